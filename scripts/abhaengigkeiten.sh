@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages Tresoria needs to build, run and test.
+# Usage: scripts/abhaengigkeiten.sh [build|test]
+#   build – compiler, CMake, Ninja and Qt 6 (with German translations)
+#   test  – additionally what the desktop and fuzz tests use
+# Packages already present are left alone; apt runs only when something is missing.
+set -euo pipefail
+
+art=${1:-build}
+pakete=(g++ cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    libgl-dev libxkbcommon-dev libxcb1-dev)
+if [ "$art" = test ]; then
+    pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip openbox imagemagick)
+fi
+
+fehlend=()
+for p in "${pakete[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        fehlend+=("$p")
+    fi
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+
+als_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    als_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${als_root[@]}" apt-get update -q
+"${als_root[@]}" apt-get install -y -q --no-install-recommends "${fehlend[@]}"

@@ -1,0 +1,114 @@
+#include "datum.h"
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace passwortdatei {
+
+namespace {
+const QDate Nulltag(1899, 12, 30);
+// Beyond this a stored value is not a plausible date (QDate handles far more, but such a value
+// only comes from a damaged file).
+constexpr double GroessterWert = 2958465.0; // 31.12.9999
+
+QString ohnePunkt(QString text)
+{
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+double datumsWert(const QDateTime& zeitpunkt)
+{
+    const QTime zeit = zeitpunkt.time();
+    return double(Nulltag.daysTo(zeitpunkt.date())) + zeit.msecsSinceStartOfDay() / 86400000.0;
+}
+
+double datumsWert(QDate tag)
+{
+    return double(Nulltag.daysTo(tag));
+}
+
+std::optional<QDate> tagAusWert(double wert)
+{
+    if (!std::isfinite(wert) || wert < -657434.0 || wert > GroessterWert)
+        return std::nullopt;
+    return Nulltag.addDays(static_cast<qint64>(std::floor(wert)));
+}
+
+std::optional<QDateTime> zeitpunktAusWert(double wert)
+{
+    const auto tag = tagAusWert(wert);
+    if (!tag)
+        return std::nullopt;
+    const double bruch = wert - std::floor(wert);
+    const int ms = static_cast<int>(std::lround(bruch * 86400000.0));
+    return QDateTime(*tag, QTime(0, 0)).addMSecs(ms);
+}
+
+DatumsFormat::DatumsFormat(const QLocale& locale) : m_locale(locale)
+{
+    for (int m = 1; m <= 12; ++m) {
+        m_monate << ohnePunkt(locale.monthName(m, QLocale::ShortFormat));
+        m_monateLang << locale.monthName(m, QLocale::LongFormat);
+    }
+    m_kurzFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!m_kurzFormat.contains(u"yyyy"_s))
+        m_kurzFormat.replace(u"yy"_s, u"yyyy"_s);
+}
+
+QString DatumsFormat::zelle(QDate tag) const
+{
+    if (!tag.isValid())
+        return {};
+    return u"%1.%2.%3"_s.arg(tag.day(), 2, 10, QChar(u'0'))
+        .arg(m_monate.at(tag.month() - 1))
+        .arg(tag.year(), 4, 10, QChar(u'0'));
+}
+
+QString DatumsFormat::kurz(QDate tag) const
+{
+    return m_locale.toString(tag, m_kurzFormat);
+}
+
+std::optional<QDate> DatumsFormat::lesen(QStringView text) const
+{
+    const QString t = text.trimmed().toString();
+    if (t.isEmpty())
+        return std::nullopt;
+
+    // dd.mmm.yyyy: split at the first and the last dot, so "Sept." style names still match.
+    const qsizetype erster = t.indexOf(u'.');
+    const qsizetype letzter = t.lastIndexOf(u'.');
+    if (erster > 0 && letzter > erster + 1) {
+        bool okTag = false, okJahr = false;
+        const int tag = t.left(erster).toInt(&okTag);
+        const int jahr = t.mid(letzter + 1).toInt(&okJahr);
+        const QString monat = ohnePunkt(t.mid(erster + 1, letzter - erster - 1));
+        if (okTag && okJahr && !monat.isEmpty() && !monat.at(0).isDigit()) {
+            static const QLocale englisch(QLocale::English);
+            for (int m = 1; m <= 12; ++m) {
+                if (monat.compare(m_monate.at(m - 1), Qt::CaseInsensitive) == 0 ||
+                    monat.compare(m_monateLang.at(m - 1), Qt::CaseInsensitive) == 0 ||
+                    monat.compare(englisch.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0) {
+                    const QDate d(jahr, m, tag);
+                    if (d.isValid())
+                        return d;
+                    return std::nullopt;
+                }
+            }
+            return std::nullopt;
+        }
+    }
+
+    for (const QString& format : {m_kurzFormat, m_locale.dateFormat(QLocale::ShortFormat), u"yyyy-MM-dd"_s}) {
+        const QDate d = m_locale.toDate(t, format);
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+} // namespace passwortdatei

@@ -1,0 +1,114 @@
+#include "kodierung.h"
+
+#include "format.h"
+#include "zeichensatz.h"
+
+#include <cmath>
+
+namespace passwortdatei {
+
+using namespace format;
+
+FeldInfo feldInfo(Feld feld)
+{
+    switch (feld) {
+    case Feld::Bezeichnung:
+        return {satz::Bezeichnung, K_Bezeichnung, 50, 0};
+    case Feld::Benutzername:
+        return {satz::Benutzername, K_Benutzername, 50, 2};
+    case Feld::Passwort:
+        return {satz::Passwort, K_Passwort, 50, 3};
+    case Feld::Email:
+        return {satz::Email, K_Email, 50, 6};
+    case Feld::Kundennummer:
+        return {satz::Kundennummer, K_Kundennummer, 50, 4};
+    case Feld::Webseite:
+        return {satz::Webseite, K_Webseite, 50, 5};
+    case Feld::Sonstiges:
+        return {satz::Sonstiges, K_Sonstiges, 150, 7};
+    }
+    Q_UNREACHABLE();
+}
+
+QString blankTrim(QStringView text)
+{
+    qsizetype anfang = 0;
+    qsizetype ende = text.size();
+    while (anfang < ende && text[anfang] == u' ')
+        ++anfang;
+    while (ende > anfang && text[ende - 1] == u' ')
+        --ende;
+    return text.sliced(anfang, ende - anfang).toString();
+}
+
+bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes)
+{
+    const FeldInfo info = feldInfo(feld);
+    if (cp1252::zeichenAnzahl(text) > info.stellen)
+        return false;
+    const QByteArray bytes = cp1252::kodieren(text);
+    int i = 0;
+    for (; i < bytes.size(); ++i)
+        codes[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) + info.offset);
+    for (; i < info.stellen; ++i)
+        codes[i] = static_cast<std::int16_t>(info.offset + 32);
+    return true;
+}
+
+QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler)
+{
+    const FeldInfo info = feldInfo(feld);
+    char16_t puffer[150];
+    int laenge = 0;
+    for (int i = 0; i < info.stellen; ++i) {
+        const int c = codes[i] - info.offset;
+        if (c < 0 || c > 255) {
+            fehler = true;
+            continue;
+        }
+        puffer[laenge++] = cp1252::zeichen(static_cast<std::uint8_t>(c));
+    }
+    int anfang = 0;
+    while (anfang < laenge && puffer[anfang] == u' ')
+        ++anfang;
+    while (laenge > anfang && puffer[laenge - 1] == u' ')
+        --laenge;
+    return QString(reinterpret_cast<const QChar*>(puffer + anfang), laenge - anfang);
+}
+
+namespace {
+int faktor(KopfFeld feld)
+{
+    return feld == KopfFeld::Benutzer ? F_Benutzer : F_Kennwort;
+}
+} // namespace
+
+std::optional<KopfCodes> kopfKodieren(KopfFeld feld, QStringView text)
+{
+    const int f = faktor(feld);
+    const QByteArray bytes = cp1252::kodieren(text);
+    if (bytes.size() > 30)
+        return std::nullopt;
+    KopfCodes codes;
+    int i = 0;
+    for (; i < bytes.size(); ++i)
+        codes[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) * f);
+    for (; i < 30; ++i)
+        codes[i] = static_cast<std::int16_t>(32 * f);
+    return codes;
+}
+
+std::optional<QString> kopfDekodieren(KopfFeld feld, const KopfCodes& codes)
+{
+    const int f = faktor(feld);
+    QString text(30, Qt::Uninitialized);
+    for (int i = 0; i < 30; ++i) {
+        const long c = std::lround(double(codes[i]) / f);
+        if (c < 0 || c > 255)
+            return std::nullopt;
+        text[i] = QChar(cp1252::zeichen(static_cast<std::uint8_t>(c)));
+    }
+    return text;
+}
+
+} // namespace passwortdatei

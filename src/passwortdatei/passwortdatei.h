@@ -1,0 +1,125 @@
+// The operations on a password file, free of any window: testing a file (DateiPruefen), reading
+// its header and entries, checking a login, creating a file, rewriting all entries, storing the
+// per-file options and changing the access data. Each returns a status with the German message
+// the program shows; the windows and the command-line tool decide how to show it.
+//
+// Every change goes through plattform::dateiErsetzen: the new file is written completely as
+// "yxy.yxy" beside the password file and then renamed over it, so the file on disk is always
+// either the old or the new one.
+#pragma once
+
+#include "datensatz.h"
+#include "datum.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace passwortdatei {
+
+enum class Status {
+    Ok,
+    NichtGefunden,      // file or folder missing
+    ZuKurz,             // shorter than 822 bytes
+    NichtLesbar,        // long enough but cannot be opened or read
+    KeinePasswortdatei, // signature wrong
+    Vorhanden,          // creating: the file exists already
+    Ungueltig,          // a value does not fit its field
+    AltesKennwortFalsch,
+    SchreibFehler,
+    Teilweise, // done, but something could not be stored (options: minutes not a number)
+};
+
+struct Ergebnis
+{
+    Status status = Status::Ok;
+    QString meldung; // the German text to show; empty for Ok
+    bool ok() const { return status == Status::Ok; }
+};
+
+// The messages of this module, exactly as the program shows them.
+namespace meldung {
+QString nichtGefunden(const QString& pfad);
+QString zuKurz();
+QString nichtLesbar(const QString& systemText);
+QString keinePasswortdatei();
+QString altesKennwortFalsch();
+QString zugangsdatenUebernommen();
+QString neueDatenbankErstellt();
+QString nichtErstellt(const QString& systemText);
+} // namespace meldung
+
+// Path of a file shown to the user (native separators).
+QString anzeigePfad(const QString& pfad);
+
+// DateiPruefen: exists, is at least 822 bytes long and readable. Never creates a file.
+Ergebnis dateiPruefen(const QString& pfad);
+
+struct KopfErgebnis
+{
+    Ergebnis ergebnis;
+    Kopfsatz kopf;
+};
+KopfErgebnis kopfLesen(const QString& pfad);
+
+// Login check against a header: the name compared without blanks at its ends and without regard
+// to letter case, the password without blanks at its ends and exactly. A header that does not
+// decode never matches.
+bool zugangPruefen(const Kopfsatz& kopf, QStringView name, QStringView kennwort);
+// True when the stored master password is blank; false for a header that does not decode.
+bool ohneKennwort(const Kopfsatz& kopf);
+
+struct Ladung
+{
+    Ergebnis ergebnis; // the DateiPruefen result or a read error
+    Kopfsatz kopf;
+    std::vector<Zeile> zeilen;
+    int manipuliert = 0; // rows shown as tampered with
+    bool hatEintraege = false;
+    bool fehlerfrei = false; // no damaged code, no broken date, no short last record
+};
+
+// EintraegeLaden without the window: all records in file order. A record whose DatenbankID
+// differs from datenbankId becomes the tampered row. A last record cut short keeps the fields it
+// still holds (the missing positions read as blanks) and makes the load not error free.
+Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
+// The same with the header's own database number.
+Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat());
+
+struct NeueDatei
+{
+    QString bezeichnung;
+    QString name;
+    QString kennwort;
+    QDateTime erstellt = QDateTime::currentDateTime();
+};
+
+// DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
+// only with ueberschreiben.
+Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben);
+
+// EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte. A row
+// whose cell exceeds its field is refused before anything is written.
+Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen,
+                            const DatumsFormat& format = DatumsFormat());
+
+// EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
+// text that is no whole number from -32768 to 32767 keeps the stored minutes (Status::Teilweise).
+Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>& optionen,
+                                const QString& autoLogoutText);
+
+struct Zugangsdaten
+{
+    QString bezeichnung;
+    QString name;
+    QString altesKennwort; // compared untrimmed with the stored one trimmed
+    QString neuesKennwort;
+};
+
+// ZugangsdatenAendern: rewrites label, user name and master password; entries stay unchanged.
+Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten);
+
+} // namespace passwortdatei

@@ -1,0 +1,96 @@
+// The per-user settings store of the application "Tresoria": text values addressed by section
+// and key, kept in one file under the XDG config directory (or where TRESORIA_EINSTELLUNGEN
+// points). Sections and keys compare without regard to letter case and may hold any character
+// (a key can be a full path after "UserLogin_"); the file encodes what would break a line.
+// Every write replaces the file atomically with mode 0600. A missing, unreadable or damaged file
+// yields the defaults.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace plattform {
+
+class Einstellungen final
+{
+public:
+    static constexpr char16_t Anwendung[] = u"Tresoria";
+
+    // $TRESORIA_EINSTELLUNGEN, else <XDG config>/Tresoria/Tresoria.ini
+    static QString standardPfad();
+
+    explicit Einstellungen(const QString& pfad = standardPfad());
+
+    QString pfad() const { return m_pfad; }
+
+    // The stored text, or vorgabe when the key was never written.
+    QString lesen(QStringView sektion, QStringView schluessel, const QString& vorgabe) const;
+    // The stored text, or the default of the settings table.
+    QString lesen(QStringView sektion, QStringView schluessel) const;
+    bool enthaelt(QStringView sektion, QStringView schluessel) const;
+
+    // Typed reads: std::nullopt when the stored text does not convert.
+    std::optional<bool> flag(QStringView sektion, QStringView schluessel) const;
+    std::optional<int> ganzzahl(QStringView sektion, QStringView schluessel) const;
+    std::optional<double> zahl(QStringView sektion, QStringView schluessel) const;
+
+    // Writes and saves at once; false (with fehler()) when the file could not be written; the
+    // value is then still held for this run.
+    bool schreiben(QStringView sektion, QStringView schluessel, const QString& wert);
+    bool schreibenFlag(QStringView sektion, QStringView schluessel, bool wert);
+    bool schreibenZahl(QStringView sektion, QStringView schluessel, int wert);
+    bool schreibenGroesse(QStringView sektion, QStringView schluessel, float wert);
+    // Several values with one write of the file.
+    bool schreibenMehrere(const std::vector<std::pair<std::pair<QString, QString>, QString>>& werte);
+
+    QString fehler() const { return m_fehler; }
+
+    // Conversions of the stored text forms.
+    static QString flagText(bool wert) { return wert ? QStringLiteral("True") : QStringLiteral("False"); }
+    static QString groesseText(float wert);
+
+    // File form of the values (public for the fuzz target and tests).
+    struct Eintrag
+    {
+        QString sektion;
+        QString schluessel;
+        QString wert;
+    };
+    static std::vector<Eintrag> parsen(QByteArrayView inhalt);
+    static QByteArray serialisieren(const std::vector<Eintrag>& eintraege);
+
+private:
+    struct Wert
+    {
+        QString sektion; // as first written
+        QString schluessel;
+        QString wert;
+        qsizetype reihenfolge;
+    };
+    static QString index(QStringView sektion, QStringView schluessel);
+    void setzen(QStringView sektion, QStringView schluessel, const QString& wert);
+    bool sichern();
+
+    QString m_pfad;
+    QHash<QString, Wert> m_werte;
+    qsizetype m_zaehler = 0;
+    QString m_fehler;
+};
+
+// The table of every setting with its default. Keys with a number or a path appended
+// ("roWidth_3", "UserLogin_/pfad") are found by their prefix.
+struct EinstellungsVorgabe
+{
+    QStringView sektion;
+    QStringView schluessel;
+    QStringView vorgabe;
+};
+const std::vector<EinstellungsVorgabe>& einstellungsTabelle();
+// Default of a key; "InitDir" defaults to the current directory. Empty for an unknown key.
+QString einstellungsVorgabe(QStringView sektion, QStringView schluessel);
+
+} // namespace plattform

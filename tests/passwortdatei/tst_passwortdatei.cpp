@@ -1,0 +1,457 @@
+// The file operations of the engine on real files in a temporary folder. Expected bytes come
+// from the test's own file builder (dateibauer), never from the engine.
+#include "dateibauer.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+using testhilfe::EintragDaten;
+using testhilfe::KopfDaten;
+
+namespace {
+const QLocale Deutsch(QLocale::German, QLocale::Germany);
+
+EintragDaten eintrag(const QByteArray& bezeichnung, double datum = 46361.0, std::int16_t id = 4711)
+{
+    EintragDaten e;
+    e.datenbankId = id;
+    e.datum = datum;
+    e.kategorie = "Bank";
+    e.felder = {{0, bezeichnung},       {2, "max"},  {3, "pw-" + bezeichnung}, {4, "K-1"}, {5, "https://example.org"},
+                {6, "max@example.org"}, {7, "Notiz"}};
+    return e;
+}
+
+Zeile zeile(const QString& bezeichnung, const QString& datum = u"05.Dez.2026"_s)
+{
+    return {bezeichnung,          u"Bank"_s,  u"max"_s, u"pw-"_s + bezeichnung, u"K-1"_s, u"https://example.org"_s,
+            u"max@example.org"_s, u"Notiz"_s, datum};
+}
+} // namespace
+
+class TestPasswortdatei : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void neueDateiHatDenBeschriebenenKopf();
+    void neueDateiUeberschreibtNurAufWunsch();
+    void neueDateiMitZuLangenWertenWirdAbgelehnt();
+    void speichernSchreibtDieErwartetenBytes();
+    void speichernUndLadenBehaltenFeldinhalte_data();
+    void speichernUndLadenBehaltenFeldinhalte();
+    void speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen();
+    void speichernBehaeltKopfUndLoeschtMittlerenEintrag();
+    void speichernEinerLeerenTabelle();
+    void zeileOhneDatumWirdTrotzdemGespeichert();
+    void ladenErkenntFremdeDatensaetze();
+    void ladenEinerDateiOhneEintraege();
+    void ladenEinesAbgeschnittenenLetztenSatzes();
+    void ladenMeldetDefekteCodes();
+    void dateiPruefen_data();
+    void dateiPruefen();
+    void zugangPruefen_data();
+    void zugangPruefen();
+    void kopfDerNichtDekodiertIstNieGueltig();
+    void einstellungenSpeichern();
+    void einstellungenSpeichernMitUngueltigenMinuten();
+    void zugangsdatenAendernNurBezeichnung();
+    void zugangsdatenAendernMitFalschemAltenKennwort();
+    void zugangsdatenAendernOhneKennwort();
+
+private:
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestPasswortdatei::init()
+{
+    QVERIFY(m_dir.isValid());
+    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(m_dir.filePath(name));
+}
+
+void TestPasswortdatei::neueDateiHatDenBeschriebenenKopf()
+{
+    const QDateTime jetzt(QDate(2026, 12, 5), QTime(18, 0, 7));
+    const Ergebnis e = dateiAnlegen(pfad(), {u"Meine Daten"_s, u"Max"_s, u"pw"_s, jetzt}, false);
+    QVERIFY(e.ok());
+    QCOMPARE(e.meldung, u"Eine neue Datenbank wurde erstellt."_s);
+
+    const QByteArray b = testhilfe::lesen(pfad());
+    QCOMPARE(b.size(), 937);
+    QCOMPARE(b.mid(308, 10), QByteArray("SN-39216XP"));
+    QCOMPARE(b.mid(318, 619), QByteArray(619, ' '));
+    QCOMPARE(b.mid(46, 50), QByteArray("Meine Daten").leftJustified(50, ' '));
+    QCOMPARE(testhilfe::int16Lesen(b, 218), std::int16_t(30));
+    QCOMPARE(testhilfe::doubleLesen(b, 220), 46361.75 + 7.0 / 86400.0);
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(int(b[228 + i]), 0);
+    const int id = testhilfe::int16Lesen(b, 96);
+    QVERIFY(id >= 0 && id <= 31999);
+    QCOMPARE(id, int(datenbankIdZiehen(7)));
+    QCOMPARE(int(testhilfe::int16Lesen(b, 98)), 'p' * testhilfe::F_Kennwort);
+    QCOMPARE(int(testhilfe::int16Lesen(b, 158)), 'M' * testhilfe::F_Benutzer);
+    QCOMPARE(int(testhilfe::int16Lesen(b, 158 + 2 * 29)), ' ' * testhilfe::F_Benutzer);
+    struct stat st
+    {};
+    QCOMPARE(::stat(QFile::encodeName(pfad()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
+
+    // The database number is drawn from the second and always within range.
+    for (int s = 0; s < 60; ++s)
+        QVERIFY(datenbankIdZiehen(s) >= 0 && datenbankIdZiehen(s) <= 31999);
+}
+
+void TestPasswortdatei::neueDateiUeberschreibtNurAufWunsch()
+{
+    QVERIFY(testhilfe::schreiben(pfad(), "vorher"));
+    QCOMPARE(dateiAnlegen(pfad(), {u"a"_s, u"b"_s, u"c"_s}, false).status, Status::Vorhanden);
+    QCOMPARE(testhilfe::lesen(pfad()), QByteArray("vorher"));
+    QVERIFY(dateiAnlegen(pfad(), {u"a"_s, u"b"_s, u"c"_s}, true).ok());
+    QCOMPARE(QFileInfo(pfad()).size(), 937);
+
+    const Ergebnis fehlt = dateiAnlegen(m_dir.filePath(u"gibtesnicht/neu.passwort"_s), {u"a"_s, u"b"_s, u"c"_s}, false);
+    QCOMPARE(fehlt.status, Status::SchreibFehler);
+    QVERIFY(fehlt.meldung.startsWith(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s));
+}
+
+void TestPasswortdatei::neueDateiMitZuLangenWertenWirdAbgelehnt()
+{
+    QCOMPARE(dateiAnlegen(pfad(), {QString(51, u'x'), u"b"_s, u"c"_s}, false).status, Status::Ungueltig);
+    QCOMPARE(dateiAnlegen(pfad(), {u"a"_s, QString(31, u'x'), u"c"_s}, false).status, Status::Ungueltig);
+    QVERIFY(!QFileInfo::exists(pfad()));
+    // Exactly 50 characters fill the label without a trailing blank.
+    QVERIFY(dateiAnlegen(pfad(), {QString(50, u'L'), u"b"_s, u"c"_s}, false).ok());
+    QCOMPARE(testhilfe::lesen(pfad()).mid(46, 50), QByteArray(50, 'L'));
+}
+
+void TestPasswortdatei::speichernSchreibtDieErwartetenBytes()
+{
+    const KopfDaten kopf;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
+    const std::vector<Zeile> zeilen = {zeile(u"eins"_s), zeile(u"zwei"_s), zeile(u"drei"_s)};
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen, DatumsFormat(Deutsch)).ok());
+
+    const QByteArray erwartet = testhilfe::datei(kopf, {eintrag("eins"), eintrag("zwei"), eintrag("drei")});
+    const QByteArray b = testhilfe::lesen(pfad());
+    QCOMPARE(b.size(), 3805);
+    QCOMPARE(b.mid(1912, 937), testhilfe::eintrag(eintrag("zwei")));
+    QCOMPARE(b, erwartet);
+    QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
+}
+
+void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte_data()
+{
+    QTest::addColumn<int>("spalte");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QByteArray>("bytes"); // expected Windows-1252 content of the field
+    QTest::addColumn<QString>("geladen");
+
+    QTest::addRow("Kategorie mit 20 Zeichen wird auf 15 gekürzt")
+        << 1 << u"ABCDEFGHIJKLMNOPQRST"_s << QByteArray("ABCDEFGHIJKLMNO") << u"ABCDEFGHIJKLMNO"_s;
+    QTest::addRow("ä, € und Omega in der Webseite") << 5 << u"ä€Ω.de"_s << QByteArray("\xE4\x80?.de") << u"ä€?.de"_s;
+    QTest::addRow("Bezeichnung mit genau 50 Zeichen")
+        << 0 << QString(50, u'B') << QByteArray(50, 'B') << QString(50, u'B');
+    QTest::addRow("sonstiges mit genau 150 Zeichen")
+        << 7 << QString(150, u's') << QByteArray(150, 's') << QString(150, u's');
+    QTest::addRow("führende Blanks werden gespeichert und beim Laden entfernt")
+        << 2 << u"  max  "_s << QByteArray("  max  ") << u"max"_s;
+}
+
+void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte()
+{
+    QFETCH(int, spalte);
+    QFETCH(QString, gespeichert);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, geladen);
+
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    Zeile z = zeile(u"x"_s);
+    z[spalte] = gespeichert;
+    QVERIFY(eintraegeSpeichern(pfad(), {z}, DatumsFormat(Deutsch)).ok());
+
+    EintragDaten e = eintrag("x");
+    if (spalte == 1)
+        e.kategorie = bytes;
+    else
+        e.felder[spalte] = bytes;
+    QCOMPARE(testhilfe::lesen(pfad()).mid(956, 937), testhilfe::eintrag(e));
+
+    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QVERIFY(l.ergebnis.ok());
+    QVERIFY(l.fehlerfrei);
+    QCOMPARE(l.zeilen.size(), std::size_t(1));
+    QCOMPARE(l.zeilen[0][spalte], geladen);
+    QCOMPARE(l.zeilen[0][8], u"05.Dez.2026"_s);
+}
+
+void TestPasswortdatei::speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen()
+{
+    const QByteArray vorher = testhilfe::datei({}, {eintrag("alt")});
+    QVERIFY(testhilfe::schreiben(pfad(), vorher));
+    Zeile z = zeile(u"neu"_s);
+    z[7] = QString(151, u'n');
+    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z}, DatumsFormat(Deutsch));
+    QCOMPARE(e.status, Status::Ungueltig);
+    QVERIFY2(e.meldung.contains(u"Eintrag 2, Spalte 8"_s), qPrintable(e.meldung));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+    QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
+}
+
+void TestPasswortdatei::speichernBehaeltKopfUndLoeschtMittlerenEintrag()
+{
+    KopfDaten kopf;
+    kopf.optionen[3] = 1;
+    kopf.autoLogout = 12;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a"), eintrag("b"), eintrag("c")})));
+    Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QCOMPARE(l.zeilen.size(), std::size_t(3));
+    l.zeilen.erase(l.zeilen.begin() + 1);
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen, DatumsFormat(Deutsch)).ok());
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a"), eintrag("c")}));
+    QCOMPARE(QFileInfo(pfad()).size(), 2849);
+}
+
+void TestPasswortdatei::speichernEinerLeerenTabelle()
+{
+    const QByteArray kopf = testhilfe::kopf({});
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a")})));
+    QVERIFY(eintraegeSpeichern(pfad(), {}).ok());
+    QCOMPARE(testhilfe::lesen(pfad()), kopf);
+}
+
+void TestPasswortdatei::zeileOhneDatumWirdTrotzdemGespeichert()
+{
+    // The tampered row has no date; it is written like every other row (as day 0).
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    QVERIFY(
+        eintraegeSpeichern(pfad(), {manipulierteZeile(), zeile(u"b"_s, u"05.12.2026"_s)}, DatumsFormat(Deutsch)).ok());
+    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QCOMPARE(l.zeilen.size(), std::size_t(2));
+    QCOMPARE(l.zeilen[0][0], u"WARNUNG"_s);
+    QCOMPARE(l.zeilen[0][8], u"30.Dez.1899"_s);
+    QCOMPARE(l.zeilen[1][8], u"05.Dez.2026"_s);
+}
+
+void TestPasswortdatei::ladenErkenntFremdeDatensaetze()
+{
+    KopfDaten kopf;
+    kopf.datenbankId = 4711;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("eigen"), eintrag("fremd", 46361.0, 17)})));
+    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QVERIFY(l.ergebnis.ok());
+    QCOMPARE(l.zeilen.size(), std::size_t(2));
+    QCOMPARE(l.manipuliert, 1);
+    QCOMPARE(l.zeilen[0][0], u"eigen"_s);
+    const Zeile erwartet = {
+        u"WARNUNG"_s, u"Datensatz wurde manipuliert!"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, QString()};
+    QCOMPARE(l.zeilen[1], erwartet);
+}
+
+void TestPasswortdatei::ladenEinerDateiOhneEintraege()
+{
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    const Ladung l = dateiLesen(pfad());
+    QVERIFY(l.ergebnis.ok());
+    QVERIFY(!l.hatEintraege);
+    QVERIFY(l.zeilen.empty());
+}
+
+void TestPasswortdatei::ladenEinesAbgeschnittenenLetztenSatzes()
+{
+    const QByteArray voll = testhilfe::datei({}, {eintrag("a"), eintrag("zweiter")});
+    // Cut inside the password field of the second entry: label and user name survive.
+    QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 235)));
+    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QVERIFY(l.ergebnis.ok());
+    QVERIFY(!l.fehlerfrei);
+    QCOMPARE(l.zeilen.size(), std::size_t(2));
+    QCOMPARE(l.zeilen[1][0], u"zweiter"_s);
+    QCOMPARE(l.zeilen[1][2], u"max"_s);
+    QCOMPARE(l.zeilen[1][3], u"pw-z"_s); // the cut leaves four characters of the password
+    QCOMPARE(l.zeilen[1][7], QString());
+
+    // A few bytes of a record (less than its date) add no row.
+    QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 5)));
+    const Ladung kurz = dateiLesen(pfad());
+    QCOMPARE(kurz.zeilen.size(), std::size_t(1));
+    QVERIFY(!kurz.fehlerfrei);
+}
+
+void TestPasswortdatei::ladenMeldetDefekteCodes()
+{
+    QByteArray b = testhilfe::datei({}, {eintrag("abc")});
+    testhilfe::int16Setzen(b, 956 + 25 + 2, 3); // second character of the label
+    QVERIFY(testhilfe::schreiben(pfad(), b));
+    const Ladung l = dateiLesen(pfad());
+    QVERIFY(l.ergebnis.ok());
+    QVERIFY(!l.fehlerfrei);
+    QCOMPARE(l.zeilen.at(0)[0], u"ac"_s);
+}
+
+void TestPasswortdatei::dateiPruefen_data()
+{
+    QTest::addColumn<QByteArray>("inhalt"); // "-" for no file at all
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldungsanfang");
+
+    QTest::addRow("fehlende Datei") << QByteArray("-") << int(Status::NichtGefunden) << u"Die Datenbank \""_s;
+    QTest::addRow("leere Datei") << QByteArray() << int(Status::NichtGefunden) << u"Die Datenbank \""_s;
+    QTest::addRow("500 Bytes")
+        << QByteArray(500, 'x') << int(Status::ZuKurz)
+        << u"Datei enthält nicht die benötigten Daten.\rWechseln Sie die Datenbank oder erstellen Sie eine neue."_s;
+    QTest::addRow("821 Bytes") << QByteArray(821, 'x') << int(Status::ZuKurz) << u"Datei enthält"_s;
+    QTest::addRow("822 Bytes ohne Passwortdatei zu sein") << QByteArray(822, 'x') << int(Status::Ok) << QString();
+}
+
+void TestPasswortdatei::dateiPruefen()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, status);
+    QFETCH(QString, meldungsanfang);
+    if (inhalt != "-")
+        QVERIFY(testhilfe::schreiben(pfad(), inhalt));
+    const Ergebnis e = passwortdatei::dateiPruefen(pfad());
+    QCOMPARE(int(e.status), status);
+    QVERIFY2(e.meldung.startsWith(meldungsanfang), qPrintable(e.meldung));
+    if (inhalt == "-") {
+        QCOMPARE(e.meldung, u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank "
+                            u"oder erstellen Sie eine neue."_s.arg(QDir::toNativeSeparators(pfad())));
+        QVERIFY(!QFileInfo::exists(pfad()));
+    }
+}
+
+void TestPasswortdatei::zugangPruefen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kennwort");
+    QTest::addColumn<bool>("gueltig");
+    QTest::addRow("genau wie gespeichert") << u"Max"_s << u"Geheim"_s << true;
+    QTest::addRow("Name klein mit Blanks davor und danach") << u" max "_s << u"Geheim"_s << true;
+    QTest::addRow("Passwort mit Blanks davor und danach") << u"MAX"_s << u"  Geheim "_s << true;
+    QTest::addRow("Passwort in anderer Schreibweise wird abgelehnt") << u"Max"_s << u"geheim"_s << false;
+    QTest::addRow("falscher Name") << u"Moritz"_s << u"Geheim"_s << false;
+    QTest::addRow("leeres Passwort") << u"Max"_s << QString() << false;
+}
+
+void TestPasswortdatei::zugangPruefen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kennwort);
+    QFETCH(bool, gueltig);
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    const KopfErgebnis k = kopfLesen(pfad());
+    QVERIFY(k.ergebnis.ok());
+    QCOMPARE(passwortdatei::zugangPruefen(k.kopf, name, kennwort), gueltig);
+    QVERIFY(!ohneKennwort(k.kopf));
+}
+
+void TestPasswortdatei::kopfDerNichtDekodiertIstNieGueltig()
+{
+    QByteArray fremd(900, '\xFF'); // codes -1 everywhere
+    QVERIFY(testhilfe::schreiben(pfad(), fremd));
+    KopfErgebnis k = kopfLesen(pfad());
+    QVERIFY(k.ergebnis.ok());
+    QVERIFY(!k.kopf.signaturGueltig());
+    QVERIFY(!passwortdatei::zugangPruefen(k.kopf, QString(), QString()));
+    QVERIFY(!ohneKennwort(k.kopf));
+
+    KopfDaten ungeschuetzt;
+    ungeschuetzt.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(ungeschuetzt, {})));
+    k = kopfLesen(pfad());
+    QVERIFY(ohneKennwort(k.kopf));
+    QVERIFY(passwortdatei::zugangPruefen(k.kopf, u"max"_s, u"  "_s));
+    // The signature is compared exactly, letter case included.
+    KopfDaten klein;
+    klein.signatur = "sn-39216XP";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(klein, {})));
+    QVERIFY(!kopfLesen(pfad()).kopf.signaturGueltig());
+}
+
+void TestPasswortdatei::einstellungenSpeichern()
+{
+    const std::vector<EintragDaten> eintraege = {eintrag("a"), eintrag("b")};
+    KopfDaten kopf;
+    kopf.optionen[15] = 1; // ignored when read, left as it is
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, eintraege)));
+    std::array<bool, 11> optionen{};
+    optionen[3] = true;
+    optionen[10] = true;
+    QVERIFY(passwortdatei::einstellungenSpeichern(pfad(), optionen, u"10"_s).ok());
+
+    kopf.optionen[3] = 1;
+    kopf.optionen[10] = 1;
+    kopf.autoLogout = 10;
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, eintraege));
+}
+
+void TestPasswortdatei::einstellungenSpeichernMitUngueltigenMinuten()
+{
+    KopfDaten kopf;
+    kopf.autoLogout = 45;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a")})));
+    std::array<bool, 11> optionen{};
+    optionen[5] = true;
+    for (const QString& text : {u"abc"_s, u"40000"_s, QString()}) {
+        const Ergebnis e = passwortdatei::einstellungenSpeichern(pfad(), optionen, text);
+        QCOMPARE(e.status, Status::Teilweise);
+        QVERIFY(!e.meldung.isEmpty());
+    }
+    kopf.optionen[5] = 1;
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a")}));
+}
+
+void TestPasswortdatei::zugangsdatenAendernNurBezeichnung()
+{
+    KopfDaten kopf;
+    const std::vector<EintragDaten> eintraege = {eintrag("a"), eintrag("b")};
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, eintraege)));
+    const Ergebnis e = zugangsdatenAendern(pfad(), {u"Neue Bezeichnung"_s, u"Max"_s, u"Geheim"_s, u"Geheim"_s});
+    QVERIFY(e.ok());
+    QCOMPARE(e.meldung, u"Geänderte Zugangsdaten wurden übernommen."_s);
+    kopf.bezeichnung = "Neue Bezeichnung";
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, eintraege));
+
+    // New name in other letter case and a new password: stored as typed.
+    QVERIFY(zugangsdatenAendern(pfad(), {u"x"_s, u"mAX"_s, u"Geheim"_s, u"Neu"_s}).ok());
+    const KopfErgebnis k = kopfLesen(pfad());
+    QVERIFY(passwortdatei::zugangPruefen(k.kopf, u"max"_s, u"Neu"_s));
+    QCOMPARE(k.kopf.benutzer()->left(3), u"mAX"_s);
+}
+
+void TestPasswortdatei::zugangsdatenAendernMitFalschemAltenKennwort()
+{
+    const QByteArray vorher = testhilfe::datei({}, {eintrag("a")});
+    QVERIFY(testhilfe::schreiben(pfad(), vorher));
+    for (const QString& alt : {u"Geheim "_s, u"geheim"_s, QString()}) {
+        const Ergebnis e = zugangsdatenAendern(pfad(), {u"x"_s, u"y"_s, alt, u"z"_s});
+        QCOMPARE(e.status, Status::AltesKennwortFalsch);
+        QCOMPARE(e.meldung, u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
+    }
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+}
+
+void TestPasswortdatei::zugangsdatenAendernOhneKennwort()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
+    QVERIFY(zugangsdatenAendern(pfad(), {u"x"_s, u"Max"_s, QString(), QString()}).ok());
+    QVERIFY(ohneKennwort(kopfLesen(pfad()).kopf));
+}
+
+QTEST_GUILESS_MAIN(TestPasswortdatei)
+#include "tst_passwortdatei.moc"
