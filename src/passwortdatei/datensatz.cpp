@@ -142,7 +142,7 @@ std::optional<Kopfsatz> neuerKopf(QStringView bezeichnung, QStringView name, QSt
     if (!benutzerCodes || !kennwortCodes)
         return std::nullopt;
     Kopfsatz k;
-    k.Kennung = textFeld(u"Passwörter-Datenbank | Tresoria | tresoria.de |", kopf::KennungLaenge);
+    k.Kennung = textFeld(format::Kennung, kopf::KennungLaenge);
     k.Bezeichnung = textFeld(bezeichnung, kopf::BezeichnungLaenge);
     k.DatenbankID = datenbankId;
     k.Kennwort = *kennwortCodes;

@@ -31,7 +31,7 @@ QString kodiert(QStringView text, bool istName)
             (istName && (z == u'=' || z == u'[' || z == u']' || (rand && (z == u' ' || z == u';' || z == u'#')))) ||
             (!istName && rand && z == u' ');
         if (kodieren)
-            aus += u"%%%1"_s.arg(z.unicode(), 2, 16, QChar(u'0')).toUpper();
+            aus += u'%' + QString::number(z.unicode(), 16).rightJustified(2, u'0').toUpper();
         else
             aus += z;
     }

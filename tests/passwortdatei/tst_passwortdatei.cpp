@@ -68,6 +68,7 @@ private slots:
     void zugangsdatenAendernNurBezeichnung();
     void zugangsdatenAendernMitFalschemAltenKennwort();
     void zugangsdatenAendernOhneKennwort();
+    void beispielAusDerDokumentation();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -451,6 +452,27 @@ void TestPasswortdatei::zugangsdatenAendernOhneKennwort()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
     QVERIFY(zugangsdatenAendern(pfad(), {u"x"_s, u"Max"_s, QString(), QString()}).ok());
     QVERIFY(ohneKennwort(kopfLesen(pfad()).kopf));
+}
+
+void TestPasswortdatei::beispielAusDerDokumentation()
+{
+    // docs/dateiformat.md shows this file byte by byte.
+    const QString beispiel = QStringLiteral(TRESORIA_TESTDATEN "/beispiel.passwort");
+    const Ladung l = dateiLesen(beispiel, DatumsFormat(Deutsch));
+    QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
+    QCOMPARE(l.kopf.bezeichnung(), u"Demo"_s);
+    QCOMPARE(int(l.kopf.DatenbankID), 4711);
+    QVERIFY(passwortdatei::zugangPruefen(l.kopf, u"Max"_s, u"pw"_s));
+    QCOMPARE(l.kopf.Erstellt, 46361.75);
+    const Zeile erwartet = {u"abc"_s,  u"Bank"_s, u"max"_s,  u"pw1"_s,        QString(),
+                            u"ä.de"_s, QString(), QString(), u"05.Dez.2026"_s};
+    QCOMPARE(l.zeilen, std::vector<Zeile>{erwartet});
+
+    // Written again by the engine it is the same file.
+    QVERIFY(QFile::copy(beispiel, pfad()));
+    QVERIFY(QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen, DatumsFormat(Deutsch)).ok());
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(beispiel));
 }
 
 QTEST_GUILESS_MAIN(TestPasswortdatei)

@@ -1,0 +1,229 @@
+// The rewrite of a password file never leaves it damaged: whatever stops a save (a kill at any
+// moment, a full disk, a folder without write access, something foreign at the temporary name),
+// the file is afterwards exactly the old or the new content.
+#include "dateibauer.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace {
+
+std::vector<Zeile> zeilen(int anzahl, const QString& praefix)
+{
+    std::vector<Zeile> z;
+    z.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        z.push_back({praefix + QString::number(i), u"Kategorie"_s, u"benutzer"_s, u"kennwort-"_s + QString::number(i),
+                     u"123"_s, u"https://example.org"_s, u"a@example.org"_s, QString(120, u'n'), u"05.12.2026"_s});
+    return z;
+}
+
+const DatumsFormat& format()
+{
+    static const DatumsFormat f(QLocale(QLocale::German, QLocale::Germany));
+    return f;
+}
+
+} // namespace
+
+class TestSicheresSpeichern : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void alteTemporaerdateiWirdErsetzt();
+    void fremdesObjektUnterDemTemporaerNamen_data();
+    void fremdesObjektUnterDemTemporaerNamen();
+    void verknuepfteDateiWirdAmZielGeschrieben();
+    void volleFestplatte_data();
+    void volleFestplatte();
+    void ordnerOhneSchreibrecht();
+    void abbruchDurchSigkill();
+
+private:
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    bool temporaerdateiDa() const { return QFileInfo::exists(pfad(u"yxy.yxy"_s)); }
+    QTemporaryDir m_dir;
+    QByteArray m_vorher;
+};
+
+void TestSicheresSpeichern::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir.path()));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(20, u"alt"_s), format()).ok());
+    m_vorher = testhilfe::lesen(pfad());
+}
+
+void TestSicheresSpeichern::alteTemporaerdateiWirdErsetzt()
+{
+    QVERIFY(testhilfe::schreiben(pfad(u"yxy.yxy"_s), "Rest eines abgebrochenen Speicherns"));
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s), format()).ok());
+    QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
+    QVERIFY(!temporaerdateiDa());
+}
+
+void TestSicheresSpeichern::fremdesObjektUnterDemTemporaerNamen_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addRow("symbolische Verknüpfung auf eine andere Datei") << u"link"_s;
+    QTest::addRow("Verknüpfung ins Leere") << u"leer"_s;
+    QTest::addRow("Ordner") << u"ordner"_s;
+}
+
+void TestSicheresSpeichern::fremdesObjektUnterDemTemporaerNamen()
+{
+    QFETCH(QString, art);
+    const QString ziel = pfad(u"opfer.txt"_s);
+    QVERIFY(testhilfe::schreiben(ziel, "darf nicht überschrieben werden"));
+    if (art == u"link"_s)
+        QVERIFY(QFile::link(ziel, pfad(u"yxy.yxy"_s)));
+    else if (art == u"leer"_s)
+        QVERIFY(QFile::link(pfad(u"gibtesnicht"_s), pfad(u"yxy.yxy"_s)));
+    else
+        QVERIFY(QDir().mkdir(pfad(u"yxy.yxy"_s)));
+
+    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s), format());
+    QCOMPARE(e.status, Status::SchreibFehler);
+    QVERIFY2(e.meldung.contains(u"yxy.yxy"_s), qPrintable(e.meldung));
+    QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
+    QCOMPARE(testhilfe::lesen(ziel), QByteArray("darf nicht überschrieben werden"));
+    QVERIFY(!QFileInfo::exists(pfad(u"gibtesnicht"_s)));
+    QVERIFY(QFileInfo(pfad(u"yxy.yxy"_s)).isSymLink() || QFileInfo(pfad(u"yxy.yxy"_s)).isDir());
+}
+
+void TestSicheresSpeichern::verknuepfteDateiWirdAmZielGeschrieben()
+{
+    QVERIFY(QDir().mkdir(pfad(u"echt"_s)));
+    const QString echt = pfad(u"echt/daten.passwort"_s);
+    QVERIFY(QFile::rename(pfad(), echt));
+    QVERIFY(QFile::link(echt, pfad()));
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s), format()).ok());
+    QVERIFY(QFileInfo(pfad()).isSymLink());
+    QCOMPARE(QFileInfo(echt).size(), 937 + 2 * 956);
+}
+
+void TestSicheresSpeichern::volleFestplatte_data()
+{
+    QTest::addColumn<int>("grenze");
+    QTest::addRow("nicht einmal der Kopf passt") << 100;
+    QTest::addRow("Kopf passt, erster Eintrag nicht") << 1500;
+    QTest::addRow("mitten in den Einträgen") << 60000;
+    QTest::addRow("knapp vor dem Ende") << 937 + 299 * 956;
+}
+
+void TestSicheresSpeichern::volleFestplatte()
+{
+    QFETCH(int, grenze);
+    // RLIMIT_FSIZE makes every write past the limit fail with EFBIG, as a full disk does with
+    // ENOSPC; the process keeps running because SIGXFSZ is ignored.
+    struct rlimit alt
+    {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit neu = alt;
+    neu.rlim_cur = rlim_t(grenze);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &neu), 0);
+    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(300, u"neu"_s), format());
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, alterHandler);
+
+    QCOMPARE(e.status, Status::SchreibFehler);
+    QCOMPARE(e.meldung, u"Die Datei ist zu groß"_s);
+    QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
+    QVERIFY(!temporaerdateiDa());
+}
+
+void TestSicheresSpeichern::ordnerOhneSchreibrecht()
+{
+    QVERIFY(QDir().mkdir(pfad(u"nurlesen"_s)));
+    const QString datei = pfad(u"nurlesen/test.passwort"_s);
+    QVERIFY(testhilfe::schreiben(datei, m_vorher));
+    QVERIFY(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto lesbar = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(pfad(u"nurlesen"_s), lesbar));
+    QVERIFY(QFile::setPermissions(m_dir.path(), lesbar | QFileDevice::WriteOwner));
+
+    // root ignores permissions, so the save runs in a child that gave up root's rights.
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s), format());
+        _exit(e.status == Status::SchreibFehler && e.meldung == u"Zugriff verweigert"_s ? 0 : 1 + int(e.status));
+    }
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        QSKIP("Rechte konnten nicht abgegeben werden");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(testhilfe::lesen(datei), m_vorher);
+    QVERIFY(!QFileInfo::exists(pfad(u"nurlesen/yxy.yxy"_s)));
+    QFile::setPermissions(pfad(u"nurlesen"_s), lesbar | QFileDevice::WriteOwner);
+}
+
+void TestSicheresSpeichern::abbruchDurchSigkill()
+{
+    // Two contents that the child writes in turn until it is killed.
+    const auto a = zeilen(3000, u"a"_s);
+    const auto b = zeilen(2500, u"b"_s);
+    QVERIFY(eintraegeSpeichern(pfad(), b, format()).ok());
+    const QByteArray inhaltB = testhilfe::lesen(pfad());
+    QVERIFY(eintraegeSpeichern(pfad(), a, format()).ok());
+    const QByteArray inhaltA = testhilfe::lesen(pfad());
+
+    int mitTemporaerdatei = 0;
+    constexpr int Durchlaeufe = 40;
+    for (int runde = 0; runde < Durchlaeufe; ++runde) {
+        const pid_t kind = fork();
+        QVERIFY(kind >= 0);
+        if (kind == 0) {
+            for (int i = 0;; ++i) {
+                if (!eintraegeSpeichern(pfad(), i % 2 ? a : b, format()).ok())
+                    _exit(1);
+            }
+        }
+        QTest::qSleep(int(QRandomGenerator::global()->bounded(5, 120)));
+        QCOMPARE(kill(kind, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(waitpid(kind, &status, 0), kind);
+        QVERIFY2(WIFSIGNALED(status), "das Kind hat sich vor dem Abbruch beendet");
+
+        const QByteArray jetzt = testhilfe::lesen(pfad());
+        QVERIFY2(jetzt == inhaltA || jetzt == inhaltB,
+                 qPrintable(u"Runde %1: %2 Bytes"_s.arg(runde).arg(jetzt.size())));
+        const Ladung l = dateiLesen(pfad(), format());
+        QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
+        QCOMPARE(l.zeilen.size(), std::size_t(jetzt == inhaltA ? 3000 : 2500));
+        if (temporaerdateiDa())
+            ++mitTemporaerdatei;
+    }
+    // A kill in the middle of writing leaves the temporary file; the next save replaces it.
+    qInfo("%d von %d Abbrüchen fielen in einen laufenden Schreibvorgang", mitTemporaerdatei, Durchlaeufe);
+    QVERIFY(eintraegeSpeichern(pfad(), b, format()).ok());
+    QCOMPARE(testhilfe::lesen(pfad()), inhaltB);
+    QVERIFY(!temporaerdateiDa());
+}
+
+QTEST_GUILESS_MAIN(TestSicheresSpeichern)
+#include "tst_sicheresspeichern.moc"
