@@ -1,0 +1,237 @@
+#include "argumente.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+OptionsBeschreibung benutzerOption()
+{
+    return {u"user"_s, u'u', u"NAME"_s, u"Benutzername der Passwortdatei (bei geschützten Dateien nötig)"_s};
+}
+
+QList<OptionsBeschreibung> feldOptionen(bool mitBezeichnung)
+{
+    QList<OptionsBeschreibung> o;
+    if (mitBezeichnung)
+        o << OptionsBeschreibung{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung (bis zu 50 Zeichen)"_s};
+    o << OptionsBeschreibung{u"category"_s, QChar(), u"TEXT"_s, u"Kategorie (bis zu 15 Zeichen)"_s}
+      << OptionsBeschreibung{u"username"_s, QChar(), u"TEXT"_s, u"Benutzername des Eintrags"_s}
+      << OptionsBeschreibung{u"password"_s, u'p', QString(),
+                             u"Passwort des Eintrags abfragen (ohne Echo) oder aus der nächsten Zeile der Standardeingabe lesen"_s}
+      << OptionsBeschreibung{u"generate"_s, QChar(), QString(), u"Passwort mit dem Passwort-Generator erzeugen"_s}
+      << OptionsBeschreibung{u"length"_s, QChar(), u"N"_s, u"Länge des erzeugten Passworts, 1 bis 50 (Vorgabe 4)"_s}
+      << OptionsBeschreibung{u"digits"_s, QChar(), QString(), u"Erzeugen mit Zahlen"_s}
+      << OptionsBeschreibung{u"lower"_s, QChar(), QString(), u"Erzeugen mit Kleinbuchstaben"_s}
+      << OptionsBeschreibung{u"upper"_s, QChar(), QString(), u"Erzeugen mit Großbuchstaben"_s}
+      << OptionsBeschreibung{u"all"_s, QChar(), QString(), u"Erzeugen mit allen Zeichen (Codes 32 bis 191)"_s}
+      << OptionsBeschreibung{u"customer-number"_s, QChar(), u"TEXT"_s, u"Kundennummer"_s}
+      << OptionsBeschreibung{u"url"_s, QChar(), u"TEXT"_s, u"Webseite"_s}
+      << OptionsBeschreibung{u"email"_s, QChar(), u"TEXT"_s, u"hinterlegte Email"_s}
+      << OptionsBeschreibung{u"notes"_s, QChar(), u"TEXT"_s, u"sonstiges (bis zu 150 Zeichen)"_s};
+    return o;
+}
+
+OptionsBeschreibung zeilenOption()
+{
+    return {u"row"_s, QChar(), u"N"_s, u"Zeilennummer (wie bei ls), wenn die Bezeichnung mehrfach vorkommt"_s};
+}
+
+OptionsBeschreibung jsonOption()
+{
+    return {u"json"_s, QChar(), QString(), u"Ausgabe als JSON"_s};
+}
+
+OptionsBeschreibung zeigenOption()
+{
+    return {u"show-protected"_s, QChar(), QString(), u"Passwort im Klartext ausgeben statt PROTECTED"_s};
+}
+
+QList<OptionsBeschreibung> generatorOptionen()
+{
+    QList<OptionsBeschreibung> o;
+    for (const OptionsBeschreibung& b : feldOptionen(false)) {
+        if (b.lang == u"length"_s || b.lang == u"digits"_s || b.lang == u"lower"_s || b.lang == u"upper"_s
+            || b.lang == u"all"_s)
+            o << b;
+    }
+    return o;
+}
+
+} // namespace
+
+const QList<VerbBeschreibung>& verben()
+{
+    static const QList<VerbBeschreibung> liste = {
+        {u"db-create"_s, u"db-create DATEI [--label TEXT] -u NAME"_s,
+         u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
+         u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
+         u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben."_s,
+         1, 1,
+         {{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s}, benutzerOption()}},
+        {u"db-info"_s, u"db-info DATEI [-u NAME]"_s,
+         u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
+         u"automatische Abmeldung und die elf Optionen der Datei."_s,
+         1, 1, {benutzerOption()}},
+        {u"ls"_s, u"ls DATEI [-u NAME] [--json] [--show-protected]"_s,
+         u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
+         u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
+         1, 1, {benutzerOption(), jsonOption(), zeigenOption()}},
+        {u"show"_s, u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json]"_s,
+         u"Zeigt einen Eintrag mit allen neun Feldern."_s, 2, 2,
+         {benutzerOption(), zeilenOption(), zeigenOption(), jsonOption()}},
+        {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
+         u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
+         QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true)
+             + QList<OptionsBeschreibung>{{u"force"_s, QChar(), QString(),
+                                            u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}}},
+        {u"edit"_s, u"edit DATEI BEZEICHNUNG [-u NAME] [--row N] [Feldoptionen]"_s,
+         u"Ändert die angegebenen Felder eines Eintrags; das Datum wird heute. Mit --label erhält der Eintrag "
+         u"eine neue Bezeichnung."_s,
+         2, 2, QList<OptionsBeschreibung>{benutzerOption(), zeilenOption()} + feldOptionen(true)},
+        {u"rm"_s, u"rm DATEI BEZEICHNUNG [-u NAME] [--row N]"_s, u"Löscht einen Eintrag."_s, 2, 2,
+         {benutzerOption(), zeilenOption()}},
+        {u"search"_s, u"search DATEI BEGRIFF [-u NAME] [--column 0..8] [--json] [--show-protected]"_s,
+         u"Listet die Einträge, in denen der Begriff vorkommt (ohne Rücksicht auf Groß-/Kleinschreibung): in "
+         u"allen Spalten (0) oder in einer Spalte: 1 Bezeichnung, 2 Kategorie, 3 Benutzername, 4 Passwort, "
+         u"5 Kundennummer, 6 Webseite, 7 Email, 8 sonstiges."_s,
+         2, 2,
+         {benutzerOption(), {u"column"_s, QChar(), u"N"_s, u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)"_s},
+          jsonOption(), zeigenOption()}},
+        {u"passwd"_s, u"passwd DATEI [-u NAME] [--label TEXT] [--new-user NAME]"_s,
+         u"Ändert die Zugangsdaten: erst das alte Master-Passwort, dann das neue (am Terminal zweimal). Ein "
+         u"leeres neues Master-Passwort macht die Datei ungeschützt."_s,
+         1, 1,
+         {benutzerOption(), {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
+          {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}}},
+        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all]"_s,
+         u"Erzeugt ein Passwort. Ohne Angabe von Zeichenklassen: Zahlen und Großbuchstaben, Länge 4."_s, 0, 0,
+         generatorOptionen()},
+    };
+    return liste;
+}
+
+const VerbBeschreibung* verbFinden(const QString& name)
+{
+    for (const VerbBeschreibung& v : verben()) {
+        if (v.name == name)
+            return &v;
+    }
+    return nullptr;
+}
+
+Argumente parsen(const QStringList& argumente)
+{
+    Argumente a;
+    if (argumente.isEmpty()) {
+        a.fehler = u"Es fehlt ein Befehl."_s;
+        return a;
+    }
+    if (argumente.first() == u"--help"_s || argumente.first() == u"-h"_s || argumente.first() == u"help"_s) {
+        a.hilfe = true;
+        if (argumente.size() > 1)
+            a.verb = argumente.at(1);
+        return a;
+    }
+    a.verb = argumente.first();
+    const VerbBeschreibung* verb = verbFinden(a.verb);
+    if (!verb) {
+        a.fehler = u"Unbekannter Befehl „%1“."_s.arg(a.verb);
+        return a;
+    }
+    bool nurPositionen = false;
+    for (qsizetype i = 1; i < argumente.size(); ++i) {
+        const QString& arg = argumente.at(i);
+        if (nurPositionen || arg == u"-"_s || !arg.startsWith(u'-')) {
+            a.positionen << arg;
+            continue;
+        }
+        if (arg == u"--"_s) {
+            nurPositionen = true;
+            continue;
+        }
+        if (arg == u"--help"_s || arg == u"-h"_s) {
+            a.hilfe = true;
+            continue;
+        }
+        QString name;
+        QString wert;
+        bool wertDabei = false;
+        const OptionsBeschreibung* option = nullptr;
+        if (arg.startsWith(u"--"_s)) {
+            name = arg.mid(2);
+            const qsizetype gleich = name.indexOf(u'=');
+            if (gleich >= 0) {
+                wert = name.mid(gleich + 1);
+                name.truncate(gleich);
+                wertDabei = true;
+            }
+            for (const OptionsBeschreibung& o : verb->optionen) {
+                if (o.lang == name)
+                    option = &o;
+            }
+        } else {
+            for (const OptionsBeschreibung& o : verb->optionen) {
+                if (!o.kurz.isNull() && arg.size() >= 2 && o.kurz == arg.at(1))
+                    option = &o;
+            }
+            if (option && arg.size() > 2) {
+                wert = arg.mid(2);
+                wertDabei = true;
+            }
+        }
+        if (!option) {
+            a.fehler = u"Unbekannte Option „%1“ für %2."_s.arg(arg, verb->name);
+            return a;
+        }
+        if (option->wertName.isEmpty()) {
+            if (wertDabei) {
+                a.fehler = u"Die Option --%1 nimmt keinen Wert."_s.arg(option->lang);
+                return a;
+            }
+        } else if (!wertDabei) {
+            if (i + 1 >= argumente.size()) {
+                a.fehler = u"Der Option --%1 fehlt ihr Wert %2."_s.arg(option->lang, option->wertName);
+                return a;
+            }
+            wert = argumente.at(++i);
+        }
+        a.werte.insert(option->lang, wert);
+    }
+    if (!a.hilfe && (a.positionen.size() < verb->minPositionen || a.positionen.size() > verb->maxPositionen))
+        a.fehler = u"Aufruf: tresoria-cli %1"_s.arg(verb->aufruf);
+    return a;
+}
+
+QString hilfeText()
+{
+    QString t = u"Tresoria auf der Kommandozeile: Passwortdateien (.passwort) anlegen, lesen und ändern.\n\n"
+                u"Aufruf: tresoria-cli BEFEHL [ARGUMENTE] [OPTIONEN]\n\nBefehle:\n"_s;
+    for (const VerbBeschreibung& v : verben())
+        t += u"  %1\n"_s.arg(v.aufruf);
+    t += u"\nDas Master-Passwort wird am Terminal ohne Echo abgefragt; ist die Standardeingabe kein Terminal, "
+         u"steht es in ihrer ersten Zeile. Daten erscheinen auf der Standardausgabe, Meldungen auf der "
+         u"Standardfehlerausgabe.\n"
+         u"Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (Datei, Anmeldung, Prüfung), 2 bei falschem Aufruf.\n\n"
+         u"Hilfe zu einem Befehl: tresoria-cli BEFEHL --help\n"_s;
+    return t;
+}
+
+QString hilfeText(const VerbBeschreibung& verb)
+{
+    QString t = u"Aufruf: tresoria-cli %1\n\n%2\n"_s.arg(verb.aufruf, verb.beschreibung);
+    if (!verb.optionen.isEmpty()) {
+        t += u"\nOptionen:\n"_s;
+        for (const OptionsBeschreibung& o : verb.optionen) {
+            QString links = o.kurz.isNull() ? u"    --%1"_s.arg(o.lang) : u"-%1, --%2"_s.arg(o.kurz).arg(o.lang);
+            if (!o.wertName.isEmpty())
+                links += u' ' + o.wertName;
+            t += u"  %1  %2\n"_s.arg(links.leftJustified(26), o.hilfe);
+        }
+    }
+    t += u"  %1  diese Hilfe\n"_s.arg(u"-h, --help"_s.leftJustified(26));
+    return t;
+}
+
+} // namespace cli

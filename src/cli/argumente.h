@@ -1,0 +1,49 @@
+// Command-line parsing of tresoria-cli: a verb, its positional arguments and its options, each
+// verb with its own German help text.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+struct OptionsBeschreibung
+{
+    QString lang;        // without the leading "--"
+    QChar kurz;          // 0 when there is none
+    QString wertName;    // empty for a switch
+    QString hilfe;
+};
+
+struct VerbBeschreibung
+{
+    QString name;
+    QString aufruf;      // usage after "tresoria-cli "
+    QString beschreibung;
+    int minPositionen = 0;
+    int maxPositionen = 0;
+    QList<OptionsBeschreibung> optionen;
+};
+
+struct Argumente
+{
+    QString verb;
+    QStringList positionen;
+    QHash<QString, QString> werte; // option -> value (switches: empty text)
+    bool hilfe = false;
+    QString fehler;                // wrong usage, empty when fine
+
+    bool hat(const QString& option) const { return werte.contains(option); }
+    QString wert(const QString& option) const { return werte.value(option); }
+};
+
+const QList<VerbBeschreibung>& verben();
+const VerbBeschreibung* verbFinden(const QString& name);
+
+Argumente parsen(const QStringList& argumente); // without the program name
+QString hilfeText();                            // for the whole tool
+QString hilfeText(const VerbBeschreibung& verb);
+
+} // namespace cli

@@ -1,0 +1,515 @@
+#include "befehle.h"
+
+#include "dialoge/eintragspruefung.h"
+#include "dialoge/generator.h"
+#include "passwortdatei/format.h"
+#include "passwortdatei/kodierung.h"
+#include "passwortdatei/optionen.h"
+#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/zeichensatz.h"
+#include "plattform/zufall.h"
+#include "sitzung/eintragsliste.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace cli {
+
+namespace {
+
+const QString Geschuetzt = u"PROTECTED"_s;
+
+void schreiben(std::FILE* ziel, QString text)
+{
+    text.replace(u'\r', u'\n');
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), ziel);
+}
+
+void ausgabe(const QString& text)
+{
+    schreiben(stdout, text);
+}
+
+int melden(const QString& text, int status = Fehler)
+{
+    schreiben(stderr, u"tresoria-cli: "_s + text);
+    return status;
+}
+
+int falscherAufruf(const QString& text)
+{
+    return melden(text + u"\nHilfe: tresoria-cli --help"_s, FalscherAufruf);
+}
+
+// The open file after the login, with its rows in file order.
+struct Sitzung
+{
+    QString pfad;
+    Kopfsatz kopf;
+    std::vector<Zeile> zeilen;
+    bool geschuetzt = false;
+    QString kennwort; // as typed, for passwd
+};
+
+// Test, signature check and login as the program does them, then the entries.
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+{
+    s.pfad = a.positionen.at(0);
+    const KopfErgebnis k = kopfLesen(s.pfad);
+    if (!k.ergebnis.ok())
+        return melden(k.ergebnis.meldung);
+    if (!k.kopf.signaturGueltig())
+        return melden(meldung::keinePasswortdatei());
+    s.kopf = k.kopf;
+    s.geschuetzt = !ohneKennwort(s.kopf);
+    if (s.geschuetzt) {
+        QString name = a.wert(u"user"_s);
+        if (!a.hat(u"user"_s)) {
+            if (!eingabe.terminal())
+                return falscherAufruf(u"Die Datei ist geschützt: geben Sie den Benutzernamen mit -u NAME an."_s);
+            name = eingabe.zeile(u"Benutzername: "_s).value_or(QString());
+        }
+        const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
+        if (!kennwort)
+            return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+        if (!zugangPruefen(s.kopf, name, *kennwort))
+            return melden(u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s);
+        s.kennwort = *kennwort;
+    }
+    Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
+    if (!l.ergebnis.ok())
+        return melden(l.ergebnis.meldung);
+    if (!l.fehlerfrei)
+        melden(u"Warnung: Die Datei enthält beschädigte Zeichen oder einen unvollständigen letzten Eintrag; "
+               u"gelesen wurde, was lesbar ist."_s);
+    s.zeilen = std::move(l.zeilen);
+    return Erfolg;
+}
+
+// The rows whose label equals the given one (blanks at the ends and letter case aside).
+std::vector<int> zeilenMitBezeichnung(const Sitzung& s, const QString& bezeichnung)
+{
+    std::vector<int> treffer;
+    const QString gesucht = blankTrim(bezeichnung).toUpper();
+    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
+        if (s.zeilen[i][0].toUpper() == gesucht)
+            treffer.push_back(int(i));
+    }
+    return treffer;
+}
+
+// Chooses one row by label and --row; index or -1 after a message in status.
+int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
+{
+    const QString bezeichnung = a.positionen.at(1);
+    const std::vector<int> treffer = zeilenMitBezeichnung(s, bezeichnung);
+    if (a.hat(u"row"_s)) {
+        bool ok = false;
+        const int nr = a.wert(u"row"_s).toInt(&ok);
+        if (!ok) {
+            status = falscherAufruf(u"--row erwartet eine Zeilennummer."_s);
+            return -1;
+        }
+        if (std::find(treffer.begin(), treffer.end(), nr - 1) == treffer.end()) {
+            status = melden(u"In Zeile %1 steht kein Eintrag mit der Bezeichnung „%2“."_s.arg(nr).arg(bezeichnung));
+            return -1;
+        }
+        return nr - 1;
+    }
+    if (treffer.empty()) {
+        status = melden(u"Es gibt keinen Eintrag mit der Bezeichnung „%1“."_s.arg(bezeichnung));
+        return -1;
+    }
+    if (treffer.size() > 1) {
+        QStringList nummern;
+        for (int t : treffer)
+            nummern << QString::number(t + 1);
+        status = melden(u"Die Bezeichnung „%1“ steht in mehreren Zeilen (%2); wählen Sie eine mit --row N."_s.arg(
+            bezeichnung, nummern.join(u", "_s)));
+        return -1;
+    }
+    return treffer.front();
+}
+
+QString jsonText(const QString& text)
+{
+    // QJsonValue escapes correctly; the object is written by hand to keep the column order.
+    const QByteArray b = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(b.sliced(1, b.size() - 2));
+}
+
+QString zeileAlsJson(int nummer, const Zeile& z, bool passwortZeigen, const QString& einzug)
+{
+    QString o = einzug + u"{\n"_s + einzug + u"    \"Nr\": "_s + QString::number(nummer);
+    for (int i = 0; i < 9; ++i)
+        o += u",\n"_s + einzug + u"    "_s + jsonText(spaltenUeberschrift(i)) + u": "_s
+             + jsonText(i == 3 && !passwortZeigen ? Geschuetzt : z[i]);
+    return o + u'\n' + einzug + u'}';
+}
+
+void zeilenAusgeben(const Argumente& a, const std::vector<Zeile>& zeilen, const std::vector<int>& auswahl)
+{
+    const bool zeigen = a.hat(u"show-protected"_s);
+    if (a.hat(u"json"_s)) {
+        QStringList objekte;
+        for (int i : auswahl)
+            objekte << zeileAlsJson(i + 1, zeilen[i], zeigen, u"    "_s);
+        ausgabe(objekte.isEmpty() ? u"[]"_s : u"[\n"_s + objekte.join(u",\n"_s) + u"\n]"_s);
+        return;
+    }
+    QString text;
+    for (int i : auswahl) {
+        const Zeile& z = zeilen[i];
+        text += u"%1\t%2\t%3\t%4\t%5\t%6\n"_s.arg(QString::number(i + 1), z[0], z[1], z[2], z[5], z[8]);
+    }
+    if (!text.isEmpty())
+        ausgabe(text);
+}
+
+// Field options into a row; false with a message when a value does not fit.
+struct FeldWert
+{
+    QString option;
+    int spalte;
+};
+const FeldWert FeldOptionen[] = {{u"label"_s, 0},    {u"category"_s, 1},        {u"username"_s, 2},
+                                 {u"customer-number"_s, 4}, {u"url"_s, 5}, {u"email"_s, 6},
+                                 {u"notes"_s, 7}};
+
+int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
+{
+    if (a.hat(u"digits"_s) || a.hat(u"lower"_s) || a.hat(u"upper"_s) || a.hat(u"all"_s)) {
+        klassen.zahlen = a.hat(u"digits"_s);
+        klassen.kleinbuchstaben = a.hat(u"lower"_s);
+        klassen.grossbuchstaben = a.hat(u"upper"_s);
+        klassen.alleZeichen = a.hat(u"all"_s);
+    }
+    laenge = 4;
+    if (a.hat(u"length"_s)) {
+        bool ok = false;
+        laenge = a.wert(u"length"_s).toInt(&ok);
+        if (!ok || laenge < dialoge::GeneratorMinLaenge || laenge > dialoge::GeneratorMaxLaenge)
+            return falscherAufruf(u"Die Länge muss eine Zahl von 1 bis 50 sein."_s);
+    }
+    return Erfolg;
+}
+
+// Applies the field options of add/edit to a row, with the editor's checks.
+int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
+{
+    for (const FeldWert& f : FeldOptionen) {
+        if (a.hat(f.option))
+            z[f.spalte] = f.spalte == 1 ? a.wert(f.option).trimmed() : blankTrim(a.wert(f.option));
+    }
+    if (a.hat(u"password"_s) && a.hat(u"generate"_s))
+        return falscherAufruf(u"-p und --generate schließen einander aus."_s);
+    if (a.hat(u"password"_s)) {
+        const auto passwort = eingabe.passwort(u"Passwort des Eintrags: "_s);
+        if (!passwort)
+            return melden(u"Es wurde kein Passwort für den Eintrag eingegeben."_s);
+        z[3] = blankTrim(*passwort);
+    } else if (a.hat(u"generate"_s)) {
+        dialoge::Zeichenklassen klassen;
+        int laenge = 4;
+        if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
+            return status;
+        if (klassen.keine())
+            return melden(dialoge::keineZeichenklasseMeldung());
+        plattform::SystemZufall zufall;
+        z[3] = dialoge::passwortErzeugen(klassen, laenge, zufall);
+    }
+    if (const auto fehler = dialoge::eintragPruefen(z[0], z[1]))
+        return melden(*fehler);
+    z[0] = blankTrim(z[0]);
+    for (int spalte : {0, 2, 3, 4, 5, 6, 7}) {
+        const qsizetype laenge = cp1252::zeichenAnzahl(z[spalte]);
+        const int kapazitaet = format::zellKapazitaet(spalte);
+        if (laenge > kapazitaet)
+            return melden(u"„%1“ ist %2 Zeichen lang; höchstens %3 Zeichen sind möglich."_s.arg(spaltenUeberschrift(spalte))
+                              .arg(laenge)
+                              .arg(kapazitaet));
+    }
+    return Erfolg;
+}
+
+int speichern(const Sitzung& s, sitzung::Eintragsliste& liste)
+{
+    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen(), liste.datumsFormat());
+    if (!e.ok())
+        return melden(e.meldung);
+    return Erfolg;
+}
+
+// ---- verbs -------------------------------------------------------------------------------
+
+int dbCreate(const Argumente& a, Eingabe& eingabe)
+{
+    const QString pfad = a.positionen.at(0);
+    if (!a.hat(u"user"_s))
+        return falscherAufruf(u"Geben Sie den Benutzernamen mit -u NAME an."_s);
+    const QString name = a.wert(u"user"_s);
+    if (blankTrim(name).isEmpty())
+        return melden(u"Geben Sie einen Benutzernamen Iher Wahl ein."_s);
+    const DatumsFormat format;
+    const QString bezeichnung =
+        a.hat(u"label"_s) ? a.wert(u"label"_s) : u"Passwörter "_s + format.kurz(QDate::currentDate());
+    if (cp1252::zeichenAnzahl(bezeichnung) > 50)
+        return melden(u"Die Bezeichnung der Datei darf höchstens 50 Zeichen lang sein."_s);
+    if (cp1252::zeichenAnzahl(name) > 30)
+        return melden(u"Der Benutzername darf höchstens 30 Zeichen lang sein."_s);
+    if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
+        return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
+
+    const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
+    if (!kennwort)
+        return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+    if (cp1252::zeichenAnzahl(*kennwort) > 30)
+        return melden(u"Das Master-Passwort darf höchstens 30 Zeichen lang sein."_s);
+    if (eingabe.terminal()) {
+        if (kennwort->isEmpty()
+            && !eingabe.frage(u"Wenn Sie kein Master-Passwort eingeben, ist ihre Datei ungeschützt. Wollen Sie fortfahren?"_s))
+            return melden(u"Es wurde keine Datei angelegt."_s);
+        if (!kennwort->isEmpty()) {
+            const auto bestaetigung = eingabe.passwort(u"Bestätigung: "_s);
+            if (!bestaetigung || blankTrim(*kennwort) != *bestaetigung)
+                return melden(u"Ihr Passwörter stimmen nicht überein, wiederholen Sie die Eingabe."_s);
+        }
+    }
+    const Ergebnis e = dateiAnlegen(pfad, {bezeichnung, name, *kennwort, QDateTime::currentDateTime()}, false);
+    if (!e.ok())
+        return melden(e.meldung);
+    melden(e.meldung, Erfolg);
+    return Erfolg;
+}
+
+int dbInfo(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    const QLocale locale;
+    QString erstellt;
+    if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
+        erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s
+                   + zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
+    QString text;
+    text += u"Bezeichnung:               %1\n"_s.arg(s.kopf.bezeichnung());
+    text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
+    text += u"Datenbank ID:              %1\n"_s.arg(s.kopf.DatenbankID);
+    text += u"Anzahl Einträge:           %1\n"_s.arg(s.zeilen.size());
+    text += u"Geschützt:                 %1\n"_s.arg(s.geschuetzt ? u"ja"_s : u"nein (ungeschützt)"_s);
+    text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
+    text += u"Optionen:\n"_s;
+    for (int i = 0; i < format::OptionenGenutzt; ++i)
+        text += u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
+    ausgabe(text);
+    return Erfolg;
+}
+
+int ls(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    std::vector<int> alle(s.zeilen.size());
+    for (std::size_t i = 0; i < alle.size(); ++i)
+        alle[i] = int(i);
+    zeilenAusgeben(a, s.zeilen, alle);
+    return Erfolg;
+}
+
+int show(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int status = Erfolg;
+    const int index = zeileWaehlen(a, s, status);
+    if (index < 0)
+        return status;
+    const Zeile& z = s.zeilen[index];
+    const bool zeigen = a.hat(u"show-protected"_s);
+    if (a.hat(u"json"_s)) {
+        ausgabe(zeileAlsJson(index + 1, z, zeigen, QString()));
+        return Erfolg;
+    }
+    QString text;
+    for (int i = 0; i < 9; ++i)
+        text += u"%1 %2\n"_s.arg(QString(spaltenUeberschrift(i) + u':').leftJustified(18), i == 3 && !zeigen ? Geschuetzt : z[i]);
+    ausgabe(text);
+    return Erfolg;
+}
+
+int add(const Argumente& a, Eingabe& eingabe)
+{
+    if (!a.hat(u"label"_s))
+        return falscherAufruf(u"Geben Sie die Bezeichnung mit --label an."_s);
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    sitzung::Eintragsliste liste;
+    Zeile z;
+    if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
+        return status;
+    if (dialoge::bezeichnungVorhanden(s.zeilen, z[0]) && !a.hat(u"force"_s)) {
+        const QString frage = dialoge::doppelteBezeichnungFrage(z[0]);
+        if (!eingabe.terminal())
+            return melden(frage.section(u'\r', 0, 0) + u" Mit --force wird der Eintrag trotzdem hinzugefügt."_s);
+        if (!eingabe.frage(frage.section(u'\r', 0, 0) + u'\n' + frage.section(u'\r', 1)))
+            return melden(u"Es wurde nichts hinzugefügt."_s);
+    }
+    z[8] = liste.datumsFormat().kurz(QDate::currentDate());
+    liste.setzen(std::move(s.zeilen));
+    liste.hinzufuegen(z);
+    if (const int status = speichern(s, liste); status != Erfolg)
+        return status;
+    melden(u"Eintrag „%1“ hinzugefügt."_s.arg(z[0]), Erfolg);
+    return Erfolg;
+}
+
+int edit(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int status = Erfolg;
+    const int index = zeileWaehlen(a, s, status);
+    if (index < 0)
+        return status;
+    sitzung::Eintragsliste liste;
+    Zeile z = s.zeilen[index];
+    if (const int st = felderUebernehmen(a, eingabe, z); st != Erfolg)
+        return st;
+    z[8] = liste.datumsFormat().zelle(QDate::currentDate());
+    s.zeilen[index] = z;
+    liste.setzen(std::move(s.zeilen));
+    if (const int st = speichern(s, liste); st != Erfolg)
+        return st;
+    melden(u"Eintrag „%1“ geändert."_s.arg(z[0]), Erfolg);
+    return Erfolg;
+}
+
+int rm(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int status = Erfolg;
+    const int index = zeileWaehlen(a, s, status);
+    if (index < 0)
+        return status;
+    const QString bezeichnung = s.zeilen[index][0];
+    s.zeilen.erase(s.zeilen.begin() + index);
+    sitzung::Eintragsliste liste;
+    liste.setzen(std::move(s.zeilen));
+    if (const int st = speichern(s, liste); st != Erfolg)
+        return st;
+    melden(u"Eintrag „%1“ gelöscht."_s.arg(bezeichnung), Erfolg);
+    return Erfolg;
+}
+
+int search(const Argumente& a, Eingabe& eingabe)
+{
+    int spalte = 0;
+    if (a.hat(u"column"_s)) {
+        bool ok = false;
+        spalte = a.wert(u"column"_s).toInt(&ok);
+        if (!ok || spalte < 0 || spalte > 8)
+            return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
+    }
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    // The list's find rule, applied to every row.
+    const QString begriff = a.positionen.at(1);
+    std::vector<int> treffer;
+    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
+        if (sitzung::Eintragsliste::passt(s.zeilen[i], begriff, spalte))
+            treffer.push_back(int(i));
+    }
+    if (treffer.empty() && !a.hat(u"json"_s))
+        return melden(u"Konnte den gesuchten Begriff nicht finden."_s);
+    zeilenAusgeben(a, s.zeilen, treffer);
+    return treffer.empty() ? Fehler : Erfolg;
+}
+
+int passwd(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    Zugangsdaten d;
+    d.bezeichnung = a.hat(u"label"_s) ? a.wert(u"label"_s) : s.kopf.bezeichnung();
+    d.name = a.hat(u"new-user"_s) ? a.wert(u"new-user"_s) : blankTrim(s.kopf.benutzer().value_or(QString()));
+    d.altesKennwort = s.kennwort;
+    if (blankTrim(d.name).isEmpty())
+        return melden(u"Geben Sie einen Benutzernamen ihrer Wahl ein."_s);
+    const auto neu = eingabe.passwort(u"neues Passwort: "_s);
+    if (!neu)
+        return melden(u"Es wurde kein neues Master-Passwort eingegeben."_s);
+    d.neuesKennwort = *neu;
+    if (eingabe.terminal()) {
+        if (neu->isEmpty()
+            && !eingabe.frage(u"Wenn Sie kein Kennwort eingeben, ist ihre Passwortdatei ungeschützt. Wollen Sie fortfahren?"_s))
+            return melden(u"Zugangsdaten wurden nicht verändert."_s);
+        const auto bestaetigung = neu->isEmpty() ? std::optional<QString>(QString())
+                                                 : eingabe.passwort(u"Bestätigung: "_s);
+        if (!bestaetigung || blankTrim(*neu) != *bestaetigung)
+            return melden(u"Ihre Kennwörter stimmen nicht überein, wiederholen Sie die Eingabe."_s);
+    }
+    if (cp1252::zeichenAnzahl(d.bezeichnung) > 50 || cp1252::zeichenAnzahl(d.name) > 30
+        || cp1252::zeichenAnzahl(d.neuesKennwort) > 30)
+        return melden(u"Die Bezeichnung darf höchstens 50, Benutzername und Passwort je höchstens 30 Zeichen lang sein."_s);
+    const Ergebnis e = zugangsdatenAendern(s.pfad, d);
+    if (!e.ok())
+        return melden(e.meldung);
+    melden(e.meldung, Erfolg);
+    return Erfolg;
+}
+
+int generate(const Argumente& a, Eingabe&)
+{
+    dialoge::Zeichenklassen klassen;
+    int laenge = 4;
+    if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
+        return status;
+    if (klassen.keine())
+        return melden(dialoge::keineZeichenklasseMeldung());
+    plattform::SystemZufall zufall;
+    ausgabe(dialoge::passwortErzeugen(klassen, laenge, zufall));
+    return Erfolg;
+}
+
+} // namespace
+
+int ausfuehren(const Argumente& a, Eingabe& eingabe)
+{
+    if (a.hilfe) {
+        if (const VerbBeschreibung* verb = verbFinden(a.verb)) {
+            ausgabe(hilfeText(*verb));
+            return Erfolg;
+        }
+        ausgabe(hilfeText());
+        return a.verb.isEmpty() ? Erfolg : FalscherAufruf;
+    }
+    if (!a.fehler.isEmpty())
+        return falscherAufruf(a.fehler);
+
+    using Befehl = int (*)(const Argumente&, Eingabe&);
+    static const QHash<QString, Befehl> befehle = {
+        {u"db-create"_s, dbCreate}, {u"db-info"_s, dbInfo}, {u"ls"_s, ls},         {u"show"_s, show},
+        {u"add"_s, add},            {u"edit"_s, edit},      {u"rm"_s, rm},         {u"search"_s, search},
+        {u"passwd"_s, passwd},      {u"generate"_s, generate}};
+    return befehle.value(a.verb)(a, eingabe);
+}
+
+} // namespace cli

@@ -1,0 +1,92 @@
+#include "eingabe.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+termios g_gesichert;
+bool g_echoAus = false;
+
+void echoWiederherstellen()
+{
+    if (g_echoAus) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_gesichert);
+        g_echoAus = false;
+    }
+}
+
+extern "C" void beiAbbruch(int signal)
+{
+    if (g_echoAus)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_gesichert);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void aufforderungZeigen(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+Eingabe::Eingabe() : m_terminal(isatty(STDIN_FILENO) != 0) {}
+
+std::optional<QString> Eingabe::zeile(const QString& aufforderung)
+{
+    if (m_terminal)
+        aufforderungZeigen(aufforderung);
+    std::string z;
+    if (!std::getline(std::cin, z))
+        return std::nullopt;
+    if (!z.empty() && z.back() == '\r')
+        z.pop_back();
+    return QString::fromUtf8(z.data(), qsizetype(z.size()));
+}
+
+std::optional<QString> Eingabe::passwort(const QString& aufforderung)
+{
+    if (!m_terminal)
+        return zeile(aufforderung);
+    aufforderungZeigen(aufforderung);
+    if (tcgetattr(STDIN_FILENO, &g_gesichert) == 0) {
+        termios ohneEcho = g_gesichert;
+        ohneEcho.c_lflag &= ~tcflag_t(ECHO);
+        std::signal(SIGINT, beiAbbruch);
+        std::signal(SIGTERM, beiAbbruch);
+        g_echoAus = tcsetattr(STDIN_FILENO, TCSANOW, &ohneEcho) == 0;
+    }
+    std::string z;
+    const bool gelesen = bool(std::getline(std::cin, z));
+    echoWiederherstellen();
+    aufforderungZeigen(u"\n"_s);
+    if (!gelesen)
+        return std::nullopt;
+    if (!z.empty() && z.back() == '\r')
+        z.pop_back();
+    return QString::fromUtf8(z.data(), qsizetype(z.size()));
+}
+
+bool Eingabe::frage(const QString& text)
+{
+    if (!m_terminal)
+        return false;
+    const auto antwort = zeile(text + u" (j/n) "_s);
+    if (!antwort)
+        return false;
+    const QString a = antwort->trimmed().toLower();
+    return a == u"j"_s || a == u"ja"_s || a == u"y"_s || a == u"yes"_s;
+}
+
+} // namespace cli

@@ -1,0 +1,26 @@
+// The checks the entry editor makes before it saves an entry: a label that is not blank, a
+// category of at most 15 characters, and the question for a label that exists already.
+#pragma once
+
+#include "passwortdatei/datensatz.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace dialoge {
+
+inline constexpr int KategorieMaxLaenge = 15;
+
+QString bezeichnungFehltMeldung();
+QString kategorieZuLangMeldung(qsizetype laenge);
+QString doppelteBezeichnungFrage(const QString& bezeichnung);
+
+// The first failing check's message, or std::nullopt when label and category are fine.
+std::optional<QString> eintragPruefen(const QString& bezeichnung, const QString& kategorie);
+
+// True when a row's label equals the given one without regard to letter case.
+bool bezeichnungVorhanden(const std::vector<passwortdatei::Zeile>& zeilen, const QString& bezeichnung);
+
+} // namespace dialoge

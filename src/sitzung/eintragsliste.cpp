@@ -1,0 +1,127 @@
+#include "eintragsliste.h"
+
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+
+namespace sitzung {
+
+Eintragsliste::Eintragsliste(const QLocale& locale) : m_collator(locale), m_format(locale)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(true);
+}
+
+int Eintragsliste::vergleichen(const Zeile& a, const Zeile& b) const
+{
+    int ergebnis;
+    if (m_spalte == DatumsSpalte) {
+        const auto da = m_format.lesen(a[DatumsSpalte]);
+        const auto db = m_format.lesen(b[DatumsSpalte]);
+        const qint64 ta = da ? da->toJulianDay() : std::numeric_limits<qint64>::min();
+        const qint64 tb = db ? db->toJulianDay() : std::numeric_limits<qint64>::min();
+        ergebnis = ta < tb ? -1 : ta > tb ? 1 : 0;
+    } else {
+        ergebnis = m_collator.compare(a[m_spalte], b[m_spalte]);
+    }
+    return m_ordnung == Qt::AscendingOrder ? ergebnis : -ergebnis;
+}
+
+void Eintragsliste::setzen(std::vector<Zeile> zeilen)
+{
+    m_zeilen = std::move(zeilen);
+    sortieren(m_spalte, m_ordnung);
+}
+
+int Eintragsliste::hinzufuegen(Zeile zeile)
+{
+    const auto stelle = std::upper_bound(m_zeilen.begin(), m_zeilen.end(), zeile,
+                                         [this](const Zeile& a, const Zeile& b) { return vergleichen(a, b) < 0; });
+    const auto index = stelle - m_zeilen.begin();
+    m_zeilen.insert(stelle, std::move(zeile));
+    return int(index);
+}
+
+int Eintragsliste::ersetzen(int index, Zeile zeile)
+{
+    entfernen(index);
+    return hinzufuegen(std::move(zeile));
+}
+
+void Eintragsliste::entfernen(int index)
+{
+    m_zeilen.erase(m_zeilen.begin() + index);
+}
+
+void Eintragsliste::entfernen(std::vector<int> indexe)
+{
+    std::sort(indexe.begin(), indexe.end());
+    indexe.erase(std::unique(indexe.begin(), indexe.end()), indexe.end());
+    std::vector<Zeile> rest;
+    rest.reserve(m_zeilen.size() - indexe.size());
+    std::size_t naechster = 0;
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (naechster < indexe.size() && indexe[naechster] == int(i)) {
+            ++naechster;
+            continue;
+        }
+        rest.push_back(std::move(m_zeilen[i]));
+    }
+    m_zeilen = std::move(rest);
+}
+
+void Eintragsliste::sortieren(int spalte, Qt::SortOrder ordnung)
+{
+    m_spalte = spalte;
+    m_ordnung = ordnung;
+    std::vector<std::size_t> reihenfolge(m_zeilen.size());
+    std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
+    if (spalte == DatumsSpalte) {
+        std::vector<qint64> tage(m_zeilen.size());
+        for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+            const auto d = m_format.lesen(m_zeilen[i][DatumsSpalte]);
+            tage[i] = d ? d->toJulianDay() : std::numeric_limits<qint64>::min();
+        }
+        std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
+            return ordnung == Qt::AscendingOrder ? tage[a] < tage[b] : tage[a] > tage[b];
+        });
+    } else {
+        // Collation keys once per row instead of a full collation per comparison.
+        std::vector<QCollatorSortKey> schluessel;
+        schluessel.reserve(m_zeilen.size());
+        for (const Zeile& z : m_zeilen)
+            schluessel.push_back(m_collator.sortKey(z[spalte]));
+        std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
+            const int v = schluessel[a].compare(schluessel[b]);
+            return ordnung == Qt::AscendingOrder ? v < 0 : v > 0;
+        });
+    }
+    std::vector<Zeile> sortiert;
+    sortiert.reserve(m_zeilen.size());
+    for (std::size_t i : reihenfolge)
+        sortiert.push_back(std::move(m_zeilen[i]));
+    m_zeilen = std::move(sortiert);
+}
+
+bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
+{
+    if (spalte1 >= 1 && spalte1 <= 9)
+        return z[spalte1 - 1].contains(begriff, Qt::CaseInsensitive);
+    for (const QString& zelle : z) {
+        if (zelle.contains(begriff, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+int Eintragsliste::finden(QStringView begriff, int spalte1) const
+{
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (passt(m_zeilen[i], begriff, spalte1))
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace sitzung
