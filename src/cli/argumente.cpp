@@ -52,8 +52,8 @@ QList<OptionsBeschreibung> generatorOptionen()
 {
     QList<OptionsBeschreibung> o;
     for (const OptionsBeschreibung& b : feldOptionen(false)) {
-        if (b.lang == u"length"_s || b.lang == u"digits"_s || b.lang == u"lower"_s || b.lang == u"upper"_s
-            || b.lang == u"all"_s)
+        if (b.lang == u"length"_s || b.lang == u"digits"_s || b.lang == u"lower"_s || b.lang == u"upper"_s ||
+            b.lang == u"all"_s)
             o << b;
     }
     return o;
@@ -64,46 +64,68 @@ QList<OptionsBeschreibung> generatorOptionen()
 const QList<VerbBeschreibung>& verben()
 {
     static const QList<VerbBeschreibung> liste = {
-        {u"db-create"_s, u"db-create DATEI [--label TEXT] -u NAME"_s,
+        {u"db-create"_s,
+         u"db-create DATEI [--label TEXT] -u NAME"_s,
          u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
          u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
          u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben."_s,
-         1, 1,
+         1,
+         1,
          {{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s}, benutzerOption()}},
-        {u"db-info"_s, u"db-info DATEI [-u NAME]"_s,
+        {u"db-info"_s,
+         u"db-info DATEI [-u NAME]"_s,
          u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
          u"automatische Abmeldung und die elf Optionen der Datei."_s,
-         1, 1, {benutzerOption()}},
-        {u"ls"_s, u"ls DATEI [-u NAME] [--json] [--show-protected]"_s,
+         1,
+         1,
+         {benutzerOption()}},
+        {u"ls"_s,
+         u"ls DATEI [-u NAME] [--json] [--show-protected]"_s,
          u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
          u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
-         1, 1, {benutzerOption(), jsonOption(), zeigenOption()}},
-        {u"show"_s, u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json]"_s,
-         u"Zeigt einen Eintrag mit allen neun Feldern."_s, 2, 2,
+         1,
+         1,
+         {benutzerOption(), jsonOption(), zeigenOption()}},
+        {u"show"_s,
+         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json]"_s,
+         u"Zeigt einen Eintrag mit allen neun Feldern."_s,
+         2,
+         2,
          {benutzerOption(), zeilenOption(), zeigenOption(), jsonOption()}},
         {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
          u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
-         QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true)
-             + QList<OptionsBeschreibung>{{u"force"_s, QChar(), QString(),
-                                            u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}}},
+         QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true) +
+             QList<OptionsBeschreibung>{
+                 {u"force"_s, QChar(), QString(), u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}}},
         {u"edit"_s, u"edit DATEI BEZEICHNUNG [-u NAME] [--row N] [Feldoptionen]"_s,
          u"Ändert die angegebenen Felder eines Eintrags; das Datum wird heute. Mit --label erhält der Eintrag "
          u"eine neue Bezeichnung."_s,
          2, 2, QList<OptionsBeschreibung>{benutzerOption(), zeilenOption()} + feldOptionen(true)},
-        {u"rm"_s, u"rm DATEI BEZEICHNUNG [-u NAME] [--row N]"_s, u"Löscht einen Eintrag."_s, 2, 2,
+        {u"rm"_s,
+         u"rm DATEI BEZEICHNUNG [-u NAME] [--row N]"_s,
+         u"Löscht einen Eintrag."_s,
+         2,
+         2,
          {benutzerOption(), zeilenOption()}},
-        {u"search"_s, u"search DATEI BEGRIFF [-u NAME] [--column 0..8] [--json] [--show-protected]"_s,
+        {u"search"_s,
+         u"search DATEI BEGRIFF [-u NAME] [--column 0..8] [--json] [--show-protected]"_s,
          u"Listet die Einträge, in denen der Begriff vorkommt (ohne Rücksicht auf Groß-/Kleinschreibung): in "
          u"allen Spalten (0) oder in einer Spalte: 1 Bezeichnung, 2 Kategorie, 3 Benutzername, 4 Passwort, "
          u"5 Kundennummer, 6 Webseite, 7 Email, 8 sonstiges."_s,
-         2, 2,
-         {benutzerOption(), {u"column"_s, QChar(), u"N"_s, u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)"_s},
-          jsonOption(), zeigenOption()}},
-        {u"passwd"_s, u"passwd DATEI [-u NAME] [--label TEXT] [--new-user NAME]"_s,
+         2,
+         2,
+         {benutzerOption(),
+          {u"column"_s, QChar(), u"N"_s, u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)"_s},
+          jsonOption(),
+          zeigenOption()}},
+        {u"passwd"_s,
+         u"passwd DATEI [-u NAME] [--label TEXT] [--new-user NAME]"_s,
          u"Ändert die Zugangsdaten: erst das alte Master-Passwort, dann das neue (am Terminal zweimal). Ein "
          u"leeres neues Master-Passwort macht die Datei ungeschützt."_s,
-         1, 1,
-         {benutzerOption(), {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
+         1,
+         1,
+         {benutzerOption(),
+          {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
           {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}}},
         {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all]"_s,
          u"Erzeugt ein Passwort. Ohne Angabe von Zeichenklassen: Zahlen und Großbuchstaben, Länge 4."_s, 0, 0,

@@ -11,16 +11,16 @@ namespace cli {
 
 struct OptionsBeschreibung
 {
-    QString lang;        // without the leading "--"
-    QChar kurz;          // 0 when there is none
-    QString wertName;    // empty for a switch
+    QString lang;     // without the leading "--"
+    QChar kurz;       // 0 when there is none
+    QString wertName; // empty for a switch
     QString hilfe;
 };
 
 struct VerbBeschreibung
 {
     QString name;
-    QString aufruf;      // usage after "tresoria-cli "
+    QString aufruf; // usage after "tresoria-cli "
     QString beschreibung;
     int minPositionen = 0;
     int maxPositionen = 0;
@@ -33,7 +33,7 @@ struct Argumente
     QStringList positionen;
     QHash<QString, QString> werte; // option -> value (switches: empty text)
     bool hilfe = false;
-    QString fehler;                // wrong usage, empty when fine
+    QString fehler; // wrong usage, empty when fine
 
     bool hat(const QString& option) const { return werte.contains(option); }
     QString wert(const QString& option) const { return werte.value(option); }

@@ -151,8 +151,8 @@ QString zeileAlsJson(int nummer, const Zeile& z, bool passwortZeigen, const QStr
 {
     QString o = einzug + u"{\n"_s + einzug + u"    \"Nr\": "_s + QString::number(nummer);
     for (int i = 0; i < 9; ++i)
-        o += u",\n"_s + einzug + u"    "_s + jsonText(spaltenUeberschrift(i)) + u": "_s
-             + jsonText(i == 3 && !passwortZeigen ? Geschuetzt : z[i]);
+        o += u",\n"_s + einzug + u"    "_s + jsonText(spaltenUeberschrift(i)) + u": "_s +
+             jsonText(i == 3 && !passwortZeigen ? Geschuetzt : z[i]);
     return o + u'\n' + einzug + u'}';
 }
 
@@ -181,9 +181,8 @@ struct FeldWert
     QString option;
     int spalte;
 };
-const FeldWert FeldOptionen[] = {{u"label"_s, 0},    {u"category"_s, 1},        {u"username"_s, 2},
-                                 {u"customer-number"_s, 4}, {u"url"_s, 5}, {u"email"_s, 6},
-                                 {u"notes"_s, 7}};
+const FeldWert FeldOptionen[] = {{u"label"_s, 0}, {u"category"_s, 1}, {u"username"_s, 2}, {u"customer-number"_s, 4},
+                                 {u"url"_s, 5},   {u"email"_s, 6},    {u"notes"_s, 7}};
 
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
 {
@@ -234,9 +233,10 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         const qsizetype laenge = cp1252::zeichenAnzahl(z[spalte]);
         const int kapazitaet = format::zellKapazitaet(spalte);
         if (laenge > kapazitaet)
-            return melden(u"„%1“ ist %2 Zeichen lang; höchstens %3 Zeichen sind möglich."_s.arg(spaltenUeberschrift(spalte))
-                              .arg(laenge)
-                              .arg(kapazitaet));
+            return melden(
+                u"„%1“ ist %2 Zeichen lang; höchstens %3 Zeichen sind möglich."_s.arg(spaltenUeberschrift(spalte))
+                    .arg(laenge)
+                    .arg(kapazitaet));
     }
     return Erfolg;
 }
@@ -275,8 +275,9 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     if (cp1252::zeichenAnzahl(*kennwort) > 30)
         return melden(u"Das Master-Passwort darf höchstens 30 Zeichen lang sein."_s);
     if (eingabe.terminal()) {
-        if (kennwort->isEmpty()
-            && !eingabe.frage(u"Wenn Sie kein Master-Passwort eingeben, ist ihre Datei ungeschützt. Wollen Sie fortfahren?"_s))
+        if (kennwort->isEmpty() &&
+            !eingabe.frage(
+                u"Wenn Sie kein Master-Passwort eingeben, ist ihre Datei ungeschützt. Wollen Sie fortfahren?"_s))
             return melden(u"Es wurde keine Datei angelegt."_s);
         if (!kennwort->isEmpty()) {
             const auto bestaetigung = eingabe.passwort(u"Bestätigung: "_s);
@@ -299,8 +300,8 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     const QLocale locale;
     QString erstellt;
     if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
-        erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s
-                   + zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
+        erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s +
+                   zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
     QString text;
     text += u"Bezeichnung:               %1\n"_s.arg(s.kopf.bezeichnung());
     text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
@@ -310,7 +311,8 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
     for (int i = 0; i < format::OptionenGenutzt; ++i)
-        text += u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
+        text +=
+            u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
     ausgabe(text);
     return Erfolg;
 }
@@ -344,7 +346,8 @@ int show(const Argumente& a, Eingabe& eingabe)
     }
     QString text;
     for (int i = 0; i < 9; ++i)
-        text += u"%1 %2\n"_s.arg(QString(spaltenUeberschrift(i) + u':').leftJustified(18), i == 3 && !zeigen ? Geschuetzt : z[i]);
+        text += u"%1 %2\n"_s.arg(QString(spaltenUeberschrift(i) + u':').leftJustified(18),
+                                 i == 3 && !zeigen ? Geschuetzt : z[i]);
     ausgabe(text);
     return Erfolg;
 }
@@ -458,17 +461,19 @@ int passwd(const Argumente& a, Eingabe& eingabe)
         return melden(u"Es wurde kein neues Master-Passwort eingegeben."_s);
     d.neuesKennwort = *neu;
     if (eingabe.terminal()) {
-        if (neu->isEmpty()
-            && !eingabe.frage(u"Wenn Sie kein Kennwort eingeben, ist ihre Passwortdatei ungeschützt. Wollen Sie fortfahren?"_s))
+        if (neu->isEmpty() &&
+            !eingabe.frage(
+                u"Wenn Sie kein Kennwort eingeben, ist ihre Passwortdatei ungeschützt. Wollen Sie fortfahren?"_s))
             return melden(u"Zugangsdaten wurden nicht verändert."_s);
-        const auto bestaetigung = neu->isEmpty() ? std::optional<QString>(QString())
-                                                 : eingabe.passwort(u"Bestätigung: "_s);
+        const auto bestaetigung =
+            neu->isEmpty() ? std::optional<QString>(QString()) : eingabe.passwort(u"Bestätigung: "_s);
         if (!bestaetigung || blankTrim(*neu) != *bestaetigung)
             return melden(u"Ihre Kennwörter stimmen nicht überein, wiederholen Sie die Eingabe."_s);
     }
-    if (cp1252::zeichenAnzahl(d.bezeichnung) > 50 || cp1252::zeichenAnzahl(d.name) > 30
-        || cp1252::zeichenAnzahl(d.neuesKennwort) > 30)
-        return melden(u"Die Bezeichnung darf höchstens 50, Benutzername und Passwort je höchstens 30 Zeichen lang sein."_s);
+    if (cp1252::zeichenAnzahl(d.bezeichnung) > 50 || cp1252::zeichenAnzahl(d.name) > 30 ||
+        cp1252::zeichenAnzahl(d.neuesKennwort) > 30)
+        return melden(
+            u"Die Bezeichnung darf höchstens 50, Benutzername und Passwort je höchstens 30 Zeichen lang sein."_s);
     const Ergebnis e = zugangsdatenAendern(s.pfad, d);
     if (!e.ok())
         return melden(e.meldung);
@@ -505,10 +510,16 @@ int ausfuehren(const Argumente& a, Eingabe& eingabe)
         return falscherAufruf(a.fehler);
 
     using Befehl = int (*)(const Argumente&, Eingabe&);
-    static const QHash<QString, Befehl> befehle = {
-        {u"db-create"_s, dbCreate}, {u"db-info"_s, dbInfo}, {u"ls"_s, ls},         {u"show"_s, show},
-        {u"add"_s, add},            {u"edit"_s, edit},      {u"rm"_s, rm},         {u"search"_s, search},
-        {u"passwd"_s, passwd},      {u"generate"_s, generate}};
+    static const QHash<QString, Befehl> befehle = {{u"db-create"_s, dbCreate},
+                                                   {u"db-info"_s, dbInfo},
+                                                   {u"ls"_s, ls},
+                                                   {u"show"_s, show},
+                                                   {u"add"_s, add},
+                                                   {u"edit"_s, edit},
+                                                   {u"rm"_s, rm},
+                                                   {u"search"_s, search},
+                                                   {u"passwd"_s, passwd},
+                                                   {u"generate"_s, generate}};
     return befehle.value(a.verb)(a, eingabe);
 }
 

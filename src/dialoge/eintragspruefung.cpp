@@ -19,7 +19,8 @@ QString kategorieZuLangMeldung(qsizetype laenge)
 
 QString doppelteBezeichnungFrage(const QString& bezeichnung)
 {
-    return u"Eine Bezeichnung mit dem Namen %1 ist bereits vorhanden.\rWollen Sie trotzdem fortfahren?"_s.arg(bezeichnung);
+    return u"Eine Bezeichnung mit dem Namen %1 ist bereits vorhanden.\rWollen Sie trotzdem fortfahren?"_s.arg(
+        bezeichnung);
 }
 
 std::optional<QString> eintragPruefen(const QString& bezeichnung, const QString& kategorie)

@@ -20,8 +20,8 @@ QString passwortErzeugen(const Zeichenklassen& klassen, int laenge, plattform::Z
     // Every code 1..191 that one of the chosen classes accepts, each once.
     QList<char16_t> erlaubt;
     for (int c = 1; c <= 191; ++c) {
-        if ((klassen.alleZeichen && c > 31) || (klassen.grossbuchstaben && c >= 65 && c <= 90)
-            || (klassen.zahlen && c >= 48 && c <= 57) || (klassen.kleinbuchstaben && c >= 97 && c <= 122))
+        if ((klassen.alleZeichen && c > 31) || (klassen.grossbuchstaben && c >= 65 && c <= 90) ||
+            (klassen.zahlen && c >= 48 && c <= 57) || (klassen.kleinbuchstaben && c >= 97 && c <= 122))
             erlaubt.append(passwortdatei::cp1252::zeichen(std::uint8_t(c)));
     }
     QString passwort;

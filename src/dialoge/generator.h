@@ -11,10 +11,10 @@ namespace dialoge {
 
 struct Zeichenklassen
 {
-    bool zahlen = true;          // "Zahlen", 0-9
+    bool zahlen = true;           // "Zahlen", 0-9
     bool kleinbuchstaben = false; // "Kleinbuchstaben", a-z
-    bool alleZeichen = false;    // "alle Zeichen", codes 32-191
-    bool grossbuchstaben = true; // "Großbuchstaben", A-Z
+    bool alleZeichen = false;     // "alle Zeichen", codes 32-191
+    bool grossbuchstaben = true;  // "Großbuchstaben", A-Z
     bool keine() const { return !zahlen && !kleinbuchstaben && !alleZeichen && !grossbuchstaben; }
 };
 

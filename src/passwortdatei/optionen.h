@@ -38,9 +38,9 @@ inline QString optionsBeschriftung(int index)
 // Column headers of the entry table, 0-based.
 inline QString spaltenUeberschrift(int spalte)
 {
-    static const char16_t* const namen[] = {u"Bezeichnung",  u"Kategorie", u"Benutzername",
-                                            u"Passwort",     u"Kundennummer", u"Webseite",
-                                            u"hinterlegte Email", u"sonstiges", u"letzte Änderung"};
+    static const char16_t* const namen[] = {u"Bezeichnung",       u"Kategorie",    u"Benutzername",
+                                            u"Passwort",          u"Kundennummer", u"Webseite",
+                                            u"hinterlegte Email", u"sonstiges",    u"letzte Änderung"};
     return spalte >= 0 && spalte < 9 ? QString::fromUtf16(namen[spalte]) : QString();
 }
 

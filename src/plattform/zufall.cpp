@@ -4,16 +4,19 @@
 
 namespace plattform {
 
-std::uint32_t SystemZufall::ziehen(std::uint32_t grenze)
+std::uint32_t gleichverteilt(std::uint32_t grenze, const std::function<std::uint32_t()>& quelle)
 {
-    // Rejection sampling: values from the incomplete last block of size grenze would favour the
-    // small results, so they are drawn again.
     const std::uint32_t rest = std::uint32_t(-grenze) % grenze; // 2^32 mod grenze
     for (;;) {
-        const std::uint32_t x = QRandomGenerator::system()->generate();
+        const std::uint32_t x = quelle();
         if (x >= rest)
             return x % grenze;
     }
+}
+
+std::uint32_t SystemZufall::ziehen(std::uint32_t grenze)
+{
+    return gleichverteilt(grenze, [] { return QRandomGenerator::system()->generate(); });
 }
 
 } // namespace plattform

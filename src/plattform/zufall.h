@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace plattform {
 
@@ -20,5 +21,9 @@ class SystemZufall final : public Zufallsquelle
 public:
     std::uint32_t ziehen(std::uint32_t grenze) override;
 };
+
+// Maps uniform 32-bit values onto 0 .. grenze-1 by rejection: values from the incomplete last
+// block of size grenze would favour the small results, so they are drawn again.
+std::uint32_t gleichverteilt(std::uint32_t grenze, const std::function<std::uint32_t()>& quelle);
 
 } // namespace plattform

@@ -1,0 +1,305 @@
+// tresoria-cli driven as a process with piped input, on real files in a temporary folder.
+#include "dateibauer.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+using testhilfe::EintragDaten;
+using testhilfe::KopfDaten;
+
+namespace {
+
+struct Lauf
+{
+    int status = -1;
+    QString aus;
+    QString fehler;
+};
+
+EintragDaten eintrag(const QByteArray& bezeichnung, std::int16_t id = 4711)
+{
+    EintragDaten e;
+    e.datenbankId = id;
+    e.kategorie = "Geld";
+    e.felder = {{0, bezeichnung}, {2, "hans"}, {3, "pw-" + bezeichnung}, {5, "https://bank.de"}};
+    return e;
+}
+
+const QLocale Deutsch(QLocale::German, QLocale::Germany);
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void ablaufVonAnlegenBisLoeschen();
+    void fehlerfaelle_data();
+    void fehlerfaelle();
+    void fremderDatensatzErscheintAlsWarnung();
+    void ungeschuetzteDateiOhneEingabe();
+    void passwortAendern();
+    void erzeugen_data();
+    void erzeugen();
+    void hilfe();
+
+private:
+    Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const;
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+Lauf TestCli::starten(const QStringList& argumente, const QByteArray& eingabe) const
+{
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
+    p.setProcessEnvironment(umgebung);
+    p.setWorkingDirectory(m_dir.path());
+    p.start(QStringLiteral(TRESORIA_CLI), argumente);
+    if (!p.waitForStarted())
+        return {};
+    p.write(eingabe);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TestCli::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(
+        testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank"), eintrag("Amazon"), eintrag("amazon")})));
+}
+
+void TestCli::ablaufVonAnlegenBisLoeschen()
+{
+    const QString neu = pfad(u"neu.passwort"_s);
+    Lauf l = starten({u"db-create"_s, neu, u"-u"_s, u"Max"_s, u"--label"_s, u"Meine Zugänge"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.fehler.contains(u"Eine neue Datenbank wurde erstellt."_s));
+    QCOMPARE(QFileInfo(neu).size(), 937);
+
+    l = starten({u"add"_s, neu, u"-u"_s, u"max"_s, u"--label"_s, u"  Zeitung  "_s, u"--category"_s, u"Abo"_s, u"-p"_s,
+                 u"--url"_s, u"https://zeitung.de"_s, u"--notes"_s, u"Zeile"_s},
+                "geheim\nsehr geheim\n");
+    QCOMPARE(l.status, 0);
+    l = starten({u"add"_s, neu, u"-u"_s, u"max"_s, u"--label"_s, u"Arzt"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+
+    // The file holds the rows in sorted order, the new ones dated today.
+    Ladung ladung = dateiLesen(neu, DatumsFormat(Deutsch));
+    QVERIFY(ladung.ergebnis.ok());
+    QCOMPARE(ladung.zeilen.size(), std::size_t(2));
+    QCOMPARE(ladung.zeilen[0][0], u"Arzt"_s);
+    QCOMPARE(ladung.zeilen[1][0], u"Zeitung"_s);
+    QCOMPARE(ladung.zeilen[1][3], u"sehr geheim"_s);
+    QCOMPARE(ladung.zeilen[1][8], DatumsFormat(Deutsch).zelle(QDate::currentDate()));
+
+    l = starten({u"ls"_s, neu, u"-u"_s, u"MAX"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QCOMPARE(l.aus.split(u'\n', Qt::SkipEmptyParts).at(1),
+             u"2\tZeitung\tAbo\t\thttps://zeitung.de\t"_s + DatumsFormat(Deutsch).zelle(QDate::currentDate()));
+
+    l = starten({u"show"_s, neu, u"zeitung"_s, u"-u"_s, u"max"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.contains(u"Passwort:          PROTECTED"_s));
+    QVERIFY(!l.aus.contains(u"sehr geheim"_s));
+    l = starten({u"show"_s, neu, u"Zeitung"_s, u"-u"_s, u"max"_s, u"--show-protected"_s, u"--json"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.contains(u"\"Passwort\": \"sehr geheim\""_s));
+    QVERIFY(l.aus.contains(u"\"hinterlegte Email\": \"\""_s));
+
+    l = starten({u"edit"_s, neu, u"Arzt"_s, u"-u"_s, u"max"_s, u"--label"_s, u"Zahnarzt"_s, u"--email"_s, u"a@b.de"_s},
+                "geheim\n");
+    QCOMPARE(l.status, 0);
+    ladung = dateiLesen(neu, DatumsFormat(Deutsch));
+    QCOMPARE(ladung.zeilen[0][0], u"Zahnarzt"_s);
+    QCOMPARE(ladung.zeilen[0][6], u"a@b.de"_s);
+    QCOMPARE(ladung.zeilen[0][8], DatumsFormat(Deutsch).zelle(QDate::currentDate()));
+    QCOMPARE(ladung.zeilen[1][0], u"Zeitung"_s);
+
+    l = starten({u"search"_s, neu, u"ZEIT"_s, u"-u"_s, u"max"_s, u"--column"_s, u"1"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.startsWith(u"2\tZeitung"_s));
+    l = starten({u"search"_s, neu, u"zeitung.de"_s, u"-u"_s, u"max"_s, u"--column"_s, u"1"_s}, "geheim\n");
+    QCOMPARE(l.status, 1);
+    QVERIFY(l.fehler.contains(u"Konnte den gesuchten Begriff nicht finden."_s));
+    l = starten({u"search"_s, neu, u"zeitung.de"_s, u"-u"_s, u"max"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+
+    l = starten({u"rm"_s, neu, u"Zeitung"_s, u"-u"_s, u"max"_s}, "geheim\n");
+    QCOMPARE(l.status, 0);
+    QCOMPARE(QFileInfo(neu).size(), 937 + 956);
+}
+
+void TestCli::fehlerfaelle_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QByteArray>("eingabe");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+
+    const QString f = u"test.passwort"_s;
+    QTest::addRow("fehlende Datei") << QStringList{u"ls"_s, u"fehlt.passwort"_s, u"-u"_s, u"max"_s}
+                                    << QByteArray("Geheim\n") << 1 << u"wurde nicht gefunden."_s;
+    QTest::addRow("zu kurze Datei") << QStringList{u"ls"_s, u"kurz.passwort"_s, u"-u"_s, u"max"_s}
+                                    << QByteArray("Geheim\n") << 1 << u"Datei enthält nicht die benötigten Daten."_s;
+    QTest::addRow("keine Passwortdatei") << QStringList{u"ls"_s, u"fremd.passwort"_s, u"-u"_s, u"max"_s}
+                                         << QByteArray("Geheim\n") << 1 << u"Dies ist keine gültige Passwort Datei!"_s;
+    QTest::addRow("falsches Passwort") << QStringList{u"ls"_s, f, u"-u"_s, u"max"_s} << QByteArray("geheim\n") << 1
+                                       << u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s;
+    QTest::addRow("falscher Benutzer") << QStringList{u"rm"_s, f, u"Bank"_s, u"-u"_s, u"moritz"_s}
+                                       << QByteArray("Geheim\n") << 1 << u"Zugang verweigert!"_s;
+    QTest::addRow("kein Passwort auf der Eingabe")
+        << QStringList{u"ls"_s, f, u"-u"_s, u"max"_s} << QByteArray() << 1 << u"kein Master-Passwort"_s;
+    QTest::addRow("mehrdeutige Bezeichnung") << QStringList{u"show"_s, f, u"amazon"_s, u"-u"_s, u"max"_s}
+                                             << QByteArray("Geheim\n") << 1 << u"mehreren Zeilen (2, 3)"_s;
+    QTest::addRow("Zeile passt nicht zur Bezeichnung")
+        << QStringList{u"rm"_s, f, u"amazon"_s, u"--row"_s, u"1"_s, u"-u"_s, u"max"_s} << QByteArray("Geheim\n") << 1
+        << u"In Zeile 1"_s;
+    QTest::addRow("unbekannte Bezeichnung") << QStringList{u"edit"_s, f, u"Post"_s, u"-u"_s, u"max"_s}
+                                            << QByteArray("Geheim\n") << 1 << u"keinen Eintrag"_s;
+    QTest::addRow("zu langer Benutzername")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--username"_s, QString(51, u'u'), u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\n") << 1 << u"51 Zeichen lang; höchstens 50"_s;
+    QTest::addRow("zu lange Notiz") << QStringList{u"edit"_s,          f,       u"Bank"_s, u"--notes"_s,
+                                                   QString(151, u'n'), u"-u"_s, u"max"_s}
+                                    << QByteArray("Geheim\n") << 1 << u"höchstens 150"_s;
+    QTest::addRow("zu lange Kategorie")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--category"_s, u"Sechzehn Zeichen"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\n") << 1
+        << u"Die Länge der Kategorie beträgt 16 Zeichen, die maximal zulässige Länge beträgt 15 Zeichen."_s;
+    QTest::addRow("leere Bezeichnung") << QStringList{u"add"_s, f, u"--label"_s, u"   "_s, u"-u"_s, u"max"_s}
+                                       << QByteArray("Geheim\n") << 1 << u"Geben Sie eine Bezeichnung / Name an."_s;
+    QTest::addRow("doppelte Bezeichnung ohne --force")
+        << QStringList{u"add"_s, f, u"--label"_s, u"BANK"_s, u"-u"_s, u"max"_s} << QByteArray("Geheim\n") << 1
+        << u"Eine Bezeichnung mit dem Namen BANK ist bereits vorhanden."_s;
+    QTest::addRow("Datei anlegen über vorhandene")
+        << QStringList{u"db-create"_s, f, u"-u"_s, u"max"_s} << QByteArray("x\n") << 1 << u"bereits vorhanden"_s;
+    QTest::addRow("unbekannter Befehl") << QStringList{u"list"_s, f} << QByteArray() << 2 << u"Unbekannter Befehl"_s;
+    QTest::addRow("unbekannte Option") << QStringList{u"ls"_s, f, u"--alles"_s} << QByteArray() << 2
+                                       << u"Unbekannte Option"_s;
+    QTest::addRow("Benutzer fehlt bei geschützter Datei")
+        << QStringList{u"ls"_s, f} << QByteArray("Geheim\n") << 2 << u"-u NAME"_s;
+    QTest::addRow("Datei fehlt im Aufruf") << QStringList{u"show"_s, f} << QByteArray() << 2 << u"Aufruf:"_s;
+    QTest::addRow("-p und --generate zugleich")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"-p"_s, u"--generate"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\nx\n") << 2 << u"schließen einander aus"_s;
+}
+
+void TestCli::fehlerfaelle()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, eingabe);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    QVERIFY(testhilfe::schreiben(pfad(u"kurz.passwort"_s), QByteArray(500, 'x')));
+    QVERIFY(testhilfe::schreiben(pfad(u"fremd.passwort"_s), QByteArray(900, 'x')));
+    const QByteArray vorher = testhilfe::lesen(pfad());
+
+    const Lauf l = starten(argumente, eingabe);
+    QCOMPARE(l.status, status);
+    QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+    QVERIFY(l.aus.isEmpty());
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+    QVERIFY(!QFileInfo::exists(pfad(u"fehlt.passwort"_s)));
+    QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
+}
+
+void TestCli::fremderDatensatzErscheintAlsWarnung()
+{
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank"), eintrag("Fremd", 17)})));
+    const Lauf l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s, u"--json"_s}, "Geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.contains(u"\"Bezeichnung\": \"WARNUNG\""_s));
+    QVERIFY(l.aus.contains(u"\"Kategorie\": \"Datensatz wurde manipuliert!\""_s));
+    QVERIFY(!l.aus.contains(u"Fremd"_s));
+}
+
+void TestCli::ungeschuetzteDateiOhneEingabe()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("Bank")})));
+    Lauf l = starten({u"ls"_s, pfad()});
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.startsWith(u"1\tBank\tGeld\thans\thttps://bank.de\t05.Dez.2026"_s));
+    // The entry password is then the first line.
+    l = starten({u"add"_s, pfad(), u"--label"_s, u"Neu"_s, u"-p"_s}, "erste Zeile\n");
+    QCOMPARE(l.status, 0);
+    QCOMPARE(dateiLesen(pfad()).zeilen.at(1)[3], u"erste Zeile"_s);
+
+    l = starten({u"db-info"_s, pfad()});
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.contains(u"nein (ungeschützt)"_s));
+    QVERIFY(l.aus.contains(u"Anzahl Einträge:           2"_s));
+}
+
+void TestCli::passwortAendern()
+{
+    Lauf l = starten({u"passwd"_s, pfad(), u"-u"_s, u"max"_s, u"--label"_s, u"Neu"_s, u"--new-user"_s, u"Moritz"_s},
+                     "Geheim\nAnders\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.fehler.contains(u"Geänderte Zugangsdaten wurden übernommen."_s));
+    const KopfErgebnis k = kopfLesen(pfad());
+    QVERIFY(zugangPruefen(k.kopf, u"moritz"_s, u"Anders"_s));
+    QCOMPARE(k.kopf.bezeichnung(), u"Neu"_s);
+
+    // An empty new master password makes the file unprotected.
+    l = starten({u"passwd"_s, pfad(), u"-u"_s, u"moritz"_s}, "Anders\n\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(ohneKennwort(kopfLesen(pfad()).kopf));
+    QCOMPARE(kopfLesen(pfad()).kopf.bezeichnung(), u"Neu"_s);
+}
+
+void TestCli::erzeugen_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<QString>("erlaubt"); // regular expression of one character
+    QTest::addRow("Vorgabe: Zahlen und Großbuchstaben, Länge 4") << QStringList{} << 4 << u"[0-9A-Z]"_s;
+    QTest::addRow("nur Zahlen") << QStringList{u"--digits"_s, u"--length"_s, u"30"_s} << 30 << u"[0-9]"_s;
+    QTest::addRow("Kleinbuchstaben mit 50 Zeichen") << QStringList{u"--lower"_s, u"--length=50"_s} << 50 << u"[a-z]"_s;
+}
+
+void TestCli::erzeugen()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(int, laenge);
+    QFETCH(QString, erlaubt);
+    const Lauf l = starten(QStringList{u"generate"_s} + argumente);
+    QCOMPARE(l.status, 0);
+    const QString passwort = l.aus.trimmed();
+    QCOMPARE(passwort.size(), laenge);
+    QVERIFY2(QRegularExpression(u"^(%1)+$"_s.arg(erlaubt)).match(passwort).hasMatch(), qPrintable(passwort));
+    QCOMPARE(starten({u"generate"_s, u"--length"_s, u"51"_s}).status, 2);
+}
+
+void TestCli::hilfe()
+{
+    Lauf l = starten({u"--help"_s});
+    QCOMPARE(l.status, 0);
+    QVERIFY(l.aus.contains(u"db-create DATEI"_s));
+    for (const QString& verb : {u"db-create"_s, u"db-info"_s, u"ls"_s, u"show"_s, u"add"_s, u"edit"_s, u"rm"_s,
+                                u"search"_s, u"passwd"_s, u"generate"_s}) {
+        l = starten({verb, u"--help"_s});
+        QCOMPARE(l.status, 0);
+        QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));
+    }
+    QCOMPARE(starten({}).status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

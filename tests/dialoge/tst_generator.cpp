@@ -1,0 +1,95 @@
+// The password generator's algorithm and the unbiased draw behind it.
+#include "skriptzufall.h"
+
+#include "dialoge/generator.h"
+#include "passwortdatei/zeichensatz.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using dialoge::Zeichenklassen;
+
+class TestGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void zeichenvorrat_data();
+    void zeichenvorrat();
+    void keineKlasseOderFalscheLaenge();
+    void gleichverteiltVerwirftDenUnvollstaendigenRest();
+    void systemZufallTrifftJedenWert();
+};
+
+void TestGenerator::zeichenvorrat_data()
+{
+    QTest::addColumn<Zeichenklassen>("klassen");
+    QTest::addColumn<QString>("vorrat");
+    QString alle;
+    for (int c = 32; c <= 191; ++c)
+        alle += QChar(passwortdatei::cp1252::zeichen(std::uint8_t(c)));
+    const QString ziffern = u"0123456789"_s, klein = u"abcdefghijklmnopqrstuvwxyz"_s,
+                  gross = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+    QTest::addRow("Vorgabe: Zahlen und Großbuchstaben") << Zeichenklassen{} << ziffern + gross;
+    QTest::addRow("nur Zahlen") << Zeichenklassen{true, false, false, false} << ziffern;
+    QTest::addRow("nur Kleinbuchstaben") << Zeichenklassen{false, true, false, false} << klein;
+    QTest::addRow("alle Zeichen schließt die anderen ein") << Zeichenklassen{true, true, true, true} << alle;
+}
+
+void TestGenerator::zeichenvorrat()
+{
+    QFETCH(Zeichenklassen, klassen);
+    QFETCH(QString, vorrat);
+    // Drawing each index once in turn yields the whole allowed set in code order.
+    std::vector<std::uint32_t> indexe(std::size_t(vorrat.size()));
+    for (std::size_t i = 0; i < indexe.size(); ++i)
+        indexe[i] = std::uint32_t(i);
+    testhilfe::SkriptZufall zufall(indexe);
+    QString gesamt;
+    while (gesamt.size() < vorrat.size())
+        gesamt += dialoge::passwortErzeugen(klassen, std::min<int>(50, int(vorrat.size() - gesamt.size())), zufall);
+    QCOMPARE(gesamt, vorrat);
+    for (std::uint32_t g : zufall.grenzen())
+        QCOMPARE(g, std::uint32_t(vorrat.size()));
+}
+
+void TestGenerator::keineKlasseOderFalscheLaenge()
+{
+    testhilfe::SkriptZufall zufall({1});
+    QVERIFY(dialoge::passwortErzeugen({false, false, false, false}, 4, zufall).isEmpty());
+    QVERIFY(dialoge::passwortErzeugen({}, 0, zufall).isEmpty());
+    QVERIFY(dialoge::passwortErzeugen({}, 51, zufall).isEmpty());
+    QCOMPARE(dialoge::passwortErzeugen({}, 50, zufall).size(), 50);
+    QCOMPARE(dialoge::keineZeichenklasseMeldung(), u"Geben Sie wenigstens eine darzustellende Zeichenfolge an."_s);
+}
+
+void TestGenerator::gleichverteiltVerwirftDenUnvollstaendigenRest()
+{
+    // 2^32 mod 10 = 6: the values 0..5 lie in the incomplete block and are drawn again.
+    std::vector<std::uint32_t> werte = {0, 5, 6, 4294967295u};
+    std::size_t i = 0;
+    auto quelle = [&] {
+        return werte[i++];
+    };
+    QCOMPARE(plattform::gleichverteilt(10, quelle), 6u % 10);
+    QCOMPARE(i, std::size_t(3));
+    QCOMPARE(plattform::gleichverteilt(10, quelle), 4294967295u % 10);
+    i = 0;
+    QCOMPARE(plattform::gleichverteilt(1, quelle), 0u);
+}
+
+void TestGenerator::systemZufallTrifftJedenWert()
+{
+    plattform::SystemZufall zufall;
+    QSet<std::uint32_t> gesehen;
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint32_t w = zufall.ziehen(62);
+        QVERIFY(w < 62);
+        gesehen.insert(w);
+    }
+    QCOMPARE(gesehen.size(), 62);
+}
+
+QTEST_GUILESS_MAIN(TestGenerator)
+#include "tst_generator.moc"
