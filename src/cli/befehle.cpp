@@ -160,19 +160,21 @@ void zeilenAusgeben(const Argumente& a, const std::vector<Zeile>& zeilen, const 
 {
     const bool zeigen = a.hat(u"show-protected"_s);
     if (a.hat(u"json"_s)) {
-        QStringList objekte;
-        for (int i : auswahl)
-            objekte << zeileAlsJson(i + 1, zeilen[i], zeigen, u"    "_s);
-        ausgabe(objekte.isEmpty() ? u"[]"_s : u"[\n"_s + objekte.join(u",\n"_s) + u"\n]"_s);
+        if (auswahl.empty()) {
+            ausgabe(u"[]"_s);
+            return;
+        }
+        for (std::size_t n = 0; n < auswahl.size(); ++n) {
+            const QString objekt = zeileAlsJson(auswahl[n] + 1, zeilen[auswahl[n]], zeigen, u"    "_s);
+            ausgabe((n == 0 ? u"[\n"_s : QString()) + objekt + (n + 1 < auswahl.size() ? u","_s : u"\n]"_s));
+        }
         return;
     }
-    QString text;
+    // Line by line: a file with many entries must not be built up as one text first.
     for (int i : auswahl) {
         const Zeile& z = zeilen[i];
-        text += u"%1\t%2\t%3\t%4\t%5\t%6\n"_s.arg(QString::number(i + 1), z[0], z[1], z[2], z[5], z[8]);
+        ausgabe(QString::number(i + 1) + u'\t' + z[0] + u'\t' + z[1] + u'\t' + z[2] + u'\t' + z[5] + u'\t' + z[8]);
     }
-    if (!text.isEmpty())
-        ausgabe(text);
 }
 
 // Field options into a row; false with a message when a value does not fit.

@@ -166,7 +166,7 @@ Datensatz Datensatz::lesen(const char* d)
     Datensatz s;
     s.DatenbankID = int16Lesen(d + satz::DatenbankID);
     s.Datum = datumLesen(d + satz::Datum);
-    s.Kategorie = QByteArray(d + satz::Kategorie, satz::KategorieLaenge);
+    std::memcpy(s.Kategorie.data(), d + satz::Kategorie, satz::KategorieLaenge);
     feldLesen(d + satz::Bezeichnung, s.Bezeichnung);
     feldLesen(d + satz::Benutzername, s.Benutzername);
     s.Reserve1 = int16Lesen(d + satz::Reserve1);
@@ -187,7 +187,7 @@ void Datensatz::schreiben(char* z) const
 {
     int16Schreiben(z + satz::DatenbankID, DatenbankID);
     datumSchreiben(z + satz::Datum, Datum);
-    textSchreiben(z + satz::Kategorie, Kategorie, satz::KategorieLaenge);
+    std::memcpy(z + satz::Kategorie, Kategorie.data(), satz::KategorieLaenge);
     feldSchreiben(z + satz::Bezeichnung, Bezeichnung);
     feldSchreiben(z + satz::Benutzername, Benutzername);
     int16Schreiben(z + satz::Reserve1, Reserve1);
@@ -234,7 +234,7 @@ Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehl
     Zeile zeile;
     for (Feld feld : AlleFelder)
         zeile[feldInfo(feld).spalte] = feldDekodieren(feld, satz.codes(feld), fehler);
-    zeile[1] = blankTrim(cp1252::dekodieren(satz.Kategorie));
+    zeile[1] = blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
     if (const auto tag = tagAusWert(satz.Datum))
         zeile[8] = format.zelle(*tag);
     else
@@ -247,23 +247,24 @@ Zeile manipulierteZeile()
     return {u"WARNUNG"_s, u"Datensatz wurde manipuliert!"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, QString()};
 }
 
-SatzAusZeile satzAusZeile(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format)
+int zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format, char* z)
 {
-    SatzAusZeile ergebnis;
-    Datensatz& s = ergebnis.satz;
-    s.DatenbankID = datenbankId;
-    s.Kategorie = textFeld(zeile[1], satz::KategorieLaenge);
+    std::int16_t codes[150];
     for (Feld feld : AlleFelder) {
         const FeldInfo info = feldInfo(feld);
-        if (!feldKodieren(feld, zeile[info.spalte], s.codes(feld))) {
-            ergebnis.fehler = ZeilenFehler::ZuLang;
-            ergebnis.spalte = info.spalte;
-            return ergebnis;
-        }
+        if (!feldKodieren(feld, zeile[info.spalte], codes))
+            return info.spalte;
+        for (int i = 0; i < info.stellen; ++i)
+            int16Schreiben(z + info.position + 2 * i, codes[i]);
     }
-    if (const auto tag = format.lesen(zeile[8]))
-        s.Datum = datumsWert(*tag);
-    return ergebnis;
+    int16Schreiben(z + satz::DatenbankID, datenbankId);
+    const auto tag = format.lesen(zeile[8]);
+    datumSchreiben(z + satz::Datum, tag ? datumsWert(*tag) : 0.0);
+    const QByteArray kategorie = textFeld(zeile[1], satz::KategorieLaenge);
+    std::memcpy(z + satz::Kategorie, kategorie.constData(), satz::KategorieLaenge);
+    for (int reserve : {satz::Reserve1, satz::Reserve2, satz::Reserve3, satz::Reserve4, satz::Reserve5, satz::Reserve6})
+        int16Schreiben(z + reserve, 0);
+    return -1;
 }
 
 } // namespace passwortdatei

@@ -57,7 +57,7 @@ struct Datensatz
 {
     std::int16_t DatenbankID = 0;
     double Datum = 0.0;
-    QByteArray Kategorie; // 15 bytes
+    std::array<char, 15> Kategorie{}; // Windows-1252, blank padded
     std::array<std::int16_t, 50> Bezeichnung{};
     std::array<std::int16_t, 50> Benutzername{};
     std::int16_t Reserve1 = 0;
@@ -86,16 +86,10 @@ Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehl
 // The row that stands for a record of another file.
 Zeile manipulierteZeile();
 
-enum class ZeilenFehler { Keiner, ZuLang };
-struct SatzAusZeile
-{
-    ZeilenFehler fehler = ZeilenFehler::Keiner;
-    int spalte = -1; // 0-based column that is too long
-    Datensatz satz;
-};
-
-// Encodes a row as stored by a save: cells untrimmed, the category cut to 15 characters, the
-// date cell parsed by the locale's rules (a cell that is no date is stored as day 0).
-SatzAusZeile satzAusZeile(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format);
+// Encodes a row straight into the bytes of a Datensatz (format::SatzLaenge at ziel), as a save
+// stores it: cells untrimmed, the category cut to 15 characters, the date cell parsed by the
+// locale's rules (a cell that is no date is stored as day 0). Returns the 0-based column of a
+// cell longer than its field, or -1 when the row fits.
+int zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format, char* ziel);
 
 } // namespace passwortdatei

@@ -50,9 +50,11 @@ std::optional<QDateTime> zeitpunktAusWert(double wert)
 
 DatumsFormat::DatumsFormat(const QLocale& locale) : m_locale(locale)
 {
+    const QLocale englisch(QLocale::English);
     for (int m = 1; m <= 12; ++m) {
         m_monate << ohnePunkt(locale.monthName(m, QLocale::ShortFormat));
         m_monateLang << locale.monthName(m, QLocale::LongFormat);
+        m_monateEnglisch << englisch.monthName(m, QLocale::ShortFormat);
     }
     m_kurzFormat = locale.dateFormat(QLocale::ShortFormat);
     if (!m_kurzFormat.contains(u"yyyy"_s))
@@ -63,9 +65,25 @@ QString DatumsFormat::zelle(QDate tag) const
 {
     if (!tag.isValid())
         return {};
-    return u"%1.%2.%3"_s.arg(tag.day(), 2, 10, QChar(u'0'))
-        .arg(m_monate.at(tag.month() - 1))
-        .arg(tag.year(), 4, 10, QChar(u'0'));
+    // Built by hand: this runs once per entry when a file is loaded.
+    const QString& monat = m_monate.at(tag.month() - 1);
+    int jahr = tag.year();
+    QString text;
+    text.reserve(monat.size() + 12);
+    text += QChar(u'0' + tag.day() / 10);
+    text += QChar(u'0' + tag.day() % 10);
+    text += u'.';
+    text += monat;
+    text += u'.';
+    if (jahr < 0) {
+        text += u'-';
+        jahr = -jahr;
+    }
+    if (jahr < 1000)
+        text += QString::number(jahr).rightJustified(4, u'0');
+    else
+        text += QString::number(jahr);
+    return text;
 }
 
 QString DatumsFormat::kurz(QDate tag) const
@@ -75,7 +93,7 @@ QString DatumsFormat::kurz(QDate tag) const
 
 std::optional<QDate> DatumsFormat::lesen(QStringView text) const
 {
-    const QString t = text.trimmed().toString();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
 
@@ -84,15 +102,17 @@ std::optional<QDate> DatumsFormat::lesen(QStringView text) const
     const qsizetype letzter = t.lastIndexOf(u'.');
     if (erster > 0 && letzter > erster + 1) {
         bool okTag = false, okJahr = false;
-        const int tag = t.left(erster).toInt(&okTag);
-        const int jahr = t.mid(letzter + 1).toInt(&okJahr);
-        const QString monat = ohnePunkt(t.mid(erster + 1, letzter - erster - 1));
-        if (okTag && okJahr && !monat.isEmpty() && !monat.at(0).isDigit()) {
-            static const QLocale englisch(QLocale::English);
+        const int tag = t.first(erster).toInt(&okTag);
+        const int jahr = t.sliced(letzter + 1).toInt(&okJahr);
+        QStringView monat = t.sliced(erster + 1, letzter - erster - 1);
+        while (monat.endsWith(u'.'))
+            monat.chop(1);
+        if (okTag && okJahr && !monat.isEmpty() && !monat.front().isDigit()) {
             for (int m = 1; m <= 12; ++m) {
-                if (monat.compare(m_monate.at(m - 1), Qt::CaseInsensitive) == 0 ||
-                    monat.compare(m_monateLang.at(m - 1), Qt::CaseInsensitive) == 0 ||
-                    monat.compare(englisch.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0) {
+                const auto gleich = [&](const QStringList& namen) {
+                    return monat.compare(namen.at(m - 1), Qt::CaseInsensitive) == 0;
+                };
+                if (gleich(m_monate) || gleich(m_monateLang) || gleich(m_monateEnglisch)) {
                     const QDate d(jahr, m, tag);
                     if (d.isValid())
                         return d;
@@ -103,8 +123,9 @@ std::optional<QDate> DatumsFormat::lesen(QStringView text) const
         }
     }
 
+    const QString kopie = t.toString();
     for (const QString& format : {m_kurzFormat, m_locale.dateFormat(QLocale::ShortFormat), u"yyyy-MM-dd"_s}) {
-        const QDate d = m_locale.toDate(t, format);
+        const QDate d = m_locale.toDate(kopie, format);
         if (d.isValid())
             return d;
     }

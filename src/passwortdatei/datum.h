@@ -41,6 +41,7 @@ private:
     QLocale m_locale;
     QStringList m_monate;     // abbreviations without trailing dot, index 0 = January
     QStringList m_monateLang; // full month names
+    QStringList m_monateEnglisch;
     QString m_kurzFormat;
 };
 

@@ -43,13 +43,17 @@ QString blankTrim(QStringView text)
 
 bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes)
 {
+    // One pass over the UTF-16 text; a surrogate pair is one character.
     const FeldInfo info = feldInfo(feld);
-    if (cp1252::zeichenAnzahl(text) > info.stellen)
-        return false;
-    const QByteArray bytes = cp1252::kodieren(text);
     int i = 0;
-    for (; i < bytes.size(); ++i)
-        codes[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) + info.offset);
+    for (qsizetype p = 0; p < text.size(); ++p, ++i) {
+        if (i == info.stellen)
+            return false;
+        char32_t z = text[p].unicode();
+        if (QChar::isHighSurrogate(z) && p + 1 < text.size() && text[p + 1].isLowSurrogate())
+            z = QChar::surrogateToUcs4(char16_t(z), text[++p].unicode());
+        codes[i] = static_cast<std::int16_t>(cp1252::code(z) + info.offset);
+    }
     for (; i < info.stellen; ++i)
         codes[i] = static_cast<std::int16_t>(info.offset + 32);
     return true;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -222,7 +223,7 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
             leer.DatenbankID = datenbankId;
             for (Feld feld : AlleFelder)
                 feldKodieren(feld, QStringView(), leer.codes(feld));
-            leer.Kategorie = QByteArray(satz::KategorieLaenge, ' ');
+            leer.Kategorie.fill(' ');
             QByteArray satzBytes(SatzLaenge, '\0');
             leer.schreiben(satzBytes.data());
             if (datei.lesen(SlotLaenge * (volle + 1), satzBytes.data(), rest) == rest)
@@ -280,20 +281,20 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
         [&](plattform::Schreiber& schreiber, QString& abbruch) {
             if (!schreiber.schreiben(kopfBytes))
                 return false;
-            static const char fuellung[FuellLaenge] = {};
-            char satzBytes[SatzLaenge];
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
-                const SatzAusZeile s = satzAusZeile(zeilen[i], kopf.DatenbankID, format);
-                if (s.fehler != ZeilenFehler::Keiner) {
+                // Filler, then the record encoded in place in the write buffer.
+                char* slot = schreiber.platz(SlotLaenge);
+                if (!slot)
+                    return false;
+                std::memset(slot, 0, FuellLaenge);
+                const int zuLang = zeileKodieren(zeilen[i], kopf.DatenbankID, format, slot + FuellLaenge);
+                if (zuLang >= 0) {
                     ergebnis.status = Status::Ungueltig;
                     abbruch = u"Eintrag %1, Spalte %2: der Text ist länger als %3 Zeichen"_s.arg(i + 1)
-                                  .arg(s.spalte + 1)
-                                  .arg(zellKapazitaet(s.spalte));
+                                  .arg(zuLang + 1)
+                                  .arg(zellKapazitaet(zuLang));
                     return false;
                 }
-                s.satz.schreiben(satzBytes);
-                if (!schreiber.schreiben(fuellung, FuellLaenge) || !schreiber.schreiben(satzBytes, SatzLaenge))
-                    return false;
             }
             return true;
         });

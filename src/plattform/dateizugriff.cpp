@@ -99,6 +99,18 @@ bool Schreiber::schreiben(const char* daten, qsizetype laenge)
     return true;
 }
 
+char* Schreiber::platz(qsizetype laenge)
+{
+    Q_ASSERT(laenge <= 65536);
+    if (m_fehler != 0)
+        return nullptr;
+    if (m_puffer.size() + laenge > PufferGroesse && !leeren())
+        return nullptr;
+    const qsizetype alt = m_puffer.size();
+    m_puffer.resize(alt + laenge);
+    return m_puffer.data() + alt;
+}
+
 bool Schreiber::leeren()
 {
     qsizetype erledigt = 0;

@@ -54,6 +54,9 @@ public:
     explicit Schreiber(int fd);
     bool schreiben(const char* daten, qsizetype laenge);
     bool schreiben(QByteArrayView daten) { return schreiben(daten.data(), daten.size()); }
+    // Room for laenge bytes (at most 64 KiB) in the buffer, to be filled in place; nullptr after
+    // a write error.
+    char* platz(qsizetype laenge);
     bool leeren();
     int fehler() const { return m_fehler; }
     qint64 geschrieben() const { return m_geschrieben; }
