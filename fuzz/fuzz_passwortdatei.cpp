@@ -1,0 +1,59 @@
+// A file's bytes into header and rows: every operation that reads a password file must return a
+// result for any content, and a file the engine rewrites must load back to the same rows.
+#include "passwortdatei/passwortdatei.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+using namespace passwortdatei;
+
+namespace {
+// In memory where possible: the rewrite flushes to the disk, which tmpfs makes free.
+QString pfad()
+{
+    static const QString ordner =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString p = ordner + QStringLiteral("/tresoria-fuzz-%1.passwort").arg(getpid());
+    return p;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
+{
+    if (groesse > 64 * 956)
+        return 0;
+    {
+        QFile f(pfad());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(daten), qint64(groesse));
+    }
+    static const DatumsFormat format(QLocale(QLocale::German, QLocale::Germany));
+    const KopfErgebnis kopf = kopfLesen(pfad());
+    if (kopf.ergebnis.ok()) {
+        zugangPruefen(kopf.kopf, u"max", u"geheim");
+        ohneKennwort(kopf.kopf);
+        kopf.kopf.bezeichnung();
+    }
+    const Ladung ladung = dateiLesen(pfad(), format);
+    if (!ladung.ergebnis.ok() || !ladung.kopf.signaturGueltig())
+        return 0;
+
+    // What was loaded survives a rewrite and a second load unchanged.
+    const Ergebnis gespeichert = eintraegeSpeichern(pfad(), ladung.zeilen, format);
+    if (!gespeichert.ok())
+        return 0; // a row with a date the save cannot keep is refused, not mangled
+    const Ladung wieder = dateiLesen(pfad(), format);
+    if (!wieder.ergebnis.ok() || wieder.zeilen.size() != ladung.zeilen.size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < ladung.zeilen.size(); ++i) {
+        for (int s = 0; s < 8; ++s) {
+            if (ladung.zeilen[i][s] != wieder.zeilen[i][s] && ladung.zeilen[i][0] != QStringLiteral("WARNUNG"))
+                __builtin_trap();
+        }
+    }
+    return 0;
+}
