@@ -28,19 +28,24 @@ int Eintragsliste::vergleichen(const Zeile& a, const Zeile& b) const
     return m_ordnung == Qt::AscendingOrder ? ergebnis : -ergebnis;
 }
 
-void Eintragsliste::setzen(std::vector<Zeile> zeilen)
+std::vector<std::size_t> Eintragsliste::setzen(std::vector<Zeile> zeilen)
 {
     m_zeilen = std::move(zeilen);
-    sortieren(m_spalte, m_ordnung);
+    return sortieren(m_spalte, m_ordnung);
+}
+
+int Eintragsliste::einfuegeStelle(const Zeile& zeile) const
+{
+    const auto stelle = std::upper_bound(m_zeilen.begin(), m_zeilen.end(), zeile,
+                                         [this](const Zeile& a, const Zeile& b) { return vergleichen(a, b) < 0; });
+    return int(stelle - m_zeilen.begin());
 }
 
 int Eintragsliste::hinzufuegen(Zeile zeile)
 {
-    const auto stelle = std::upper_bound(m_zeilen.begin(), m_zeilen.end(), zeile,
-                                         [this](const Zeile& a, const Zeile& b) { return vergleichen(a, b) < 0; });
-    const auto index = stelle - m_zeilen.begin();
-    m_zeilen.insert(stelle, std::move(zeile));
-    return int(index);
+    const int index = einfuegeStelle(zeile);
+    m_zeilen.insert(m_zeilen.begin() + index, std::move(zeile));
+    return index;
 }
 
 int Eintragsliste::ersetzen(int index, Zeile zeile)
@@ -71,7 +76,7 @@ void Eintragsliste::entfernen(std::vector<int> indexe)
     m_zeilen = std::move(rest);
 }
 
-void Eintragsliste::sortieren(int spalte, Qt::SortOrder ordnung)
+std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordnung)
 {
     m_spalte = spalte;
     m_ordnung = ordnung;
@@ -102,6 +107,7 @@ void Eintragsliste::sortieren(int spalte, Qt::SortOrder ordnung)
     for (std::size_t i : reihenfolge)
         sortiert.push_back(std::move(m_zeilen[i]));
     m_zeilen = std::move(sortiert);
+    return reihenfolge;
 }
 
 bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)

@@ -24,7 +24,8 @@ public:
     explicit Eintragsliste(const QLocale& locale = QLocale());
 
     // Takes the rows of a load and sorts them (rows that compare equal keep their order).
-    void setzen(std::vector<Zeile> zeilen);
+    // Returns the file index of each row in its sorted order.
+    std::vector<std::size_t> setzen(std::vector<Zeile> zeilen);
     void leeren() { m_zeilen.clear(); }
 
     int anzahl() const { return int(m_zeilen.size()); }
@@ -33,14 +34,17 @@ public:
 
     // Places the row after every row that sorts equal or before it; returns its index.
     int hinzufuegen(Zeile zeile);
+    // The index hinzufuegen would give the row.
+    int einfuegeStelle(const Zeile& zeile) const;
     // Replaces a row and moves it to its sorted place; returns the new index.
     int ersetzen(int index, Zeile zeile);
     void entfernen(int index);
     // Removes the rows with the given indexes (any order, duplicates allowed).
     void entfernen(std::vector<int> indexe);
 
-    // Sorts by a 0-based column; the list stays sorted that way from then on.
-    void sortieren(int spalte, Qt::SortOrder ordnung);
+    // Sorts by a 0-based column; the list stays sorted that way from then on. Returns the old
+    // index of each row in its new order.
+    std::vector<std::size_t> sortieren(int spalte, Qt::SortOrder ordnung);
     int sortSpalte() const { return m_spalte; }
     Qt::SortOrder sortOrdnung() const { return m_ordnung; }
 

@@ -1,0 +1,583 @@
+#include "uebersichtmodell.h"
+
+#include "passwortdatei/optionen.h"
+#include "plattform/dateizugriff.h"
+#include "plattform/systemfehler.h"
+#include "sitzung/anmeldung.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using plattform::Antwort;
+using plattform::Knoepfe;
+using plattform::Symbol;
+
+namespace app {
+
+namespace {
+constexpr int FarbeSchwarz = 0;
+constexpr int FarbeRot = 255; // blue·65536 + green·256 + red
+constexpr int FarbeBlau = 16711680;
+} // namespace
+
+Layout layoutBerechnen(int breite, int hoehe)
+{
+    Layout l;
+    l.fensterBreite = std::max(breite, MinBreite);
+    l.fensterHoehe = std::max(hoehe, MinHoehe);
+    const int w = l.fensterBreite, h = l.fensterHoehe;
+    l.ssTabBreite = w + 60;
+    l.ssTabHoehe = h - 1540;
+    l.titelHoehe = l.ssTabHoehe - 425;
+    l.listeBreite = w - 660;
+    l.listeHoehe = h - 2895;
+    l.befehleObenOben = h - 2370;
+    l.befehleUntenOben = h - 1975;
+    l.endeOben = h - 1515;
+    l.endeLinks = w - 1680;
+    l.logoOben = h - 1515;
+    l.datenbankNameBreite = w - 660;
+    l.frameBreite = w - 660;
+    l.titelLabelBreite = l.frameBreite - 180;
+    l.sperrenLinks = l.ssTabBreite - 1325;
+    l.linieBreite = l.ssTabBreite - 960;
+    return l;
+}
+
+QStringList autoLogoutAuswahl()
+{
+    QStringList auswahl;
+    for (int m = 5; m <= 60; ++m)
+        auswahl << QString::number(m);
+    for (int m = 65; m <= 120; m += 5)
+        auswahl << QString::number(m);
+    return auswahl;
+}
+
+BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
+                                          const std::function<qint64(const QString&)>& dateiLaenge)
+{
+    BefehlszeilenErgebnis e;
+    QString p = argument;
+    if (p.startsWith(u'"'))
+        p.remove(0, 1);
+    if (p.endsWith(u'"'))
+        p.chop(1);
+    e.akzeptiert = p.right(9).toLower() == u".passwort"_s && dateiLaenge(p) >= 800;
+    if (!e.akzeptiert) {
+        e.meldung = argument + u" ist keine gültige Passwortdatei."_s;
+        return e;
+    }
+    // A relative path names a file in the folder the program was started from.
+    const QString absolut = QFileInfo(p).absoluteFilePath();
+    const qsizetype trenner = absolut.lastIndexOf(u'/');
+    e.datei = absolut.mid(trenner + 1);
+    e.initDir = QDir::toNativeSeparators(trenner == 0 ? u"/"_s : absolut.left(trenner));
+    return e;
+}
+
+UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
+                                   plattform::Uhr& uhr, sitzung::ListenModell& liste, QObject* parent)
+    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste)
+{}
+
+QString UebersichtModell::aktuellerPfad() const
+{
+    QString ordner = QDir::fromNativeSeparators(m_einstellungen.lesen(u"Pfad", u"InitDir"));
+    if (ordner.isEmpty())
+        ordner = QDir::currentPath();
+    const QString datei = m_einstellungen.lesen(u"Pfad", u"File");
+    if (!ordner.endsWith(u'/'))
+        ordner += u'/';
+    return ordner + datei;
+}
+
+bool UebersichtModell::dateiPruefen()
+{
+    const passwortdatei::Ergebnis e = passwortdatei::dateiPruefen(aktuellerPfad());
+    if (!e.ok())
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+    return e.ok();
+}
+
+std::optional<bool> UebersichtModell::ohneKennwortPruefen()
+{
+    if (!dateiPruefen())
+        return std::nullopt;
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_kopf = k.kopf;
+    return k.ergebnis.ok() && passwortdatei::ohneKennwort(m_kopf);
+}
+
+bool UebersichtModell::ohneKennwort()
+{
+    return ohneKennwortPruefen().value_or(false);
+}
+
+bool UebersichtModell::anmeldenOderOeffnen()
+{
+    const std::optional<bool> offen = ohneKennwortPruefen();
+    if (!offen) {
+        // The file cannot be read (its message is shown): no login dialog for it.
+        return false;
+    }
+    if (*offen) {
+        if (!sitzungSetzen(true))
+            return false;
+        timerRuecksetzen();
+        eintraegeLaden();
+        return true;
+    }
+    if (!m_kopf.signaturGueltig()) {
+        // Not a password file: say so instead of refusing every password typed for it.
+        sitzungSetzen(true);
+        return false;
+    }
+    sitzung::AnmeldungModell anmeldung(m_einstellungen, m_dialoge, txt_DatenbankName.trimmed(),
+                                       [this](const QString& n, const QString& k) { return zugangPruefen(n, k); });
+    anmeldung.aktivieren();
+    m_dialoge.anmeldungZeigen(anmeldung);
+    if (!anmeldung.angemeldet()) {
+        sitzungSetzen(false);
+        return true;
+    }
+    if (sitzungSetzen(true)) {
+        timerRuecksetzen();
+        eintraegeLaden();
+    }
+    return true;
+}
+
+bool UebersichtModell::zugangPruefen(const QString& name, const QString& kennwort)
+{
+    if (!dateiPruefen())
+        return false;
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_kopf = k.kopf;
+    return k.ergebnis.ok() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
+}
+
+bool UebersichtModell::sitzungSetzen(bool angemeldet)
+{
+    m_liste.leeren();
+    txt_DatenbankName.clear();
+    statusPanel5.clear();
+    for (int i = 0; i < Optionen; ++i)
+        Check_Option[std::size_t(i)].aktiv = angemeldet;
+    for (int i = 0; i < Optionen; ++i) {
+        if (Check_Option[std::size_t(i)].wert) {
+            Check_Option[std::size_t(i)].wert = false;
+            optionenAnwenden(i);
+        }
+    }
+    for (QString& l : Label_Anmeldung)
+        l.clear();
+    LabelInfo_aktiv = angemeldet;
+    cmd_Befehle_aktiv.fill(angemeldet);
+    cmd_ZugangAendern_aktiv = angemeldet;
+    cmd_Sperren_aktiv = angemeldet;
+    if (!angemeldet) {
+        emit geaendert();
+        return false;
+    }
+
+    if (!m_kopf.signaturGueltig()) {
+        sitzungSetzen(false);
+        m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
+        return false;
+    }
+    if (!dateiPruefen()) {
+        emit geaendert();
+        return false;
+    }
+    const QString pfad = aktuellerPfad();
+    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
+    m_kopf = k.kopf;
+
+    const QLocale locale;
+    const QDateTime jetzt = m_uhr.jetzt();
+    if (const auto erstellt = passwortdatei::zeitpunktAusWert(m_kopf.Erstellt))
+        Label_Anmeldung[0] = locale.toString(erstellt->date(), QLocale::LongFormat);
+    Label_Anmeldung[1] = locale.toString(jetzt.date(), QLocale::LongFormat);
+    Label_Anmeldung[3] = QString::number(m_kopf.DatenbankID);
+    Label_Anmeldung[4] = jetzt.time().toString(u"hh:mm"_s) + u" Uhr"_s;
+    Label_Anmeldung[6] = m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s : QString());
+    Combo_AutoLogout = QString::number(m_kopf.AutoLogout);
+    for (int i = 0; i < Optionen; ++i) {
+        const bool wert = m_kopf.Optionen[std::size_t(i)] != 0;
+        if (Check_Option[std::size_t(i)].wert != wert) {
+            Check_Option[std::size_t(i)].wert = wert;
+            optionenAnwenden(i);
+        }
+    }
+    emit geaendert();
+    return true;
+}
+
+bool UebersichtModell::eintraegeLaden()
+{
+    if (!dateiPruefen())
+        return false;
+    bool istZahl = false;
+    const int id = Label_Anmeldung[3].toInt(&istZahl);
+    passwortdatei::Ladung ladung =
+        passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
+    if (!ladung.ergebnis.ok() || !ladung.hatEintraege)
+        return false;
+    m_kopf = ladung.kopf;
+    m_liste.zeilenSetzen(std::move(ladung.zeilen));
+    anzahlAnzeigen();
+    m_liste.alleFett(Check_Option[5].wert);
+    emit geaendert();
+    return ladung.fehlerfrei;
+}
+
+void UebersichtModell::anzahlAnzeigen()
+{
+    Label_Anmeldung[2] = QString::number(m_liste.anzahl());
+    statusPanel5 = QString::number(m_liste.anzahl()) + u" Einträge"_s;
+    emit geaendert();
+}
+
+void UebersichtModell::einstellungenSpeichern()
+{
+    if (txt_DatenbankName.trimmed().isEmpty())
+        return;
+    std::array<bool, 11> optionen{};
+    for (int i = 0; i < Optionen; ++i)
+        optionen[std::size_t(i)] = Check_Option[std::size_t(i)].wert;
+    const passwortdatei::Ergebnis e =
+        passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, Combo_AutoLogout);
+    using passwortdatei::Status;
+    if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+    else if (!e.ok())
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+}
+
+void UebersichtModell::listeFaerben()
+{
+    const bool andersfarbig = Check_Option[2].wert;
+    m_liste.alleFaerben([andersfarbig](const sitzung::Zeile& z) {
+        if (!andersfarbig)
+            return FarbeSchwarz;
+        return z[0] == u"WARNUNG"_s ? FarbeRot : FarbeBlau;
+    });
+}
+
+void UebersichtModell::befehleAktualisieren()
+{
+    const int m = m_liste.markierteAnzahl();
+    const int c = m_liste.aktuelleZeile();
+    cmd_Befehle_aktiv[1] = c >= 0 && m == 1;
+    cmd_Befehle_aktiv[2] = cmd_Befehle_aktiv[5] = m >= 1;
+    cmd_Befehle_aktiv[4] = cmd_Befehle_aktiv[6] = m == 1;
+    emit geaendert();
+}
+
+void UebersichtModell::optionGeklickt(int index, bool wert)
+{
+    if (index < 0 || index >= Optionen)
+        return;
+    Check_Option[std::size_t(index)].wert = wert;
+    optionenAnwenden(index);
+    emit geaendert();
+}
+
+void UebersichtModell::optionenAnwenden(int index)
+{
+    if (index == 0) {
+        Combo_AutoLogout_aktiv = Check_Option[0].wert;
+        if (Check_Option[0].wert)
+            minutenZaehler = 0;
+        countdownAnzeigen();
+    }
+    m_liste.gitterSetzen(Check_Option[3].wert);
+    m_liste.alleFett(Check_Option[5].wert);
+    if (Check_Option[6].wert) {
+        m_liste.spaltenBreiteSetzen(3, 0);
+        Check_Option[7].aktiv = true;
+    } else {
+        m_liste.spaltenBreiteSetzen(3, m_einstellungen.ganzzahl(u"Width", u"roWidth_4").value_or(1000));
+        Check_Option[7].aktiv = false;
+    }
+    timerRuecksetzenAktiv = Check_Option[6].wert && Check_Option[7].wert;
+    listeFaerben();
+}
+
+void UebersichtModell::countdownAnzeigen()
+{
+    if (!Check_Option[0].wert) {
+        Label_Anmeldung[5] = u"deaktiv"_s;
+        return;
+    }
+    bool ok = false;
+    const int grenze = Combo_AutoLogout.trimmed().toInt(&ok);
+    if (ok)
+        Label_Anmeldung[5] = QString::number(grenze - minutenZaehler) + u" Minuten"_s;
+}
+
+void UebersichtModell::comboAutoLogoutGewaehlt(const QString& text)
+{
+    Combo_AutoLogout = text;
+    countdownAnzeigen();
+    emit geaendert();
+}
+
+void UebersichtModell::passwortSpalteVerstecken()
+{
+    m_liste.spaltenBreiteSetzen(3, 0);
+}
+
+void UebersichtModell::cmdLogIn()
+{
+    const auto gewaehlt =
+        m_dialoge.dateiOeffnen(u"Geben Sie einen neuen Dateinamen ein"_s, u"Passwortdateien (*.passwort)"_s,
+                               m_einstellungen.lesen(u"Pfad", u"InitDir"));
+    if (!gewaehlt)
+        return;
+    const QFileInfo info(*gewaehlt);
+    m_einstellungen.schreibenMehrere({{{u"Pfad"_s, u"InitDir"_s}, QDir::toNativeSeparators(info.absolutePath())},
+                                      {{u"Pfad"_s, u"File"_s}, info.fileName()}});
+    sitzungSetzen(false);
+    oeffnungsSchritte();
+}
+
+void UebersichtModell::cmdLogInLast()
+{
+    oeffnungsSchritte();
+}
+
+void UebersichtModell::oeffnungsSchritte()
+{
+    const QString pfad = aktuellerPfad();
+    const plattform::LeseDatei datei(pfad);
+    if (!datei.offen()) {
+        m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
+                              QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
+                          {},
+                          Symbol::Information});
+        return;
+    }
+    if (datei.groesse() == 0) {
+        m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
+        return;
+    }
+    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
+    emit geaendert();
+    if (!anmeldenOderOeffnen()) {
+        emit geaendert();
+        return;
+    }
+    befehleAktualisieren();
+    listeFaerben();
+    if (Check_Option[6].wert)
+        passwortSpalteVerstecken();
+    if (Check_Option[9].wert)
+        SSTab = 1;
+    emit geaendert();
+}
+
+void UebersichtModell::cmdLastInfo()
+{
+    m_dialoge.zeigen(
+        {u"Die letzte bekannte Passwortdatei ist das Archiv \r"_s + QDir::toNativeSeparators(aktuellerPfad()),
+         {},
+         Symbol::Keins});
+}
+
+void UebersichtModell::checkAutoLoginGeklickt(bool wert)
+{
+    Check_AutoLogin = wert;
+    m_einstellungen.schreiben(u"Setup", u"Check_AutoLogin", wert ? u"1"_s : u"0"_s);
+    emit geaendert();
+}
+
+void UebersichtModell::autosizeGeklickt()
+{
+    Autosize = !Autosize;
+    m_einstellungen.schreibenFlag(u"Setup", u"Autosize", Autosize);
+    m_liste.automatischeBreiteSetzen(Autosize);
+    emit geaendert();
+}
+
+void UebersichtModell::menueListeGeklickt(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    Menue_Liste = index;
+    Autosize_aktiv = true;
+    m_liste.automatischeBreiteSetzen(false);
+    switch (index) {
+    case 0:
+        m_liste.ansichtSetzen(sitzung::ListenModell::Details);
+        m_liste.automatischeBreiteSetzen(Autosize);
+        break;
+    case 1:
+        Autosize_aktiv = false;
+        m_liste.ansichtSetzen(sitzung::ListenModell::Liste);
+        break;
+    case 2:
+        m_liste.ansichtSetzen(sitzung::ListenModell::GrosseSymbole);
+        break;
+    case 3:
+        m_liste.ansichtSetzen(sitzung::ListenModell::KleineSymbole);
+        break;
+    }
+    m_einstellungen.schreibenZahl(u"Setup", u"View", index);
+    emit geaendert();
+}
+
+void UebersichtModell::menueHoverGeklickt()
+{
+    Menue_Hover = !Menue_Hover;
+    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Hover", Menue_Hover);
+    m_liste.hoverSetzen(Menue_Hover);
+    emit geaendert();
+}
+
+void UebersichtModell::vordergrundGeklickt()
+{
+    Vordergrund = !Vordergrund;
+    m_einstellungen.schreibenFlag(u"Setup", u"Vordergrund", Vordergrund);
+    emit geaendert();
+}
+
+void UebersichtModell::formFocusGeklickt()
+{
+    Form_Focus = !Form_Focus;
+    m_einstellungen.schreibenFlag(u"Setup", u"Form_Focus", Form_Focus);
+    emit geaendert();
+}
+
+void UebersichtModell::menueAnimationGeklickt()
+{
+    Menue_Animation = !Menue_Animation;
+    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Animation", Menue_Animation);
+    emit geaendert();
+}
+
+void UebersichtModell::menueMinimizeGeklickt()
+{
+    Menue_Minimize = !Menue_Minimize;
+    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Minimize", Menue_Minimize);
+    emit geaendert();
+}
+
+void UebersichtModell::roListDoppelklickGeklickt(int index)
+{
+    RoList_Doppelklick = index;
+    m_einstellungen.schreibenZahl(u"Setup", u"RoList_Doppelklick", index);
+    emit geaendert();
+}
+
+void UebersichtModell::groesseGeaendert(int breite, int hoehe, int zustand)
+{
+    fensterZustand = zustand;
+    if (zustand == 0) {
+        fensterBreite = std::max(breite, MinBreite);
+        fensterHoehe = std::max(hoehe, MinHoehe);
+    }
+}
+
+void UebersichtModell::formLoad(const QString& befehlszeile)
+{
+    // 2. The command-line argument names the last file.
+    if (!befehlszeile.isEmpty()) {
+        const BefehlszeilenErgebnis e = befehlszeilePruefen(befehlszeile, [](const QString& p) -> qint64 {
+            const QFileInfo info(p);
+            return info.isFile() ? info.size() : -1;
+        });
+        if (e.akzeptiert) {
+            m_einstellungen.schreiben(u"Pfad", u"File", e.datei);
+            if (!e.initDir.isEmpty())
+                m_einstellungen.schreiben(u"Pfad", u"InitDir", e.initDir);
+        } else {
+            m_dialoge.zeigen({e.meldung, u"Unbekannte Datei"_s, Symbol::Ausrufezeichen});
+        }
+    }
+    // 3. Logged out.
+    sitzungSetzen(false);
+    // 4. The font's name in the menu.
+    Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(u"Font", u"FontName") + u')';
+    // 5. Column widths; a stored text that is no number leaves that column as it is.
+    for (int n = 1; n <= 9; ++n) {
+        if (const auto breite = m_einstellungen.ganzzahl(u"Width", QString(u"roWidth_"_s + QString::number(n))))
+            m_liste.spaltenBreiteSetzen(n - 1, *breite);
+    }
+    // 6., 7.
+    SSTab = 0;
+    Combo_AutoLogout_Auswahl = autoLogoutAuswahl();
+    // 8. The hotkey menu item starts unchecked; the action checks it.
+    if (m_einstellungen.flag(u"Setup", u"Form_Focus").value_or(false))
+        formFocusGeklickt();
+    // 9.
+    if (const auto d = m_einstellungen.ganzzahl(u"Setup", u"RoList_Doppelklick"))
+        RoList_Doppelklick = *d;
+    // 10.
+    if (const auto h = m_einstellungen.flag(u"Setup", u"Menü_Hover")) {
+        Menue_Hover = *h;
+        m_liste.hoverSetzen(*h);
+    }
+    // 11.
+    if (const auto b = m_einstellungen.zahl(u"Width", u"Width"))
+        fensterBreite = std::max(int(*b), MinBreite);
+    if (const auto h = m_einstellungen.zahl(u"Width", u"Height"))
+        fensterHoehe = std::max(int(*h), MinHoehe);
+    if (const auto z = m_einstellungen.ganzzahl(u"Width", u"WindowState"); z && (*z == 0 || *z == 2))
+        fensterZustand = *z;
+    // 12., 13.
+    if (const auto a = m_einstellungen.flag(u"Setup", u"Autosize"))
+        Autosize = *a;
+    if (const auto v = m_einstellungen.ganzzahl(u"Setup", u"View"))
+        menueListeGeklickt(*v);
+    // 14. - 17.
+    if (const auto v = m_einstellungen.flag(u"Setup", u"Vordergrund"))
+        Vordergrund = *v;
+    if (const auto a = m_einstellungen.flag(u"Setup", u"Menü_Animation"))
+        Menue_Animation = *a;
+    Combo_AutoLogout = u"30"_s;
+    if (const auto m = m_einstellungen.flag(u"Setup", u"Menü_Minimize"))
+        Menue_Minimize = *m;
+    // 18. Setting the value runs the click action, which writes it back.
+    if (const auto a = m_einstellungen.ganzzahl(u"Setup", u"Check_AutoLogin"))
+        checkAutoLoginGeklickt(*a != 0);
+    emit geaendert();
+
+    // 19., 20. Automatic opening of the last file.
+    if (Check_AutoLogin) {
+        const QString pfad = aktuellerPfad();
+        const plattform::LeseDatei datei(pfad);
+        if (!datei.offen()) {
+            m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
+                                  QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
+                              {},
+                              Symbol::Information});
+            return;
+        }
+        if (datei.groesse() == 0) {
+            m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
+            return;
+        }
+        txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
+        if (!anmeldenOderOeffnen()) {
+            emit geaendert();
+            return;
+        }
+        befehleAktualisieren();
+        listeFaerben();
+        if (Label_Anmeldung[1].isEmpty())
+            sitzungSetzen(false);
+        anzahlAnzeigen();
+        if (Check_Option[9].wert)
+            SSTab = 1;
+    }
+    // 21.
+    if (Check_Option[6].wert)
+        passwortSpalteVerstecken();
+    emit geaendert();
+}
+
+} // namespace app

@@ -1,0 +1,67 @@
+// The ports through which the models reach the user and the outside world in the middle of a
+// flow: message boxes, the open-file dialog, the login dialog, the clock. The Qt implementations
+// live in qtports.*; tests script them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace sitzung {
+class AnmeldungModell;
+}
+
+namespace plattform {
+
+enum class Symbol { Keins, Kritisch, Frage, Ausrufezeichen, Information };
+enum class Knoepfe { Ok, OkAbbrechen, JaNein, JaNeinAbbrechen };
+enum class Antwort { Ok, Abbrechen, Ja, Nein };
+
+// The application title, shown by message boxes without a title of their own.
+inline QString anwendungsTitel()
+{
+    return QStringLiteral("Passwörter");
+}
+
+struct Meldung
+{
+    QString text;  // a single carriage return is a line break
+    QString titel; // empty: the application title
+    Symbol symbol = Symbol::Keins;
+    Knoepfe knoepfe = Knoepfe::Ok;
+    Antwort standard = Antwort::Ok;
+};
+
+class Dialoge
+{
+public:
+    virtual ~Dialoge() = default;
+    virtual Antwort zeigen(const Meldung& meldung) = 0;
+    // Full path of an existing file, or std::nullopt when cancelled.
+    virtual std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
+                                                const QString& startordner) = 0;
+    // Shows the login dialog for the model modally; returns when the dialog has closed.
+    virtual void anmeldungZeigen(sitzung::AnmeldungModell& modell) = 0;
+};
+
+class Uhr
+{
+public:
+    virtual ~Uhr() = default;
+    virtual QDateTime jetzt() const = 0;
+};
+
+class SystemUhr final : public Uhr
+{
+public:
+    QDateTime jetzt() const override { return QDateTime::currentDateTime(); }
+};
+
+// Convenience for the common boxes.
+inline Antwort hinweis(Dialoge& d, const QString& text, Symbol symbol = Symbol::Keins, const QString& titel = {})
+{
+    return d.zeigen({text, titel, symbol, Knoepfe::Ok, Antwort::Ok});
+}
+
+} // namespace plattform

@@ -1,0 +1,244 @@
+#include "listenmodell.h"
+
+#include "passwortdatei/optionen.h"
+
+namespace sitzung {
+
+ListenModell::ListenModell(const QLocale& locale, QObject* parent) : QAbstractTableModel(parent), m_liste(locale) {}
+
+int ListenModell::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_liste.anzahl();
+}
+
+int ListenModell::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 9;
+}
+
+QVariant ListenModell::data(const QModelIndex& index, int rolle) const
+{
+    if (!index.isValid() || index.row() >= m_liste.anzahl())
+        return {};
+    const auto& a = m_anzeige[std::size_t(index.row())];
+    switch (rolle) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return m_liste.zeile(index.row())[index.column()];
+    case FarbeRolle:
+        return a.farbe;
+    case FettRolle:
+        return a.fett;
+    case MarkiertRolle:
+        return a.markiert;
+    default:
+        return {};
+    }
+}
+
+QVariant ListenModell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const
+{
+    if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole)
+        return passwortdatei::spaltenUeberschrift(abschnitt);
+    return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
+}
+
+void ListenModell::sort(int spalte, Qt::SortOrder ordnung)
+{
+    if (spalte < 0 || spalte > 8)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList alt = persistentIndexList();
+    const std::vector<std::size_t> reihenfolge = m_liste.sortieren(spalte, ordnung);
+    std::vector<int> neuePosition(reihenfolge.size());
+    std::vector<Anzeige> anzeige(m_anzeige.size());
+    for (std::size_t neu = 0; neu < reihenfolge.size(); ++neu) {
+        neuePosition[reihenfolge[neu]] = int(neu);
+        anzeige[neu] = m_anzeige[reihenfolge[neu]];
+    }
+    m_anzeige = std::move(anzeige);
+    if (m_aktuell >= 0)
+        m_aktuell = neuePosition[std::size_t(m_aktuell)];
+    QModelIndexList neuListe;
+    neuListe.reserve(alt.size());
+    for (const QModelIndex& i : alt)
+        neuListe << index(neuePosition[std::size_t(i.row())], i.column());
+    changePersistentIndexList(alt, neuListe);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit sortierungGeaendert(spalte, ordnung);
+}
+
+void ListenModell::leeren()
+{
+    beginResetModel();
+    m_liste.leeren();
+    m_anzeige.clear();
+    m_markiertAnzahl = 0;
+    m_aktuell = -1;
+    endResetModel();
+}
+
+void ListenModell::zeilenSetzen(std::vector<Zeile> zeilen)
+{
+    beginResetModel();
+    const std::size_t n = zeilen.size();
+    m_liste.setzen(std::move(zeilen));
+    m_anzeige.assign(n, Anzeige{});
+    m_markiertAnzahl = 0;
+    m_aktuell = -1;
+    endResetModel();
+}
+
+int ListenModell::hinzufuegen(Zeile zeile)
+{
+    // Find the place first so that the views hear of exactly one inserted row.
+    const int stelle = m_liste.einfuegeStelle(zeile);
+    beginInsertRows({}, stelle, stelle);
+    m_liste.hinzufuegen(std::move(zeile));
+    m_anzeige.insert(m_anzeige.begin() + stelle, Anzeige{});
+    if (m_aktuell >= stelle)
+        ++m_aktuell;
+    endInsertRows();
+    return stelle;
+}
+
+void ListenModell::zeileErsetzen(int zeile, Zeile neu)
+{
+    const Anzeige a = m_anzeige[std::size_t(zeile)];
+    const bool warAktuell = m_aktuell == zeile;
+    entfernen(zeile);
+    const int stelle = hinzufuegen(std::move(neu));
+    m_anzeige[std::size_t(stelle)] = a;
+    if (warAktuell)
+        m_aktuell = stelle;
+    markierungZaehlen();
+    emit dataChanged(index(stelle, 0), index(stelle, 8));
+}
+
+void ListenModell::entfernen(int zeile)
+{
+    beginRemoveRows({}, zeile, zeile);
+    m_liste.entfernen(zeile);
+    m_anzeige.erase(m_anzeige.begin() + zeile);
+    if (m_aktuell == zeile)
+        m_aktuell = -1;
+    else if (m_aktuell > zeile)
+        --m_aktuell;
+    endRemoveRows();
+    markierungZaehlen();
+}
+
+void ListenModell::markierteEntfernen()
+{
+    for (int z = anzahl() - 1; z >= 0; --z) {
+        if (m_anzeige[std::size_t(z)].markiert)
+            entfernen(z);
+    }
+}
+
+void ListenModell::aktuelleZeileSetzen(int zeile)
+{
+    if (zeile < 0 || zeile >= anzahl())
+        return;
+    for (Anzeige& a : m_anzeige)
+        a.markiert = false;
+    m_anzeige[std::size_t(zeile)].markiert = true;
+    m_markiertAnzahl = 1;
+    m_aktuell = zeile;
+    emit markierungGeaendert();
+}
+
+void ListenModell::markierungLeeren()
+{
+    for (Anzeige& a : m_anzeige)
+        a.markiert = false;
+    m_markiertAnzahl = 0;
+    emit markierungGeaendert();
+}
+
+void ListenModell::markierungUebernehmen(const std::vector<int>& zeilen, int aktuell)
+{
+    for (Anzeige& a : m_anzeige)
+        a.markiert = false;
+    for (int z : zeilen) {
+        if (z >= 0 && z < anzahl())
+            m_anzeige[std::size_t(z)].markiert = true;
+    }
+    m_aktuell = aktuell >= 0 && aktuell < anzahl() ? aktuell : -1;
+    markierungZaehlen();
+}
+
+void ListenModell::markierungZaehlen()
+{
+    m_markiertAnzahl = 0;
+    for (const Anzeige& a : m_anzeige)
+        m_markiertAnzahl += a.markiert ? 1 : 0;
+}
+
+void ListenModell::farbeSetzen(int zeile, int farbe)
+{
+    if (zeile < 0 || zeile >= anzahl() || m_anzeige[std::size_t(zeile)].farbe == farbe)
+        return;
+    m_anzeige[std::size_t(zeile)].farbe = farbe;
+    emit dataChanged(index(zeile, 0), index(zeile, 8), {FarbeRolle});
+}
+
+void ListenModell::fettSetzen(int zeile, bool fett)
+{
+    if (zeile < 0 || zeile >= anzahl())
+        return;
+    m_anzeige[std::size_t(zeile)].fett = fett;
+    emit dataChanged(index(zeile, 0), index(zeile, 8), {FettRolle});
+}
+
+void ListenModell::alleFett(bool fett)
+{
+    for (Anzeige& a : m_anzeige)
+        a.fett = fett;
+    if (anzahl() > 0)
+        emit dataChanged(index(0, 0), index(anzahl() - 1, 8), {FettRolle});
+}
+
+void ListenModell::alleFaerben(const std::function<int(const Zeile&)>& farbeVon)
+{
+    for (int z = 0; z < anzahl(); ++z)
+        m_anzeige[std::size_t(z)].farbe = farbeVon(m_liste.zeile(z));
+    if (anzahl() > 0)
+        emit dataChanged(index(0, 0), index(anzahl() - 1, 8), {FarbeRolle});
+}
+
+void ListenModell::spaltenBreiteSetzen(int spalte, int twips)
+{
+    if (spalte < 0 || spalte > 8)
+        return;
+    m_breiten[std::size_t(spalte)] = std::max(0, twips);
+    emit darstellungGeaendert();
+}
+
+void ListenModell::ansichtSetzen(int ansicht)
+{
+    if (ansicht < 0 || ansicht > 3)
+        return;
+    m_ansicht = ansicht;
+    emit darstellungGeaendert();
+}
+
+void ListenModell::gitterSetzen(bool an)
+{
+    m_gitter = an;
+    emit darstellungGeaendert();
+}
+
+void ListenModell::hoverSetzen(bool an)
+{
+    m_hover = an;
+    emit darstellungGeaendert();
+}
+
+void ListenModell::automatischeBreiteSetzen(bool an)
+{
+    m_autoBreite = an;
+    emit darstellungGeaendert();
+}
+
+} // namespace sitzung

@@ -1,0 +1,102 @@
+// The entry list as the main window shows it: the sorted entry table (Eintragsliste) plus what
+// the list control keeps per row (fore colour, bold, marked) and for the whole list (current
+// row, column widths in twips, view style, grid, hover, automatic widths). A table model for the
+// views; colour and bold travel as the roles below and the GUI turns them into brushes and fonts.
+#pragma once
+
+#include "eintragsliste.h"
+
+#include <QAbstractTableModel>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace sitzung {
+
+class ListenModell final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Rolle { FarbeRolle = Qt::UserRole + 1, FettRolle, MarkiertRolle };
+    // View styles as the list numbers them.
+    enum Ansicht { GrosseSymbole = 0, KleineSymbole = 1, Liste = 2, Details = 3 };
+
+    explicit ListenModell(const QLocale& locale = QLocale(), QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int rolle) const override;
+    QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override;
+    void sort(int spalte, Qt::SortOrder ordnung) override;
+
+    // Operations of the list (rows 0-based here; -1 means none).
+    void leeren();
+    void zeilenSetzen(std::vector<Zeile> zeilen);
+    int hinzufuegen(Zeile zeile);
+    void zeileErsetzen(int zeile, Zeile neu);
+    void entfernen(int zeile);
+    void markierteEntfernen();
+    int anzahl() const { return m_liste.anzahl(); }
+    const QString& zelle(int zeile, int spalte) const { return m_liste.zeile(zeile)[spalte]; }
+    const Zeile& zeile(int zeile) const { return m_liste.zeile(zeile); }
+    const std::vector<Zeile>& zeilen() const { return m_liste.zeilen(); }
+    int finden(QStringView begriff, int spalte1) const { return m_liste.finden(begriff, spalte1); }
+    const Eintragsliste& liste() const { return m_liste; }
+
+    int markierteAnzahl() const { return m_markiertAnzahl; }
+    bool markiert(int zeile) const { return m_anzeige[std::size_t(zeile)].markiert; }
+    int aktuelleZeile() const { return m_aktuell; }
+    // Writing the current row marks it (alone) and shows it.
+    void aktuelleZeileSetzen(int zeile);
+    void markierungLeeren();
+    // From the view: the marked rows and the row with the focus.
+    void markierungUebernehmen(const std::vector<int>& zeilen, int aktuell);
+
+    void farbeSetzen(int zeile, int farbe);
+    void fettSetzen(int zeile, bool fett);
+    void alleFett(bool fett);
+    // Sets every row's colour from its cells with one change notice (ListeFaerben on 100 000 rows).
+    void alleFaerben(const std::function<int(const Zeile&)>& farbeVon);
+    int farbe(int zeile) const { return m_anzeige[std::size_t(zeile)].farbe; }
+    bool fett(int zeile) const { return m_anzeige[std::size_t(zeile)].fett; }
+
+    int spaltenBreite(int spalte) const { return m_breiten[std::size_t(spalte)]; }
+    void spaltenBreiteSetzen(int spalte, int twips);
+    int ansicht() const { return m_ansicht; }
+    void ansichtSetzen(int ansicht);
+    bool gitter() const { return m_gitter; }
+    void gitterSetzen(bool an);
+    bool hover() const { return m_hover; }
+    void hoverSetzen(bool an);
+    bool automatischeBreite() const { return m_autoBreite; }
+    void automatischeBreiteSetzen(bool an);
+
+signals:
+    // The model changed the marking or the current row itself (not on markierungUebernehmen).
+    void markierungGeaendert();
+    void darstellungGeaendert(); // widths, view style, grid, hover or automatic widths
+    void sortierungGeaendert(int spalte, Qt::SortOrder ordnung);
+
+private:
+    struct Anzeige
+    {
+        int farbe = 0;
+        bool fett = false;
+        bool markiert = false;
+    };
+    void markierungZaehlen();
+
+    Eintragsliste m_liste;
+    std::vector<Anzeige> m_anzeige;
+    int m_markiertAnzahl = 0;
+    int m_aktuell = -1;
+    std::array<int, 9> m_breiten{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+    int m_ansicht = Details;
+    bool m_gitter = false;
+    bool m_hover = false;
+    bool m_autoBreite = true;
+};
+
+} // namespace sitzung

@@ -1,0 +1,445 @@
+// The main window's flows on its model with scripted answers: opening files, the login dialog,
+// the logged-in and logged-out states, colours and bold, the entry buttons, start-up and the
+// resize rule.
+#include "dateibauer.h"
+#include "skriptdialoge.h"
+
+#include "app/uebersichtmodell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using app::UebersichtModell;
+using plattform::Antwort;
+using plattform::Symbol;
+using testhilfe::EintragDaten;
+using testhilfe::KopfDaten;
+
+namespace {
+EintragDaten eintrag(const QByteArray& bezeichnung, std::int16_t id = 4711)
+{
+    EintragDaten e;
+    e.datenbankId = id;
+    e.felder = {{0, bezeichnung}, {3, "pw"}};
+    return e;
+}
+} // namespace
+
+class TestUebersichtModell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void oeffnen_data();
+    void oeffnen();
+    void dreiFalscheKennwoerterDannDasRichtige();
+    void abbrechenLaesstAbgemeldet();
+    void gemerkteNamenJeDatei();
+    void angemeldetZeigtKopfUndOptionen();
+    void farbenUndFettschrift();
+    void befehleNachMarkierung();
+    void startMitLeeremSpeicher();
+    void befehlszeile_data();
+    void befehlszeile();
+    void startMaximiertUndMitBreiten();
+    void automatischesOeffnenBeimStart();
+    void groesseSchnapptZurueck();
+
+private:
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    void alsLetzteDatei(const QString& name);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
+    testhilfe::SkriptDialoge m_dialoge;
+    testhilfe::FesteUhr m_uhr;
+    std::unique_ptr<sitzung::ListenModell> m_liste;
+    std::unique_ptr<UebersichtModell> m_modell;
+};
+
+void TestUebersichtModell::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir.path()));
+    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
+    m_dialoge = {};
+    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
+    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+}
+
+void TestUebersichtModell::cleanup()
+{
+    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+}
+
+void TestUebersichtModell::alsLetzteDatei(const QString& name)
+{
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", name));
+}
+
+void TestUebersichtModell::oeffnen_data()
+{
+    QTest::addColumn<QByteArray>("inhalt"); // "-" for a missing file
+    QTest::addColumn<QString>("meldung");   // empty: none
+    QTest::addColumn<bool>("anmeldedialog");
+    QTest::addColumn<bool>("angemeldet");
+
+    KopfDaten offen;
+    offen.kennwort = "";
+    QTest::addRow("fehlende Datei") << QByteArray("-") << u"kann nicht gelesen werden"_s << false << false;
+    QTest::addRow("leere Datei") << QByteArray() << u"Datei enthält keine Daten."_s << false << false;
+    QTest::addRow("zu kurze Datei") << QByteArray(500, 'x') << u"Datei enthält nicht die benötigten Daten."_s << false
+                                    << false;
+    QTest::addRow("fremde Signatur") << QByteArray(900, 'x') << u"Dies ist keine gültige Passwort Datei!"_s << false
+                                     << false;
+    QTest::addRow("ungeschützt ohne Anmeldung")
+        << testhilfe::datei(offen, {eintrag("a")}) << QString() << false << true;
+    QTest::addRow("geschützt mit Anmeldung") << testhilfe::datei({}, {eintrag("a")}) << QString() << true << true;
+}
+
+void TestUebersichtModell::oeffnen()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, meldung);
+    QFETCH(bool, anmeldedialog);
+    QFETCH(bool, angemeldet);
+    if (inhalt != "-")
+        QVERIFY(testhilfe::schreiben(pfad(), inhalt));
+    alsLetzteDatei(u"test.passwort"_s);
+    if (!meldung.isEmpty())
+        m_dialoge.erwarten(meldung);
+    if (anmeldedialog)
+        m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+
+    m_modell->sitzungSetzen(false);
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_dialoge.anmeldungenGezeigt, anmeldedialog ? 1 : 0);
+    QCOMPARE(m_modell->angemeldet(), angemeldet);
+    QCOMPARE(m_modell->cmd_Befehle_aktiv[0], angemeldet);
+    QCOMPARE(m_liste->anzahl(), angemeldet ? 1 : 0);
+    if (inhalt == "-")
+        QVERIFY(!QFileInfo::exists(pfad()));
+    if (!meldung.isEmpty())
+        QCOMPARE(m_dialoge.gezeigt.back().titel, QString()); // the application title
+}
+
+void TestUebersichtModell::dreiFalscheKennwoerterDannDasRichtige()
+{
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a"), eintrag("b")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    for (int i = 0; i < 3; ++i)
+        m_dialoge.erwarten(u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s);
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) {
+        m.nameSetzen(u"Max"_s);
+        for (const QString& falsch : {u"geheim"_s, u"Geheim!"_s, QString()}) {
+            m.kennwortSetzen(falsch);
+            m.enterImKennwort();
+            QVERIFY(!m.geschlossen());
+            QVERIFY(m.Text_LogInKennwort.isEmpty());
+            QCOMPARE(m.fokus, sitzung::AnmeldungModell::Fokus::Kennwort);
+        }
+        m.kennwortSetzen(u" Geheim "_s);
+        m.cmdOkay();
+    });
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    QCOMPARE(m_modell->Label_Anmeldung[2], u"2"_s);
+    QCOMPARE(m_modell->statusPanel5, u"2 Einträge"_s);
+    for (const auto& m : m_dialoge.gezeigt)
+        QCOMPARE(m.symbol, Symbol::Kritisch);
+}
+
+void TestUebersichtModell::abbrechenLaesstAbgemeldet()
+{
+    QVERIFY(testhilfe::schreiben(pfad(u"wahl.passwort"_s), testhilfe::datei({}, {eintrag("a")})));
+    m_dialoge.dateiWaehlen(pfad(u"wahl.passwort"_s));
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) { m.cmdAbbruch(); });
+    m_modell->cmdLogIn();
+    QCOMPARE(m_dialoge.letzterDateiTitel, u"Geben Sie einen neuen Dateinamen ein"_s);
+    QVERIFY(!m_modell->angemeldet());
+    QCOMPARE(m_liste->anzahl(), 0);
+    QVERIFY(!m_modell->cmd_Befehle_aktiv[0]);
+    // The chosen file is now the last file.
+    QCOMPARE(m_einstellungen->lesen(u"Pfad", u"File"), u"wahl.passwort"_s);
+    m_dialoge.erwarten(u"Die letzte bekannte Passwortdatei ist das Archiv \r"_s +
+                       QDir::toNativeSeparators(pfad(u"wahl.passwort"_s)));
+    m_modell->cmdLastInfo();
+    // Cancelling the open dialog changes nothing.
+    m_dialoge.dateiWaehlen(std::nullopt);
+    m_modell->cmdLogIn();
+    QCOMPARE(m_einstellungen->lesen(u"Pfad", u"File"), u"wahl.passwort"_s);
+}
+
+void TestUebersichtModell::gemerkteNamenJeDatei()
+{
+    KopfDaten b;
+    b.name = "Moritz";
+    QVERIFY(testhilfe::schreiben(pfad(u"a.passwort"_s), testhilfe::datei({}, {eintrag("a")})));
+    QVERIFY(testhilfe::schreiben(pfad(u"b.passwort"_s), testhilfe::datei(b, {eintrag("b")})));
+    auto anmelden = [this](const QString& name, bool merken) {
+        m_dialoge.anmelden([name, merken](sitzung::AnmeldungModell& m) {
+            m.nameSetzen(name);
+            m.Check_LastName = merken;
+            m.kennwortSetzen(u"Geheim"_s);
+            m.cmdOkay();
+        });
+    };
+    alsLetzteDatei(u"a.passwort"_s);
+    anmelden(u"max"_s, true);
+    m_modell->cmdLogInLast();
+    alsLetzteDatei(u"b.passwort"_s);
+    anmelden(u"MORITZ"_s, true);
+    m_modell->cmdLogInLast();
+
+    alsLetzteDatei(u"a.passwort"_s);
+    anmelden(u"max"_s, false);
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_dialoge.letzteAnmeldung.name, u"max"_s);
+    QVERIFY(m_dialoge.letzteAnmeldung.nameMerken);
+    QCOMPARE(m_dialoge.letzteAnmeldung.fokus, sitzung::AnmeldungModell::Fokus::Kennwort);
+    // Stored without the check mark: the name for a is gone, the one for b is kept.
+    QCOMPARE(m_einstellungen->lesen(u"Pfad", u"Check_LastName"), u"0"_s);
+    QCOMPARE(
+        m_einstellungen->lesen(u"Pfad", QString(u"UserLogin_"_s + QDir::toNativeSeparators(pfad(u"a.passwort"_s)))),
+        QString());
+    QCOMPARE(
+        m_einstellungen->lesen(u"Pfad", QString(u"userlogin_"_s + QDir::toNativeSeparators(pfad(u"b.passwort"_s)))),
+        u"MORITZ"_s);
+    QVERIFY(!m_einstellungen->lesen(u"Pfad", QString(u"UserLogin_"_s + pfad(u"b.passwort"_s))).contains(u"Geheim"_s));
+}
+
+void TestUebersichtModell::angemeldetZeigtKopfUndOptionen()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.bezeichnung = "  Meine Daten  ";
+    kopf.autoLogout = 12;
+    kopf.optionen[0] = 1;
+    kopf.optionen[9] = 1;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a"), eintrag("b"), eintrag("c")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_modell->cmdLogInLast();
+    const QLocale locale;
+    QCOMPARE(m_modell->txt_DatenbankName, u' ' + QDir::toNativeSeparators(pfad()));
+    QCOMPARE(m_modell->Label_Anmeldung[6], u"Meine Daten (ungeschützt)"_s);
+    QCOMPARE(m_modell->Label_Anmeldung[0], locale.toString(QDate(2026, 12, 5), QLocale::LongFormat));
+    QCOMPARE(m_modell->Label_Anmeldung[1], locale.toString(QDate(2026, 12, 12), QLocale::LongFormat));
+    QCOMPARE(m_modell->Label_Anmeldung[4], u"09:05 Uhr"_s);
+    QCOMPARE(m_modell->Label_Anmeldung[3], u"4711"_s);
+    QCOMPARE(m_modell->Label_Anmeldung[2], u"3"_s);
+    QCOMPARE(m_modell->Label_Anmeldung[5], u"12 Minuten"_s);
+    QCOMPARE(m_modell->Combo_AutoLogout, u"12"_s);
+    QVERIFY(m_modell->Combo_AutoLogout_aktiv);
+    QVERIFY(m_modell->Check_Option[0].wert && m_modell->Check_Option[9].wert && !m_modell->Check_Option[1].wert);
+    QVERIFY(m_modell->Check_Option[4].aktiv && !m_modell->Check_Option[7].aktiv);
+    QCOMPARE(m_modell->SSTab, 1);
+    QVERIFY(m_modell->cmd_ZugangAendern_aktiv && m_modell->cmd_Sperren_aktiv && m_modell->LabelInfo_aktiv);
+
+    m_modell->sitzungSetzen(false);
+    for (const QString& l : m_modell->Label_Anmeldung)
+        QVERIFY(l.isEmpty());
+    for (const auto& o : m_modell->Check_Option)
+        QVERIFY(!o.wert && !o.aktiv);
+    QVERIFY(!m_modell->Combo_AutoLogout_aktiv);
+    QVERIFY(m_modell->statusPanel5.isEmpty() && m_modell->txt_DatenbankName.isEmpty());
+    QCOMPARE(m_liste->anzahl(), 0);
+    for (bool a : m_modell->cmd_Befehle_aktiv)
+        QVERIFY(!a);
+}
+
+void TestUebersichtModell::farbenUndFettschrift()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.optionen[2] = 1;
+    kopf.optionen[5] = 1;
+    kopf.optionen[6] = 1;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a"), eintrag("fremd", 17)})));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_liste->anzahl(), 2);
+    const int warnung = m_liste->zelle(0, 0) == u"WARNUNG"_s ? 0 : 1;
+    QCOMPARE(m_liste->zelle(warnung, 1), u"Datensatz wurde manipuliert!"_s);
+    QCOMPARE(m_liste->farbe(warnung), 255);
+    QCOMPARE(m_liste->farbe(1 - warnung), 16711680);
+    QVERIFY(m_liste->fett(0) && m_liste->fett(1));
+    QCOMPARE(m_liste->spaltenBreite(3), 0); // password column hidden
+    QVERIFY(m_modell->Check_Option[7].aktiv);
+
+    m_modell->optionGeklickt(2, false);
+    QCOMPARE(m_liste->farbe(0), 0);
+    QCOMPARE(m_liste->farbe(1), 0);
+    m_modell->optionGeklickt(5, false);
+    QVERIFY(!m_liste->fett(0));
+    m_modell->optionGeklickt(3, true);
+    QVERIFY(m_liste->gitter());
+    QVERIFY(m_einstellungen->schreiben(u"Width", u"roWidth_4", u"1500"_s));
+    m_modell->optionGeklickt(6, false);
+    QCOMPARE(m_liste->spaltenBreite(3), 1500);
+    QVERIFY(!m_modell->Check_Option[7].aktiv);
+}
+
+void TestUebersichtModell::befehleNachMarkierung()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a"), eintrag("b"), eintrag("c")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_modell->cmdLogInLast();
+    auto aktiv = [this] {
+        QString s;
+        for (bool a : m_modell->cmd_Befehle_aktiv)
+            s += a ? u'1' : u'0';
+        return s;
+    };
+    QCOMPARE(aktiv(), u"10010001"_s);
+    m_liste->markierungUebernehmen({1}, 1);
+    m_modell->markierungGeaendert();
+    QCOMPARE(aktiv(), u"11111111"_s);
+    m_liste->markierungUebernehmen({0, 2}, 2);
+    m_modell->markierungGeaendert();
+    QCOMPARE(aktiv(), u"10110101"_s);
+    m_liste->markierungUebernehmen({2}, -1);
+    m_modell->markierungGeaendert();
+    QCOMPARE(aktiv(), u"10111111"_s);
+}
+
+void TestUebersichtModell::startMitLeeremSpeicher()
+{
+    m_modell->formLoad(QString());
+    QCOMPARE(m_modell->fensterBreite, 7380);
+    QCOMPARE(m_modell->fensterHoehe, 7380);
+    QCOMPARE(m_modell->fensterZustand, 0);
+    for (int s = 0; s < 9; ++s)
+        QCOMPARE(m_liste->spaltenBreite(s), 1000);
+    QCOMPARE(m_modell->Menue_Liste, 0);
+    QCOMPARE(m_liste->ansicht(), int(sitzung::ListenModell::Details));
+    QVERIFY(m_modell->Form_Focus);
+    QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
+    QVERIFY(m_modell->Autosize && m_liste->automatischeBreite());
+    QVERIFY(!m_modell->Check_AutoLogin);
+    QCOMPARE(m_modell->Combo_AutoLogout, u"30"_s);
+    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.size(), 68);
+    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.at(55), u"60"_s);
+    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.at(56), u"65"_s);
+    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.last(), u"120"_s);
+    QCOMPARE(m_modell->SSTab, 0);
+    QCOMPARE(m_modell->Menue_Schrift, u"Schriftart (MS Sans Serif)"_s);
+    QVERIFY(!m_modell->angemeldet());
+    QCOMPARE(m_dialoge.anmeldungenGezeigt, 0);
+}
+
+void TestUebersichtModell::befehlszeile_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<bool>("akzeptiert");
+    QTest::addRow("Pfad in Anführungszeichen, Endung groß") << u"\"%1/privat.PASSWORT\""_s << 1000 << true;
+    QTest::addRow("Datei mit 799 Bytes") << u"%1/klein.passwort"_s << 799 << false;
+    QTest::addRow("Datei mit genau 800 Bytes") << u"%1/genau.passwort"_s << 800 << true;
+    QTest::addRow("notiz.txt") << u"notiz.txt"_s << 1000 << false;
+    QTest::addRow("fehlende Datei") << u"%1/fehlt.passwort"_s << -1 << false;
+}
+
+void TestUebersichtModell::befehlszeile()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, laenge);
+    QFETCH(bool, akzeptiert);
+    if (argument.contains(u"%1"_s))
+        argument = argument.arg(m_dir.path());
+    QString datei = argument;
+    datei.remove(u'"');
+    if (laenge >= 0)
+        QVERIFY(testhilfe::schreiben(datei.contains(u'/') ? datei : pfad(datei), QByteArray(laenge, 'x')));
+    alsLetzteDatei(u"vorher.passwort"_s);
+    if (!akzeptiert)
+        m_dialoge.erwarten(argument + u" ist keine gültige Passwortdatei."_s);
+
+    m_modell->formLoad(argument);
+    if (akzeptiert) {
+        QCOMPARE(m_einstellungen->lesen(u"Pfad", u"File"), QFileInfo(datei).fileName());
+        QCOMPARE(m_einstellungen->lesen(u"Pfad", u"InitDir"), QDir::toNativeSeparators(m_dir.path()));
+    } else {
+        QCOMPARE(m_einstellungen->lesen(u"Pfad", u"File"), u"vorher.passwort"_s);
+        QCOMPARE(m_dialoge.gezeigt.at(0).titel, u"Unbekannte Datei"_s);
+        QCOMPARE(m_dialoge.gezeigt.at(0).symbol, Symbol::Ausrufezeichen);
+    }
+    QVERIFY(!m_modell->angemeldet()); // the argument alone opens nothing
+}
+
+void TestUebersichtModell::startMaximiertUndMitBreiten()
+{
+    QVERIFY(m_einstellungen->schreibenMehrere({{{u"Width"_s, u"WindowState"_s}, u"2"_s},
+                                               {{u"Width"_s, u"Width"_s}, u"9000.5"_s},
+                                               {{u"Width"_s, u"Height"_s}, u"kaputt"_s},
+                                               {{u"Width"_s, u"roWidth_2"_s}, u"2500"_s},
+                                               {{u"Width"_s, u"roWidth_3"_s}, u"breit"_s},
+                                               {{u"Setup"_s, u"View"_s}, u"1"_s},
+                                               {{u"Setup"_s, u"Form_Focus"_s}, u"False"_s}}));
+    m_modell->formLoad(QString());
+    QCOMPARE(m_modell->fensterZustand, 2);
+    QCOMPARE(m_modell->fensterBreite, 9000);
+    QCOMPARE(m_modell->fensterHoehe, 7380); // not a number: the design value stays
+    QCOMPARE(m_liste->spaltenBreite(1), 2500);
+    QCOMPARE(m_liste->spaltenBreite(2), 1000);
+    QCOMPARE(m_liste->ansicht(), int(sitzung::ListenModell::Liste));
+    QVERIFY(!m_modell->Autosize_aktiv);
+    QVERIFY(!m_modell->Form_Focus);
+}
+
+void TestUebersichtModell::automatischesOeffnenBeimStart()
+{
+    KopfDaten offen;
+    offen.kennwort = "";
+    offen.optionen[6] = 1;
+    QVERIFY(testhilfe::schreiben(pfad(u"offen.passwort"_s), testhilfe::datei(offen, {eintrag("a")})));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a")})));
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Check_AutoLogin", u"1"_s));
+
+    alsLetzteDatei(u"offen.passwort"_s);
+    m_modell->formLoad(QString());
+    QVERIFY(m_modell->angemeldet());
+    QCOMPARE(m_modell->minutenZaehler, 0);
+    QCOMPARE(m_liste->anzahl(), 1);
+    QCOMPARE(m_liste->spaltenBreite(3), 0);
+
+    init();
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a")})));
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Check_AutoLogin", u"1"_s));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) { m.cmdAbbruch(); });
+    m_modell->formLoad(QString());
+    QVERIFY(!m_modell->angemeldet());
+    QVERIFY(m_modell->Check_AutoLogin);
+    QVERIFY(!m_modell->cmd_Befehle_aktiv[0]);
+}
+
+void TestUebersichtModell::groesseSchnapptZurueck()
+{
+    const app::Layout l = app::layoutBerechnen(6000, 5000);
+    QCOMPARE(l.fensterBreite, 7380);
+    QCOMPARE(l.fensterHoehe, 7380);
+    QCOMPARE(l.listeBreite, 6720);
+    QCOMPARE(l.listeHoehe, 4485);
+    QCOMPARE(l.befehleObenOben, 5010);
+    QCOMPARE(l.befehleUntenOben, 5405);
+    QCOMPARE(l.endeLinks, 5700);
+    QCOMPARE(l.endeOben, 5865);
+    const app::Layout gross = app::layoutBerechnen(20000, 12000);
+    QCOMPARE(gross.listeBreite, 20000 - 660);
+    QCOMPARE(gross.frameBreite, 20000 - 660);
+    QCOMPARE(12000 - gross.befehleUntenOben, 1975);
+    m_modell->groesseGeaendert(6000, 5000, 0);
+    QCOMPARE(m_modell->fensterBreite, 7380);
+}
+
+QTEST_GUILESS_MAIN(TestUebersichtModell)
+#include "tst_uebersichtmodell.moc"

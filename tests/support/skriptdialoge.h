@@ -1,0 +1,125 @@
+// Scripted answers for the Dialoge port: a queue of expected messages with their answers, the
+// files the open dialog "chooses", and scripts that act in the login dialog. Every message shown
+// is recorded; an unexpected one is noted in fehler.
+#pragma once
+
+#include "plattform/ports.h"
+#include "sitzung/anmeldung.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace testhilfe {
+
+class SkriptDialoge final : public plattform::Dialoge
+{
+public:
+    struct Erwartung
+    {
+        QString textTeil;
+        plattform::Antwort antwort;
+    };
+
+    void erwarten(const QString& textTeil, plattform::Antwort antwort = plattform::Antwort::Ok)
+    {
+        m_erwartet.push_back({textTeil, antwort});
+    }
+    void dateiWaehlen(std::optional<QString> pfad) { m_dateien.push_back(std::move(pfad)); }
+    void anmelden(std::function<void(sitzung::AnmeldungModell&)> skript) { m_anmeldungen.push_back(std::move(skript)); }
+    // Types a name and a password and presses "Login".
+    void anmelden(const QString& name, const QString& kennwort)
+    {
+        anmelden([name, kennwort](sitzung::AnmeldungModell& m) {
+            m.nameSetzen(name);
+            m.kennwortSetzen(kennwort);
+            m.cmdOkay();
+        });
+    }
+
+    plattform::Antwort zeigen(const plattform::Meldung& meldung) override
+    {
+        gezeigt.push_back(meldung);
+        if (m_erwartet.empty()) {
+            fehler << QStringLiteral("unerwartete Meldung: ") + meldung.text;
+            return plattform::Antwort::Ok;
+        }
+        const Erwartung e = m_erwartet.front();
+        m_erwartet.pop_front();
+        if (!meldung.text.contains(e.textTeil))
+            fehler << QStringLiteral("erwartet „%1“, gezeigt „%2“").arg(e.textTeil, meldung.text);
+        return e.antwort;
+    }
+
+    std::optional<QString> dateiOeffnen(const QString& titel, const QString&, const QString&) override
+    {
+        letzterDateiTitel = titel;
+        if (m_dateien.empty()) {
+            fehler << QStringLiteral("unerwarteter Dateidialog");
+            return std::nullopt;
+        }
+        auto pfad = m_dateien.front();
+        m_dateien.pop_front();
+        return pfad;
+    }
+
+    void anmeldungZeigen(sitzung::AnmeldungModell& modell) override
+    {
+        ++anmeldungenGezeigt;
+        letzteAnmeldung = {modell.Text_LogInName, modell.Check_LastName, modell.fokus};
+        if (m_anmeldungen.empty()) {
+            fehler << QStringLiteral("unerwarteter Anmeldedialog");
+            modell.cmdAbbruch();
+            return;
+        }
+        auto skript = m_anmeldungen.front();
+        m_anmeldungen.pop_front();
+        skript(modell);
+        if (!modell.geschlossen())
+            modell.cmdAbbruch(); // the window closed any other way counts as cancel
+    }
+
+    // Everything expected was shown and nothing else.
+    bool erledigt() const
+    {
+        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_anmeldungen.empty();
+    }
+    QString bericht() const
+    {
+        QStringList b = fehler;
+        for (const Erwartung& e : m_erwartet)
+            b << QStringLiteral("nicht gezeigt: ") + e.textTeil;
+        if (!m_anmeldungen.empty())
+            b << QStringLiteral("Anmeldedialog nicht gezeigt");
+        return b.join(u'\n');
+    }
+
+    struct AnmeldungsStart
+    {
+        QString name;
+        bool nameMerken = false;
+        sitzung::AnmeldungModell::Fokus fokus = sitzung::AnmeldungModell::Fokus::Name;
+    };
+    std::vector<plattform::Meldung> gezeigt;
+    QStringList fehler;
+    int anmeldungenGezeigt = 0;
+    AnmeldungsStart letzteAnmeldung;
+    QString letzterDateiTitel;
+
+private:
+    std::deque<Erwartung> m_erwartet;
+    std::deque<std::optional<QString>> m_dateien;
+    std::deque<std::function<void(sitzung::AnmeldungModell&)>> m_anmeldungen;
+};
+
+class FesteUhr final : public plattform::Uhr
+{
+public:
+    QDateTime zeit = QDateTime(QDate(2026, 12, 12), QTime(9, 5));
+    QDateTime jetzt() const override { return zeit; }
+};
+
+} // namespace testhilfe
