@@ -1,0 +1,80 @@
+// Tresoria, the program: one instance per user; the main window runs the start-up.
+#include "app/titelband.h"
+#include "app/uebersichtfenster.h"
+#include "app/uebersichtmodell.h"
+#include "plattform/qtdialoge.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTranslator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// German texts for Qt's own dialogs and text-field menus.
+void deutscheTexteLaden(QApplication& app)
+{
+    const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& name : {u"qtbase_de"_s, u"qt_de"_s}) {
+        auto* uebersetzer = new QTranslator(&app);
+        if (uebersetzer->load(name, ordner))
+            QApplication::installTranslator(uebersetzer);
+        else
+            delete uebersetzer;
+    }
+}
+
+QString sperrDatei()
+{
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (ordner.isEmpty())
+        ordner = QDir::tempPath();
+    // Tests run several programs side by side, each with its own settings file.
+    const QString einstellungen = plattform::Einstellungen::standardPfad();
+    return ordner + u"/tresoria-"_s + QString::number(qHash(einstellungen), 16) + u".lock"_s;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Tresoria"_s);
+    QApplication::setApplicationVersion(u"1.3.12"_s);
+    QApplication::setWindowIcon(app::programmSymbol());
+    deutscheTexteLaden(app);
+    // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
+    // stored default); fontconfig picks the desktop's sans-serif at that size.
+    QFont schrift = QApplication::font();
+    schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
+    schrift.setPointSize(8);
+    QApplication::setFont(schrift);
+
+    plattform::QtDialoge dialoge;
+    // One instance per user: a lock left by a crashed instance is recognised by its dead process.
+    QLockFile sperre(sperrDatei());
+    sperre.setStaleLockTime(0);
+    if (!sperre.tryLock(0)) {
+        dialoge.zeigen({u"Das Programm ist bereits aktiv!"_s, {}, plattform::Symbol::Ausrufezeichen});
+        return 0;
+    }
+
+    plattform::Einstellungen einstellungen;
+    plattform::SystemUhr uhr;
+    sitzung::ListenModell liste;
+    app::UebersichtModell modell(einstellungen, dialoge, uhr, liste);
+    app::UebersichtFenster fenster(modell);
+    dialoge.elternSetzen(&fenster);
+
+    QStringList argumente = QApplication::arguments();
+    argumente.removeFirst();
+    modell.formLoad(argumente.join(u' '));
+    fenster.fensterGroesseAnwenden();
+    fenster.show();
+    return app.exec();
+}

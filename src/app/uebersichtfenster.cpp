@@ -1,0 +1,509 @@
+#include "uebersichtfenster.h"
+
+#include "plattform/tastatur.h"
+#include "plattform/twips.h"
+#include "sitzung/listenansicht.h"
+#include "titelband.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace app {
+
+namespace {
+
+constexpr int RandBreite = 105;    // outer width minus client width, twips
+constexpr int RandHoehe = 390;     // title bar and frame, twips (the menu bar is inside the Qt window)
+constexpr int RegisterHoehe = 390; // the tab headers of SSTab
+
+// SSTab: tab headers over a framed page area; the controls of each page are placed in the
+// coordinates of the whole tab control, as the window description gives them.
+class Registerkarten final : public QWidget
+{
+public:
+    explicit Registerkarten(QWidget* eltern) : QWidget(eltern), m_leiste(new QTabBar(this)), m_rahmen(new QFrame(this))
+    {
+        setObjectName(u"SSTab"_s);
+        m_rahmen->setFrameShape(QFrame::StyledPanel);
+        m_rahmen->setAutoFillBackground(true);
+        m_leiste->setDrawBase(false);
+        m_leiste->setExpanding(false);
+        for (int i = 0; i < 2; ++i) {
+            m_seiten[i] = new QWidget(this);
+            m_seiten[i]->setObjectName(i == 0 ? u"Seite_Passwortdatei"_s : u"Seite_Uebersicht"_s);
+        }
+        m_leiste->addTab(u"Passwortdatei"_s);
+        m_leiste->addTab(u"Übersicht"_s);
+        QObject::connect(m_leiste, &QTabBar::currentChanged, this, [this](int i) { zeigen(i); });
+        zeigen(0);
+    }
+    QTabBar* leiste() const { return m_leiste; }
+    QWidget* seite(int i) const { return m_seiten[i]; }
+    void kopfHoeheSetzen(int px)
+    {
+        m_kopf = px;
+        anordnen();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { anordnen(); }
+
+private:
+    void zeigen(int index)
+    {
+        for (int i = 0; i < 2; ++i)
+            m_seiten[i]->setVisible(i == index);
+    }
+    void anordnen()
+    {
+        m_leiste->setGeometry(2, 0, width() - 4, m_kopf);
+        m_rahmen->setGeometry(0, m_kopf - 1, width(), height() - m_kopf + 1);
+        for (QWidget* s : m_seiten)
+            s->setGeometry(0, m_kopf, width(), height() - m_kopf);
+        m_rahmen->lower();
+    }
+
+    QTabBar* m_leiste;
+    QFrame* m_rahmen;
+    QWidget* m_seiten[2];
+    int m_kopf = 26;
+};
+
+QPixmap schlossBild(int groesse)
+{
+    QPixmap bild(groesse, groesse);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = groesse / 24.0;
+    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 2.2 * s));
+    p.drawArc(QRectF(7 * s, 3 * s, 10 * s, 12 * s), 0, 180 * 16);
+    p.drawLine(QPointF(7 * s, 9 * s), QPointF(7 * s, 11 * s));
+    p.drawLine(QPointF(17 * s, 9 * s), QPointF(17 * s, 11 * s));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd4, 0xa0, 0x17));
+    p.drawRoundedRect(QRectF(4 * s, 11 * s, 16 * s, 11 * s), 2 * s, 2 * s);
+    return bild;
+}
+
+} // namespace
+
+UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) : QMainWindow(eltern), m_modell(modell)
+{
+    setObjectName(u"Uebersicht"_s);
+    setWindowTitle(u"Derevar Passwörter"_s);
+    setWindowIcon(programmSymbol());
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
+        m_dpi = bildschirm->logicalDotsPerInchX();
+    menueAnlegen();
+    steuerelementeAnlegen();
+    connect(&m_modell, &UebersichtModell::geaendert, this, &UebersichtFenster::darstellen);
+
+    auto* uhr = new QTimer(this);
+    connect(uhr, &QTimer::timeout, this, &UebersichtFenster::statusAktualisieren);
+    uhr->start(1000);
+    statusAktualisieren();
+    setMinimumSize(px(MinBreite - RandBreite), px(MinHoehe - RandHoehe));
+    aussenGroesseSetzen(MinBreite, MinHoehe);
+    darstellen();
+}
+
+int UebersichtFenster::px(double twips) const
+{
+    return plattform::twipsZuPixel(twips, m_dpi);
+}
+
+int UebersichtFenster::aussenBreiteTwips() const
+{
+    return int(std::lround(plattform::pixelZuTwips(width(), m_dpi))) + RandBreite;
+}
+
+int UebersichtFenster::aussenHoeheTwips() const
+{
+    return int(std::lround(plattform::pixelZuTwips(height(), m_dpi))) + RandHoehe;
+}
+
+void UebersichtFenster::aussenGroesseSetzen(int breiteTwips, int hoeheTwips)
+{
+    resize(px(breiteTwips - RandBreite), px(hoeheTwips - RandHoehe));
+}
+
+void UebersichtFenster::fensterGroesseAnwenden()
+{
+    aussenGroesseSetzen(m_modell.fensterBreite, m_modell.fensterHoehe);
+    if (m_modell.fensterZustand == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void UebersichtFenster::menueAnlegen()
+{
+    auto aktion = [this](QMenu* menue, const QString& text, const QString& name, const QKeySequence& taste = {}) {
+        QAction* a = menue->addAction(text);
+        a->setObjectName(name);
+        if (!taste.isEmpty())
+            a->setShortcut(taste);
+        return a;
+    };
+    QMenu* datei = menuBar()->addMenu(u"Datei"_s);
+    Menue_LastOpen = aktion(datei, u"letzte Datei öffnen"_s, u"Menue_LastOpen"_s, Qt::Key_F2);
+    Menue_Login = aktion(datei, u"Datei wechseln"_s, u"Menue_Login"_s, Qt::Key_F3);
+    Menue_Trennen = aktion(datei, u"Verbindung Trennen"_s, u"Menue_Trennen"_s, Qt::Key_F4);
+    datei->addSeparator();
+    Menue_Schutz = aktion(datei, u"Übersicht sichtbar"_s, u"Menue_Schutz"_s, QKeySequence(u"Ctrl+S"_s));
+    Vordergrund = aktion(datei, u"Programm im Vordergrund"_s, u"Vordergrund"_s, QKeySequence(u"Ctrl+V"_s));
+    Form_Focus = aktion(datei, u"Fenster mit ALT+F1 in den Vordergrund"_s, u"Form_Focus"_s);
+    datei->addSeparator();
+    Menue_End = aktion(datei, u"Ende            Alt+F4"_s, u"Menue_End"_s);
+
+    QMenu* uebersicht = menuBar()->addMenu(u"Übersicht"_s);
+    QMenu* doppelklick = uebersicht->addMenu(u"doppelter Mausklick"_s);
+    doppelklick->setObjectName(u"Menue_RoList_Doppelklicke"_s);
+    const QStringList doppelTexte = {u"Eintrag Betrachten"_s, u"Eintrag Bearbeiten"_s, u"zur Webseite"_s, u"Löschen"_s};
+    for (int i = 0; i < 4; ++i) {
+        RoList_Doppelklick[i] = aktion(doppelklick, doppelTexte[i], u"RoList_Doppelklick_%1"_s.arg(i),
+                                       QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)));
+        connect(RoList_Doppelklick[i], &QAction::triggered, this, [this, i] { m_modell.roListDoppelklickGeklickt(i); });
+    }
+    Autosize = aktion(uebersicht, u"Automatische Weite"_s, u"Autosize"_s, QKeySequence(u"Ctrl+W"_s));
+    Menue_Hover = aktion(uebersicht, u"Hover Effekt"_s, u"Menue_Hover"_s, QKeySequence(u"Ctrl+H"_s));
+    uebersicht->addSeparator();
+    const QStringList ansichten = {u"Detail"_s, u"Liste"_s, u"Große Symbole"_s, u"Kleine Symbole"_s};
+    const QStringList ansichtTasten = {u"Ctrl+D"_s, u"Ctrl+L"_s, u"Ctrl+G"_s, u"Ctrl+K"_s};
+    for (int i = 0; i < 4; ++i) {
+        Menue_Liste[i] = aktion(uebersicht, ansichten[i], u"Menue_Liste_%1"_s.arg(i), QKeySequence(ansichtTasten[i]));
+        connect(Menue_Liste[i], &QAction::triggered, this, [this, i] { m_modell.menueListeGeklickt(i); });
+    }
+
+    QMenu* programm = menuBar()->addMenu(u"Programm"_s);
+    Menue_Minimize =
+        aktion(programm, u"Unsichtbar bei Bearbeitung oder Ansicht"_s, u"Menue_Minimize"_s, QKeySequence(u"Ctrl+U"_s));
+    Menue_Animation = aktion(programm, u"Animation beim Beenden"_s, u"Menue_Animation"_s);
+
+    QMenu* sonstiges = menuBar()->addMenu(u"sonstiges"_s);
+    Menue_PasswortGenerator =
+        aktion(sonstiges, u"Passwort Generator"_s, u"Menue_PasswortGenerator"_s, QKeySequence(u"Ctrl+P"_s));
+    sonstiges->addSeparator();
+    Menue_Schrift = aktion(sonstiges, u"Schriftart (MS Sans Serif)"_s, u"Menue_Schrift"_s, QKeySequence(u"Ctrl+F"_s));
+
+    QMenu* info = menuBar()->addMenu(u"Info"_s);
+    Menue_Update = aktion(info, u"Update suchen"_s, u"Menue_Update"_s);
+    Menue_WWW = aktion(info, u"Webseite besuchen"_s, u"Menue_WWW"_s);
+    Menue_Copyright = aktion(info, u"Copyright"_s, u"Menue_Copyright"_s);
+
+    for (QAction* a : {Menue_Schutz, Vordergrund, Form_Focus, Autosize, Menue_Hover, Menue_Minimize, Menue_Animation})
+        a->setCheckable(true);
+    for (QAction* a : RoList_Doppelklick)
+        a->setCheckable(true);
+    for (QAction* a : Menue_Liste)
+        a->setCheckable(true);
+    // What the program cannot do yet is shown, but not offered.
+    for (QAction* a : {Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Minimize, Menue_Animation,
+                       Menue_PasswortGenerator, Menue_Schrift, Menue_Update, Menue_WWW, Menue_Copyright})
+        a->setEnabled(false);
+
+    connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
+    connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.cmdLogIn(); });
+    connect(Vordergrund, &QAction::triggered, this, [this] { m_modell.vordergrundGeklickt(); });
+    connect(Autosize, &QAction::triggered, this, [this] { m_modell.autosizeGeklickt(); });
+    connect(Menue_Hover, &QAction::triggered, this, [this] { m_modell.menueHoverGeklickt(); });
+    connect(Menue_End, &QAction::triggered, this, &QWidget::close);
+}
+
+void UebersichtFenster::setzen(QWidget* w, int links, int oben, int breite, int hoehe)
+{
+    w->setGeometry(px(links), px(oben), px(breite), px(hoehe));
+}
+
+void UebersichtFenster::setzenAufSeite(QWidget* w, int links, int oben, int breite, int hoehe)
+{
+    setzen(w, links, oben - RegisterHoehe, breite, hoehe);
+}
+
+void UebersichtFenster::steuerelementeAnlegen()
+{
+    auto* mitte = new QWidget(this);
+    setCentralWidget(mitte);
+    auto* register_ = new Registerkarten(mitte);
+    register_->kopfHoeheSetzen(px(RegisterHoehe));
+    QWidget* seite0 = register_->seite(0);
+    QWidget* seite1 = register_->seite(1);
+    m_seiten = {seite0, seite1};
+    connect(register_->leiste(), &QTabBar::currentChanged, this, [this](int i) { m_modell.SSTab = i; });
+
+    auto knopf = [](QWidget* eltern, const QString& text, const QString& name) {
+        auto* b = new QPushButton(text, eltern);
+        b->setObjectName(name);
+        return b;
+    };
+    auto label = [](QWidget* eltern, const QString& text, const QString& name = {}) {
+        auto* l = new QLabel(text, eltern);
+        if (!name.isEmpty())
+            l->setObjectName(name);
+        return l;
+    };
+
+    // Tab 0 "Passwortdatei".
+    roLabel[1] = new Titelband(u" Start & Einstellungen"_s, Qt::Vertical, seite0);
+    auto* label2 = label(seite0, u"Passwortdatei"_s, u"Label2_0"_s);
+    txt_DatenbankName = label(seite0, QString(), u"txt_DatenbankName"_s);
+    txt_DatenbankName->setAutoFillBackground(true);
+    txt_DatenbankName->setStyleSheet(u"QLabel { background: #ffffe1; color: black; border: 1px solid #c8c8a0; }"_s);
+    Check_AutoLogin = new QCheckBox(u"letzte Datei automatisch öffnen"_s, seite0);
+    Check_AutoLogin->setObjectName(u"Check_AutoLogin"_s);
+    cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
+    cmd_LastInfo = knopf(seite0, QString(), u"cmd_LastInfo"_s);
+    cmd_LastInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    cmd_LastInfo->setToolTip(u"Letzte bekannte Passwortdatei anzeigen"_s);
+    cmd_NeueDatei = knopf(seite0, u"neue Passwortdatei erstellen"_s, u"cmd_NeueDatei"_s);
+    cmd_LogIn = knopf(seite0, u"&Öffnen /Wechseln"_s, u"cmd_LogIn"_s);
+    cmd_ZugangAendern = knopf(seite0, u"Zugangsdaten ändern"_s, u"cmd_ZugangAendern"_s);
+    cmd_Logout = knopf(seite0, u"Passwortdatei schließen"_s, u"cmd_Logout"_s);
+    Frame = new QFrame(seite0);
+    Frame->setObjectName(u"Frame"_s);
+    Frame->setFrameShape(QFrame::StyledPanel);
+    Frame->setFrameShadow(QFrame::Sunken);
+
+    setzenAufSeite(roLabel[1], 30, 390, 375, 5475);
+    setzenAufSeite(label2, 450, 465, 3000, 240);
+    setzenAufSeite(Check_AutoLogin, 480, 1140, 2775, 195 + 60);
+    setzenAufSeite(cmd_LogInLast, 3840, 1080, 2850, 360);
+    setzenAufSeite(cmd_LastInfo, 6720, 1080, 420, 360);
+    setzenAufSeite(cmd_NeueDatei, 450, 1470, 3300, 360);
+    setzenAufSeite(cmd_LogIn, 3840, 1470, 3300, 360);
+    setzenAufSeite(cmd_ZugangAendern, 450, 1860, 3300, 360);
+    setzenAufSeite(cmd_Logout, 3840, 1860, 3300, 360);
+
+    const QStringList infoTexte = {u"Minuten schließen"_s,         u"Anzahl Einträge"_s, u"Login erfolgte am"_s,
+                                   u"Datei wurde erstellt am"_s,   u"Datenbank ID"_s,    u"um"_s,
+                                   u"Auto. Abmeldung erfolgt in"_s};
+    for (int i = 0; i < 7; ++i) {
+        LabelInfo[i] = label(Frame, infoTexte[i], u"LabelInfo_%1"_s.arg(i));
+        Label_Anmeldung[i] = label(Frame, QString(), u"Label_Anmeldung_%1"_s.arg(i));
+    }
+    QFont titel = Label_Anmeldung[6]->font();
+    titel.setBold(true);
+    titel.setPointSizeF(titel.pointSizeF() + 2);
+    Label_Anmeldung[6]->setFont(titel);
+    const int anmeldung[7][4] = {{1770, 660, 2535, 240}, {1770, 930, 2535, 240}, {2340, 1470, 1935, 240},
+                                 {120, 1470, 1935, 240}, {4680, 930, 1035, 240}, {4590, 1470, 1935, 240},
+                                 {90, 240, 6555, 345}};
+    const int info[7][4] = {{3510, 1980, 1290, 240}, {2640, 1260, 1110, 240}, {480, 960, 1215, 240},
+                            {120, 690, 1605, 240},   {510, 1230, 1005, 240},  {4380, 960, 210, 240},
+                            {4620, 1260, 1860, 240}};
+    for (int i = 0; i < 7; ++i) {
+        setzen(Label_Anmeldung[i], anmeldung[i][0], anmeldung[i][1], anmeldung[i][2], anmeldung[i][3]);
+        setzen(LabelInfo[i], info[i][0], info[i][1] - 30, info[i][2] + 60, info[i][3]);
+    }
+    // Captions to the left of their value end at it; those above their value start with it.
+    for (int i : {2, 3, 5})
+        LabelInfo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i : {2, 3, 5})
+        Label_Anmeldung[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Line3D = new QFrame(Frame);
+    Line3D->setObjectName(u"Line3D"_s);
+    Line3D->setFrameShape(QFrame::HLine);
+    Line3D->setFrameShadow(QFrame::Sunken);
+    cmd_Sperren = knopf(Frame, QString(), u"cmd_Sperren"_s);
+    cmd_Sperren->setIcon(QIcon(schlossBild(24)));
+    cmd_Sperren->setIconSize(QSize(px(300), px(300)));
+    cmd_Sperren->setToolTip(u"Einstellungen sperren"_s);
+    const QStringList optionTexte = {u"Passwortdatei automatisch nach"_s,
+                                     u"Übersicht unsichbar starten"_s,
+                                     u"Bezeichnung andersfarbig darstellen"_s,
+                                     u"Übersicht mit Gitter"_s,
+                                     u"nach schließen, Programm beenden"_s,
+                                     u"Bezeichnung in Fettschrift darstellen"_s,
+                                     u"Spalte \"Passwort\" verstecken (Breite = 0)"_s,
+                                     u"aller 15 sekunden auf Versteckt setzen"_s,
+                                     u"zum Sperren auffordern"_s,
+                                     u"nach öffnen zur Übersicht wechseln"_s,
+                                     u"Reserve"_s};
+    const int optionPos[11][2] = {{150, 1950},  {150, 2280},  {150, 2970},  {150, 2520}, {3180, 2520}, {150, 2730},
+                                  {3180, 2730}, {3450, 2970}, {3180, 2280}, {150, 3180}, {3180, 3180}};
+    for (int i = 0; i < UebersichtModell::Optionen; ++i) {
+        Check_Option[i] = new QCheckBox(optionTexte[i], Frame);
+        Check_Option[i]->setObjectName(u"Check_Option_%1"_s.arg(i));
+        setzen(Check_Option[i], optionPos[i][0], optionPos[i][1], i == 0 ? 2655 : 3300, 255);
+        connect(Check_Option[i], &QCheckBox::clicked, this, [this, i](bool an) { m_modell.optionGeklickt(i, an); });
+    }
+    Combo_AutoLogout = new QComboBox(Frame);
+    Combo_AutoLogout->setObjectName(u"Combo_AutoLogout"_s);
+    setzen(Combo_AutoLogout, 2790, 1890, 675, 315);
+    connect(Combo_AutoLogout, &QComboBox::activated, this,
+            [this](int i) { m_modell.comboAutoLogoutGewaehlt(Combo_AutoLogout->itemText(i)); });
+
+    // Tab 1 "Übersicht".
+    roLabel[0] = new Titelband(u" meine geheimen Passwörter"_s, Qt::Vertical, seite1);
+    setzenAufSeite(roLabel[0], 30, 390, 375, 5505);
+    m_liste = new sitzung::ListenAnsicht(m_modell.liste(), seite1);
+    m_liste->dpiSetzen(m_dpi);
+    const QStringList befehlTexte = {u"&neuer Eintrag"_s, u"&Ändern"_s,  u"&Löschen"_s,    u"&Suchen"_s,
+                                     u"zur &Webseite"_s,  u"&Drucken"_s, u"&Betrachten"_s, u"Schutz &EIN"_s};
+    for (int i = 0; i < UebersichtModell::Befehle; ++i)
+        cmd_Befehle[i] = knopf(seite1, befehlTexte[i], u"cmd_Befehle_%1"_s.arg(i));
+    connect(m_liste, &sitzung::ListenAnsicht::markierungGeaendert, this, [this] { m_modell.markierungGeaendert(); });
+
+    cmd_Ende = knopf(mitte, u"Beenden"_s, u"cmd_Ende"_s);
+    connect(cmd_Ende, &QPushButton::clicked, this, &QWidget::close);
+    Image_Logo = new QLabel(mitte);
+    Image_Logo->setObjectName(u"Image_Logo"_s);
+    Image_Logo->setPixmap(logo(px(480)));
+    Image_Logo->setToolTip(u"Tresoria"_s);
+
+    // Status bar: clock, Num Lock, Caps Lock, Insert, entry count.
+    for (int i = 0; i < 5; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(u"StatusBar_Panel_%1"_s.arg(i + 1));
+        m_panels[i]->setAlignment(Qt::AlignCenter);
+        m_panels[i]->setMinimumWidth(px(i == 4 ? 1800 : 700));
+        statusBar()->addPermanentWidget(m_panels[i], i == 4 ? 1 : 0);
+    }
+    m_panels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->setSizeGripEnabled(true);
+
+    connect(Check_AutoLogin, &QCheckBox::clicked, this, [this](bool an) { m_modell.checkAutoLoginGeklickt(an); });
+    connect(cmd_LogInLast, &QPushButton::clicked, this, [this] { m_modell.cmdLogInLast(); });
+    connect(cmd_LastInfo, &QPushButton::clicked, this, [this] { m_modell.cmdLastInfo(); });
+    connect(cmd_LogIn, &QPushButton::clicked, this, [this] { m_modell.cmdLogIn(); });
+
+    m_registerkarten = register_;
+    m_tabLeiste = register_->leiste();
+}
+
+void UebersichtFenster::statusAktualisieren()
+{
+    m_panels[0]->setText(QTime::currentTime().toString(u"hh:mm"_s));
+    m_panels[1]->setText(u"NUM"_s);
+    m_panels[2]->setText(u"FEST"_s);
+    m_panels[3]->setText(u"EINFG"_s);
+    const auto zustand = plattform::tastaturZustand();
+    m_panels[1]->setEnabled(zustand.numLock.value_or(false));
+    m_panels[2]->setEnabled(zustand.capsLock.value_or(false));
+    m_panels[3]->setEnabled(true);
+}
+
+void UebersichtFenster::darstellen()
+{
+    const UebersichtModell& m = m_modell;
+    txt_DatenbankName->setText(m.txt_DatenbankName);
+    txt_DatenbankName->setToolTip(m.txt_DatenbankName.trimmed());
+    Check_AutoLogin->setChecked(m.Check_AutoLogin);
+    for (int i = 0; i < 7; ++i) {
+        Label_Anmeldung[i]->setText(m.Label_Anmeldung[i]);
+        LabelInfo[i]->setEnabled(m.LabelInfo_aktiv);
+    }
+    for (int i = 0; i < UebersichtModell::Optionen; ++i) {
+        Check_Option[i]->setChecked(m.Check_Option[i].wert);
+        Check_Option[i]->setEnabled(m.Check_Option[i].aktiv);
+    }
+    if (Combo_AutoLogout->count() != m.Combo_AutoLogout_Auswahl.size()) {
+        Combo_AutoLogout->clear();
+        Combo_AutoLogout->addItems(m.Combo_AutoLogout_Auswahl);
+    }
+    const int index = Combo_AutoLogout->findText(m.Combo_AutoLogout);
+    if (index >= 0)
+        Combo_AutoLogout->setCurrentIndex(index);
+    Combo_AutoLogout->setEnabled(m.Combo_AutoLogout_aktiv);
+    // The entry commands, the logout, the new-file and access dialogs and the lock follow later;
+    // until then they stay unavailable whatever the login state says.
+    for (int i = 0; i < UebersichtModell::Befehle; ++i) {
+        cmd_Befehle[i]->setEnabled(false);
+        cmd_Befehle[i]->setProperty("aktivImModell", m.cmd_Befehle_aktiv[i]);
+    }
+    cmd_Befehle[7]->setText(m.cmd_Befehle7_Text);
+    cmd_ZugangAendern->setEnabled(false);
+    cmd_ZugangAendern->setProperty("aktivImModell", m.cmd_ZugangAendern_aktiv);
+    cmd_Sperren->setEnabled(false);
+    cmd_Sperren->setProperty("aktivImModell", m.cmd_Sperren_aktiv);
+    cmd_Logout->setEnabled(false);
+    cmd_NeueDatei->setEnabled(false);
+    m_tabLeiste->setCurrentIndex(m.SSTab);
+    m_panels[4]->setText(m.statusPanel5);
+
+    Menue_Schutz->setChecked(m.Menue_Schutz);
+    Vordergrund->setChecked(m.Vordergrund);
+    Form_Focus->setChecked(m.Form_Focus);
+    for (int i = 0; i < 4; ++i) {
+        RoList_Doppelklick[i]->setChecked(m.RoList_Doppelklick == i);
+        Menue_Liste[i]->setChecked(m.Menue_Liste == i);
+    }
+    Autosize->setChecked(m.Autosize);
+    Autosize->setEnabled(m.Autosize_aktiv);
+    Menue_Hover->setChecked(m.Menue_Hover);
+    Menue_Minimize->setChecked(m.Menue_Minimize);
+    Menue_Animation->setChecked(m.Menue_Animation);
+    Menue_Schrift->setText(m.Menue_Schrift);
+    const bool oben = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (oben != m.Vordergrund && isVisible()) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, m.Vordergrund);
+        show();
+    }
+}
+
+void UebersichtFenster::layoutAnwenden()
+{
+    if (m_layoutLaeuft || isMinimized())
+        return;
+    m_layoutLaeuft = true;
+    const Layout l = layoutBerechnen(aussenBreiteTwips(), aussenHoeheTwips());
+    setzen(m_registerkarten, -30, 0, l.ssTabBreite, l.ssTabHoehe);
+    roLabel[0]->resize(px(375), px(l.titelHoehe));
+    roLabel[1]->resize(px(375), px(l.titelHoehe));
+    setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);
+    const int linksSpalten[4] = {480, 2160, 3840, 5520};
+    const int obenReihe[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+    const int spalte[8] = {0, 1, 3, 2, 0, 1, 2, 3};
+    for (int i = 0; i < UebersichtModell::Befehle; ++i)
+        setzenAufSeite(cmd_Befehle[i], linksSpalten[spalte[i]], obenReihe[i] ? l.befehleUntenOben : l.befehleObenOben,
+                       1665, 360);
+    setzen(cmd_Ende, l.endeLinks, l.endeOben, 1535, 415);
+    setzen(Image_Logo, 480, l.logoOben, 480, 480);
+    setzenAufSeite(txt_DatenbankName, 450, 705, l.datenbankNameBreite, 270);
+    setzenAufSeite(Frame, 480, 2250, l.frameBreite, 3495);
+    setzen(Label_Anmeldung[6], 90, 240, l.titelLabelBreite, 345);
+    setzen(cmd_Sperren, l.sperrenLinks, 1860, 525, 435);
+    setzen(Line3D, 90, 1770, l.linieBreite, 45);
+    m_layoutLaeuft = false;
+}
+
+void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
+{
+    QMainWindow::resizeEvent(ereignis);
+    const int zustand = isMaximized() ? 2 : 0;
+    if (!isMinimized())
+        m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), zustand);
+    // Smaller than the minimum (possible where no window manager enforces it): back to it.
+    if (!isMinimized() && !isMaximized() &&
+        (aussenBreiteTwips() < MinBreite - 15 || aussenHoeheTwips() < MinHoehe - 15)) {
+        aussenGroesseSetzen(std::max(aussenBreiteTwips(), MinBreite), std::max(aussenHoeheTwips(), MinHoehe));
+        return;
+    }
+    layoutAnwenden();
+}
+
+void UebersichtFenster::changeEvent(QEvent* ereignis)
+{
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::WindowStateChange && !isMinimized())
+        layoutAnwenden();
+}
+
+} // namespace app

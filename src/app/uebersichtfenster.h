@@ -1,0 +1,107 @@
+// The main window Uebersicht: menus, the two tabs with their controls at their design
+// positions (twips at the screen's logical DPI), the entry list, "Beenden", the logo and the
+// status bar. It renders UebersichtModell and forwards every event to it.
+#pragma once
+
+#include "uebersichtmodell.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QFrame;
+
+namespace sitzung {
+class ListenAnsicht;
+}
+
+namespace app {
+
+class Titelband;
+
+class UebersichtFenster final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit UebersichtFenster(UebersichtModell& modell, QWidget* eltern = nullptr);
+
+    // Applies the model's window size and state (after start-up).
+    void fensterGroesseAnwenden();
+    sitzung::ListenAnsicht* listenAnsicht() const { return m_liste; }
+
+    // Outer size in twips as the window description counts it (title bar and frame included).
+    int aussenBreiteTwips() const;
+    int aussenHoeheTwips() const;
+    void aussenGroesseSetzen(int breiteTwips, int hoeheTwips);
+
+protected:
+    void resizeEvent(QResizeEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+
+private:
+    void menueAnlegen();
+    void steuerelementeAnlegen();
+    void darstellen();
+    void layoutAnwenden();
+    void setzen(QWidget* w, int links, int oben, int breite, int hoehe);
+    void setzenAufSeite(QWidget* w, int links, int oben, int breite, int hoehe);
+    void statusAktualisieren();
+    int px(double twips) const;
+
+    UebersichtModell& m_modell;
+    double m_dpi = 96.0;
+    bool m_layoutLaeuft = false;
+
+    QWidget* m_registerkarten = nullptr; // SSTab
+    QTabBar* m_tabLeiste = nullptr;
+    std::array<QWidget*, 2> m_seiten{};
+    std::array<Titelband*, 2> roLabel{};
+    QLabel* txt_DatenbankName = nullptr;
+    QCheckBox* Check_AutoLogin = nullptr;
+    QPushButton* cmd_LogInLast = nullptr;
+    QPushButton* cmd_LastInfo = nullptr;
+    QPushButton* cmd_NeueDatei = nullptr;
+    QPushButton* cmd_LogIn = nullptr;
+    QPushButton* cmd_ZugangAendern = nullptr;
+    QPushButton* cmd_Logout = nullptr;
+    QFrame* Frame = nullptr;
+    std::array<QLabel*, 7> Label_Anmeldung{};
+    std::array<QLabel*, 7> LabelInfo{};
+    QFrame* Line3D = nullptr;
+    QPushButton* cmd_Sperren = nullptr;
+    std::array<QCheckBox*, UebersichtModell::Optionen> Check_Option{};
+    QComboBox* Combo_AutoLogout = nullptr;
+    sitzung::ListenAnsicht* m_liste = nullptr;
+    std::array<QPushButton*, UebersichtModell::Befehle> cmd_Befehle{};
+    QPushButton* cmd_Ende = nullptr;
+    QLabel* Image_Logo = nullptr;
+    std::array<QLabel*, 5> m_panels{};
+
+    QAction* Menue_LastOpen = nullptr;
+    QAction* Menue_Login = nullptr;
+    QAction* Menue_Trennen = nullptr;
+    QAction* Menue_Schutz = nullptr;
+    QAction* Vordergrund = nullptr;
+    QAction* Form_Focus = nullptr;
+    QAction* Menue_End = nullptr;
+    std::array<QAction*, 4> RoList_Doppelklick{};
+    QAction* Autosize = nullptr;
+    QAction* Menue_Hover = nullptr;
+    std::array<QAction*, 4> Menue_Liste{};
+    QAction* Menue_Minimize = nullptr;
+    QAction* Menue_Animation = nullptr;
+    QAction* Menue_PasswortGenerator = nullptr;
+    QAction* Menue_Schrift = nullptr;
+    QAction* Menue_Update = nullptr;
+    QAction* Menue_WWW = nullptr;
+    QAction* Menue_Copyright = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,97 @@
+#include "qtdialoge.h"
+
+#include "sitzung/anmeldungfenster.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace plattform {
+
+Antwort QtDialoge::zeigen(const Meldung& meldung)
+{
+    QMessageBox box(m_eltern);
+    box.setWindowTitle(meldung.titel.isEmpty() ? anwendungsTitel() : meldung.titel);
+    QString text = meldung.text;
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    box.setText(text);
+    switch (meldung.symbol) {
+    case Symbol::Kritisch:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Symbol::Frage:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Symbol::Ausrufezeichen:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Symbol::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Symbol::Keins:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    // Explicit German captions: the buttons read the same whatever translations are installed.
+    struct Knopf
+    {
+        Antwort antwort;
+        QString text;
+        QMessageBox::ButtonRole rolle;
+    };
+    QList<Knopf> knoepfe;
+    switch (meldung.knoepfe) {
+    case Knoepfe::Ok:
+        knoepfe = {{Antwort::Ok, u"OK"_s, QMessageBox::AcceptRole}};
+        break;
+    case Knoepfe::OkAbbrechen:
+        knoepfe = {{Antwort::Ok, u"OK"_s, QMessageBox::AcceptRole},
+                   {Antwort::Abbrechen, u"Abbrechen"_s, QMessageBox::RejectRole}};
+        break;
+    case Knoepfe::JaNein:
+        knoepfe = {{Antwort::Ja, u"&Ja"_s, QMessageBox::YesRole}, {Antwort::Nein, u"&Nein"_s, QMessageBox::NoRole}};
+        break;
+    case Knoepfe::JaNeinAbbrechen:
+        knoepfe = {{Antwort::Ja, u"&Ja"_s, QMessageBox::YesRole},
+                   {Antwort::Nein, u"&Nein"_s, QMessageBox::NoRole},
+                   {Antwort::Abbrechen, u"Abbrechen"_s, QMessageBox::RejectRole}};
+        break;
+    }
+    QHash<QAbstractButton*, Antwort> antworten;
+    for (const Knopf& k : knoepfe) {
+        QPushButton* b = box.addButton(k.text, k.rolle);
+        antworten.insert(b, k.antwort);
+        if (k.antwort == meldung.standard)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    const auto it = antworten.constFind(box.clickedButton());
+    if (it != antworten.cend())
+        return *it;
+    // Closed with Escape or the close box: the "No"/"Cancel" answer, else OK.
+    if (meldung.knoepfe == Knoepfe::JaNein)
+        return Antwort::Nein;
+    return meldung.knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
+}
+
+std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QString& filter, const QString& startordner)
+{
+    const QString pfad = QFileDialog::getOpenFileName(m_eltern, titel, startordner, filter);
+    if (pfad.isEmpty())
+        return std::nullopt;
+    return pfad;
+}
+
+void QtDialoge::anmeldungZeigen(sitzung::AnmeldungModell& modell)
+{
+    // Before the main window is shown (start-up) the dialog has no visible owner: centre it.
+    sitzung::AnmeldungFenster fenster(modell, m_eltern && m_eltern->isVisible() ? m_eltern : nullptr);
+    fenster.exec();
+    if (!modell.geschlossen())
+        modell.cmdAbbruch();
+}
+
+} // namespace plattform

@@ -1,0 +1,26 @@
+// The Qt side of the Dialoge port: message boxes with German buttons, the open-file dialog and
+// the login dialog window.
+#pragma once
+
+#include "ports.h"
+
+class QWidget;
+
+namespace plattform {
+
+class QtDialoge final : public Dialoge
+{
+public:
+    explicit QtDialoge(QWidget* eltern = nullptr) : m_eltern(eltern) {}
+    void elternSetzen(QWidget* eltern) { m_eltern = eltern; }
+
+    Antwort zeigen(const Meldung& meldung) override;
+    std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
+                                        const QString& startordner) override;
+    void anmeldungZeigen(sitzung::AnmeldungModell& modell) override;
+
+private:
+    QWidget* m_eltern;
+};
+
+} // namespace plattform

@@ -1,0 +1,250 @@
+#include "listenansicht.h"
+
+#include "plattform/twips.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace sitzung {
+
+namespace {
+
+// Colour and bold of a row as the views understand them, and the icon before column 1.
+class AnsichtsProxy final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int rolle) const override
+    {
+        switch (rolle) {
+        case Qt::ForegroundRole: {
+            const int farbe = QIdentityProxyModel::data(index, ListenModell::FarbeRolle).toInt();
+            if (farbe == 0)
+                return {};
+            return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF); // blue·65536 + green·256 + red
+        }
+        case Qt::FontRole:
+            if (QIdentityProxyModel::data(index, ListenModell::FettRolle).toBool()) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        case Qt::DecorationRole:
+            if (index.column() == 0)
+                return symbol();
+            return {};
+        default:
+            return QIdentityProxyModel::data(index, rolle);
+        }
+    }
+
+private:
+    static const QIcon& symbol()
+    {
+        static const QIcon s = [] {
+            QIcon i;
+            for (int g : {16, 32}) {
+                QPixmap bild(g, g);
+                bild.fill(Qt::transparent);
+                QPainter p(&bild);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(QColor(0xb8, 0x86, 0x0b), g / 8.0, Qt::SolidLine, Qt::RoundCap));
+                p.drawEllipse(QRectF(g * 0.12, g * 0.12, g * 0.38, g * 0.38));
+                p.drawLine(QPointF(g * 0.45, g * 0.45), QPointF(g * 0.85, g * 0.85));
+                p.drawLine(QPointF(g * 0.7, g * 0.7), QPointF(g * 0.82, g * 0.58));
+                i.addPixmap(bild);
+            }
+            return i;
+        }();
+        return s;
+    }
+};
+
+} // namespace
+
+ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
+    : QStackedWidget(eltern), m_modell(modell), m_proxy(new AnsichtsProxy(this)), m_tabelle(new QTableView(this)),
+      m_symbole(new QListView(this))
+{
+    setObjectName(u"roListBox"_s);
+    m_proxy->setSourceModel(&m_modell);
+
+    m_tabelle->setModel(m_proxy);
+    m_tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabelle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabelle->setWordWrap(false);
+    m_tabelle->setAlternatingRowColors(false);
+    m_tabelle->verticalHeader()->hide();
+    m_tabelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tabelle->verticalHeader()->setDefaultSectionSize(m_tabelle->fontMetrics().height() + 6);
+    m_tabelle->horizontalHeader()->setSectionsClickable(true);
+    m_tabelle->horizontalHeader()->setSortIndicatorShown(true);
+    m_tabelle->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_tabelle->horizontalHeader()->setHighlightSections(false);
+    m_tabelle->horizontalHeader()->setResizeContentsPrecision(200);
+    m_tabelle->setIconSize(QSize(16, 16));
+    m_tabelle->viewport()->installEventFilter(this);
+    m_tabelle->installEventFilter(this);
+
+    m_symbole->setModel(m_proxy);
+    m_symbole->setModelColumn(0);
+    m_symbole->setSelectionModel(m_tabelle->selectionModel());
+    m_symbole->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_symbole->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_symbole->setUniformItemSizes(true);
+    m_symbole->setResizeMode(QListView::Adjust);
+    m_symbole->installEventFilter(this);
+
+    addWidget(m_tabelle);
+    addWidget(m_symbole);
+
+    connect(m_tabelle->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int spalte) {
+        const bool gleich = m_modell.liste().sortSpalte() == spalte;
+        const Qt::SortOrder ordnung =
+            gleich && m_modell.liste().sortOrdnung() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_modell.sort(spalte, ordnung);
+    });
+    connect(&m_modell, &ListenModell::sortierungGeaendert, this, [this](int spalte, Qt::SortOrder ordnung) {
+        m_tabelle->horizontalHeader()->setSortIndicator(spalte, ordnung);
+    });
+    connect(m_tabelle->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte, int, int neu) {
+        if (!m_synchron)
+            m_modell.spaltenBreiteSetzen(spalte, int(std::lround(plattform::pixelZuTwips(neu, m_dpi))));
+    });
+    connect(m_tabelle->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListenAnsicht::markierungInModell);
+    connect(m_tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ListenAnsicht::markierungInModell);
+    connect(&m_modell, &ListenModell::markierungGeaendert, this, &ListenAnsicht::markierungAusModell);
+    connect(&m_modell, &ListenModell::darstellungGeaendert, this, &ListenAnsicht::darstellen);
+    connect(&m_modell, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_modell.automatischeBreite())
+            breitenAnwenden();
+    });
+    connect(m_tabelle, &QTableView::doubleClicked, this, &ListenAnsicht::doppelklick);
+    connect(m_symbole, &QListView::doubleClicked, this, &ListenAnsicht::doppelklick);
+    darstellen();
+}
+
+void ListenAnsicht::dpiSetzen(double dpi)
+{
+    m_dpi = dpi;
+    breitenAnwenden();
+}
+
+void ListenAnsicht::darstellen()
+{
+    const int ansicht = m_modell.ansicht();
+    setCurrentWidget(ansicht == ListenModell::Details ? static_cast<QWidget*>(m_tabelle) : m_symbole);
+    switch (ansicht) {
+    case ListenModell::GrosseSymbole:
+        m_symbole->setViewMode(QListView::IconMode);
+        m_symbole->setIconSize(QSize(32, 32));
+        m_symbole->setGridSize(QSize(110, 64));
+        m_symbole->setFlow(QListView::LeftToRight);
+        m_symbole->setWrapping(true);
+        break;
+    case ListenModell::KleineSymbole:
+        m_symbole->setViewMode(QListView::ListMode);
+        m_symbole->setIconSize(QSize(16, 16));
+        m_symbole->setGridSize(QSize(160, 22));
+        m_symbole->setFlow(QListView::LeftToRight);
+        m_symbole->setWrapping(true);
+        break;
+    case ListenModell::Liste:
+        m_symbole->setViewMode(QListView::ListMode);
+        m_symbole->setIconSize(QSize(16, 16));
+        m_symbole->setGridSize(QSize());
+        m_symbole->setFlow(QListView::TopToBottom);
+        m_symbole->setWrapping(true);
+        break;
+    default:
+        break;
+    }
+    m_tabelle->setShowGrid(m_modell.gitter());
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(m_tabelle), static_cast<QAbstractItemView*>(m_symbole)}) {
+        v->viewport()->setAttribute(Qt::WA_Hover, m_modell.hover());
+        v->setMouseTracking(m_modell.hover());
+        v->setStyleSheet(m_modell.hover() ? u"QAbstractItemView::item:hover { background: #dbe7fb; }"_s : QString());
+    }
+    breitenAnwenden();
+}
+
+void ListenAnsicht::breitenAnwenden()
+{
+    m_synchron = true;
+    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    if (m_modell.automatischeBreite() && m_modell.ansicht() == ListenModell::Details) {
+        // Fitted to the content, except a column the program has hidden (width 0).
+        for (int s = 0; s < 9; ++s) {
+            if (m_modell.spaltenBreite(s) == 0) {
+                kopf->resizeSection(s, 0);
+                continue;
+            }
+            // Measured on a sample of rows (resizeContentsPrecision), so this stays fast for long lists.
+            m_tabelle->resizeColumnToContents(s);
+            kopf->resizeSection(s, std::min(kopf->sectionSize(s), plattform::twipsZuPixel(6000, m_dpi)));
+        }
+    } else {
+        for (int s = 0; s < 9; ++s)
+            kopf->resizeSection(s, plattform::twipsZuPixel(m_modell.spaltenBreite(s), m_dpi));
+    }
+    m_synchron = false;
+}
+
+void ListenAnsicht::markierungAusModell()
+{
+    m_synchron = true;
+    QItemSelectionModel* auswahl = m_tabelle->selectionModel();
+    QItemSelection neu;
+    for (int z = 0; z < m_modell.anzahl(); ++z) {
+        if (m_modell.markiert(z))
+            neu.select(m_proxy->index(z, 0), m_proxy->index(z, 8));
+    }
+    auswahl->select(neu, QItemSelectionModel::ClearAndSelect);
+    if (m_modell.aktuelleZeile() >= 0) {
+        const QModelIndex aktuell = m_proxy->index(m_modell.aktuelleZeile(), 0);
+        auswahl->setCurrentIndex(aktuell, QItemSelectionModel::NoUpdate);
+        m_tabelle->scrollTo(aktuell);
+        m_symbole->scrollTo(aktuell);
+    }
+    m_synchron = false;
+}
+
+void ListenAnsicht::markierungInModell()
+{
+    if (m_synchron)
+        return;
+    std::vector<int> zeilen;
+    for (const QModelIndex& i : m_tabelle->selectionModel()->selectedRows())
+        zeilen.push_back(i.row());
+    const QModelIndex aktuell = m_tabelle->selectionModel()->currentIndex();
+    m_modell.markierungUebernehmen(zeilen, aktuell.isValid() ? aktuell.row() : -1);
+    emit markierungGeaendert();
+}
+
+bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress && (objekt == m_tabelle || objekt == m_symbole)) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            emit doppelklick();
+            return true;
+        }
+    }
+    return QStackedWidget::eventFilter(objekt, ereignis);
+}
+
+} // namespace sitzung

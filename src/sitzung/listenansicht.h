@@ -1,0 +1,49 @@
+// The entry list on screen (roListBox): a table for the Detail view and a list view for the
+// icon and list styles, both over the ListenModell. It mirrors the model's display state
+// (widths in twips, grid, hover, automatic widths, colours, bold, sorting) and hands the
+// marking made with mouse and keyboard back to the model.
+#pragma once
+
+#include "listenmodell.h"
+
+#include <QStackedWidget>
+
+class QListView;
+class QTableView;
+class QIdentityProxyModel;
+
+namespace sitzung {
+
+class ListenAnsicht final : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    ListenAnsicht(ListenModell& modell, QWidget* eltern = nullptr);
+
+    QTableView* tabelle() const { return m_tabelle; }
+    QListView* symbole() const { return m_symbole; }
+    void dpiSetzen(double dpi);
+
+signals:
+    void markierungGeaendert();
+    void doppelklick();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void darstellen();
+    void breitenAnwenden();
+    void markierungAusModell();
+    void markierungInModell();
+
+    ListenModell& m_modell;
+    QIdentityProxyModel* m_proxy;
+    QTableView* m_tabelle;
+    QListView* m_symbole;
+    double m_dpi = 96.0;
+    bool m_synchron = false; // applying the model's marking to the views
+};
+
+} // namespace sitzung
