@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -70,6 +71,20 @@ int main(int argc, char* argv[])
     app::UebersichtModell modell(einstellungen, dialoge, uhr, liste);
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
+
+    // For the desktop tests: the state of the window after each change, in a file they name.
+    // It holds counts and the path, never a value of an entry.
+    const QString bericht = qEnvironmentVariable("TRESORIA_TESTBERICHT");
+    if (!bericht.isEmpty()) {
+        QObject::connect(&modell, &app::UebersichtModell::geaendert, &modell, [&modell, &liste, bericht] {
+            QFile datei(bericht);
+            if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                datei.write(u"angemeldet=%1\nzeilen=%2\nstatus=%3\n"_s.arg(modell.angemeldet() ? 1 : 0)
+                                .arg(liste.anzahl())
+                                .arg(modell.statusPanel5)
+                                .toUtf8());
+        });
+    }
 
     QStringList argumente = QApplication::arguments();
     argumente.removeFirst();

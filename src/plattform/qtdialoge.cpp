@@ -2,6 +2,7 @@
 
 #include "sitzung/anmeldungfenster.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,9 +11,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace plattform {
 
+QWidget* QtDialoge::besitzer() const
+{
+    // Over the dialog that is open, else over the main window once it is shown.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_eltern && m_eltern->isVisible() ? m_eltern : nullptr;
+}
+
 Antwort QtDialoge::zeigen(const Meldung& meldung)
 {
-    QMessageBox box(m_eltern);
+    QMessageBox box(besitzer());
     box.setWindowTitle(meldung.titel.isEmpty() ? anwendungsTitel() : meldung.titel);
     QString text = meldung.text;
     text.replace(u"\r\n"_s, u"\n"_s);
@@ -79,7 +88,7 @@ Antwort QtDialoge::zeigen(const Meldung& meldung)
 
 std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QString& filter, const QString& startordner)
 {
-    const QString pfad = QFileDialog::getOpenFileName(m_eltern, titel, startordner, filter);
+    const QString pfad = QFileDialog::getOpenFileName(besitzer(), titel, startordner, filter);
     if (pfad.isEmpty())
         return std::nullopt;
     return pfad;
@@ -88,7 +97,7 @@ std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QStri
 void QtDialoge::anmeldungZeigen(sitzung::AnmeldungModell& modell)
 {
     // Before the main window is shown (start-up) the dialog has no visible owner: centre it.
-    sitzung::AnmeldungFenster fenster(modell, m_eltern && m_eltern->isVisible() ? m_eltern : nullptr);
+    sitzung::AnmeldungFenster fenster(modell, besitzer());
     fenster.exec();
     if (!modell.geschlossen())
         modell.cmdAbbruch();

@@ -20,6 +20,7 @@ public:
     void anmeldungZeigen(sitzung::AnmeldungModell& modell) override;
 
 private:
+    QWidget* besitzer() const;
     QWidget* m_eltern;
 };
 

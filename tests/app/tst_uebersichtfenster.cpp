@@ -1,0 +1,161 @@
+// The main window mirrors its model (offscreen): enabled states per login state, the list's rows,
+// colours and bold, and the resize rule with the minimum size.
+#include "dateibauer.h"
+#include "skriptdialoge.h"
+
+#include "app/uebersichtfenster.h"
+#include "plattform/twips.h"
+#include "sitzung/listenansicht.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestUebersichtFenster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void zustaendeSpiegeln();
+    void listeZeigtZeilenFarbenUndFett();
+    void groesseSchnapptZurueck();
+
+private:
+    template <typename T> T* kind(const QString& name) const
+    {
+        T* w = m_fenster->findChild<T*>(name);
+        if (!w)
+            qFatal("Steuerelement %s fehlt", qPrintable(name));
+        return w;
+    }
+    int px(double twips) const { return plattform::twipsZuPixel(twips, m_dpi); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
+    testhilfe::SkriptDialoge m_dialoge;
+    testhilfe::FesteUhr m_uhr;
+    std::unique_ptr<sitzung::ListenModell> m_liste;
+    std::unique_ptr<app::UebersichtModell> m_modell;
+    std::unique_ptr<app::UebersichtFenster> m_fenster;
+    double m_dpi = 96;
+};
+
+void TestUebersichtFenster::init()
+{
+    m_fenster.reset();
+    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"Tresoria.ini"_s));
+    m_dialoge = {};
+    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
+    m_modell = std::make_unique<app::UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    m_fenster = std::make_unique<app::UebersichtFenster>(*m_modell);
+    m_dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    m_modell->formLoad(QString());
+    m_fenster->fensterGroesseAnwenden();
+    m_fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.optionen[2] = 1;
+    kopf.optionen[5] = 1;
+    testhilfe::EintragDaten fremd;
+    fremd.datenbankId = 1;
+    testhilfe::EintragDaten bank;
+    bank.felder = {{0, "Bank"}, {3, "geheim"}};
+    QVERIFY(testhilfe::schreiben(m_dir.filePath(u"t.passwort"_s), testhilfe::datei(kopf, {bank, fremd})));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"t.passwort"_s));
+}
+
+void TestUebersichtFenster::zustaendeSpiegeln()
+{
+    QVERIFY(kind<QPushButton>(u"cmd_LogIn"_s)->isEnabled());
+    QVERIFY(kind<QPushButton>(u"cmd_LogInLast"_s)->isEnabled());
+    for (int i = 0; i < 11; ++i)
+        QVERIFY(!kind<QCheckBox>(u"Check_Option_%1"_s.arg(i))->isEnabled());
+    QVERIFY(!kind<QLabel>(u"LabelInfo_3"_s)->isEnabled());
+    QCOMPARE(kind<QComboBox>(u"Combo_AutoLogout"_s)->count(), 68);
+    QCOMPARE(kind<QComboBox>(u"Combo_AutoLogout"_s)->currentText(), u"30"_s);
+
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    for (int i = 0; i < 11; ++i)
+        QCOMPARE(kind<QCheckBox>(u"Check_Option_%1"_s.arg(i))->isEnabled(), i != 7);
+    QVERIFY(kind<QCheckBox>(u"Check_Option_5"_s)->isChecked());
+    QVERIFY(kind<QLabel>(u"LabelInfo_3"_s)->isEnabled());
+    QCOMPARE(kind<QLabel>(u"txt_DatenbankName"_s)->text(), m_modell->txt_DatenbankName);
+    QCOMPARE(kind<QLabel>(u"Label_Anmeldung_2"_s)->text(), u"2"_s);
+    QCOMPARE(kind<QLabel>(u"StatusBar_Panel_5"_s)->text(), u"2 Einträge"_s);
+    QVERIFY(kind<QPushButton>(u"cmd_Befehle_0"_s)->property("aktivImModell").toBool());
+
+    // A click on an option box reaches the model.
+    QTest::mouseClick(kind<QCheckBox>(u"Check_Option_3"_s), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(m_modell->Check_Option[3].wert);
+    QVERIFY(m_fenster->listenAnsicht()->tabelle()->showGrid());
+
+    m_modell->sitzungSetzen(false);
+    QVERIFY(!kind<QCheckBox>(u"Check_Option_3"_s)->isChecked());
+    QVERIFY(!kind<QCheckBox>(u"Check_Option_3"_s)->isEnabled());
+    QVERIFY(kind<QLabel>(u"Label_Anmeldung_6"_s)->text().isEmpty());
+    QCOMPARE(m_fenster->listenAnsicht()->tabelle()->model()->rowCount(), 0);
+}
+
+void TestUebersichtFenster::listeZeigtZeilenFarbenUndFett()
+{
+    m_modell->cmdLogInLast();
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    QCOMPARE(tabelle->model()->rowCount(), 2);
+    QCOMPARE(tabelle->model()->columnCount(), 9);
+    QCOMPARE(tabelle->model()->headerData(8, Qt::Horizontal).toString(), u"letzte Änderung"_s);
+    const int warnung = tabelle->model()->index(0, 0).data().toString() == u"WARNUNG"_s ? 0 : 1;
+    QCOMPARE(tabelle->model()->index(warnung, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(tabelle->model()->index(1 - warnung, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    QVERIFY(tabelle->model()->index(0, 3).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!tabelle->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // Marking a row with the mouse enables the single-row commands in the model.
+    tabelle->selectRow(1 - warnung);
+    QCOMPARE(m_liste->markierteAnzahl(), 1);
+    QVERIFY(m_modell->cmd_Befehle_aktiv[1] && m_modell->cmd_Befehle_aktiv[6]);
+    // A header click sorts by that column and shows the sort symbol.
+    QTest::mouseClick(tabelle->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(tabelle->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(tabelle->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(tabelle->model()->index(0, 0).data().toString(), u"WARNUNG"_s);
+}
+
+void TestUebersichtFenster::groesseSchnapptZurueck()
+{
+    m_fenster->aussenGroesseSetzen(6000, 5000);
+    QApplication::processEvents();
+    QVERIFY(std::abs(m_fenster->aussenBreiteTwips() - 7380) <= 15);
+    QVERIFY(std::abs(m_fenster->aussenHoeheTwips() - 7380) <= 15);
+    QWidget* liste = m_fenster->listenAnsicht();
+    QCOMPARE(liste->width(), px(6720));
+    QCOMPARE(liste->height(), px(4485));
+    auto* ende = kind<QPushButton>(u"cmd_Ende"_s);
+    QCOMPARE(ende->x(), px(5700));
+    QCOMPARE(ende->y(), px(5865));
+    // The buttons lie on the tab page, whose origin is 390 twips below the tab control's.
+    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_0"_s)->y(), px(5010 - 390));
+    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(5405 - 390));
+
+    m_fenster->aussenGroesseSetzen(12000, 9000);
+    QApplication::processEvents();
+    QCOMPARE(liste->width(), px(12000 - 660));
+    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
+    QCOMPARE(m_modell->fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+QTEST_MAIN(TestUebersichtFenster)
+#include "tst_uebersichtfenster.moc"
