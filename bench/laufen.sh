@@ -5,5 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release --target tresoria-bench
-exec ./build/release/bench/tresoria-bench "$@"
+cmake --build --preset release --target tresoria-bench tresoria-bench-fenster
+./build/release/bench/tresoria-bench "$@"
+echo
+exec ./build/release/bench/tresoria-bench-fenster
