@@ -499,6 +499,12 @@ void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
     layoutAnwenden();
 }
 
+void UebersichtFenster::closeEvent(QCloseEvent* ereignis)
+{
+    m_modell.beenden();
+    QMainWindow::closeEvent(ereignis);
+}
+
 void UebersichtFenster::changeEvent(QEvent* ereignis)
 {
     QMainWindow::changeEvent(ereignis);

@@ -482,6 +482,19 @@ void UebersichtModell::groesseGeaendert(int breite, int hoehe, int zustand)
     }
 }
 
+void UebersichtModell::beenden()
+{
+    einstellungenSpeichern();
+    std::vector<std::pair<std::pair<QString, QString>, QString>> werte = {
+        {{u"Width"_s, u"Width"_s}, QString::number(fensterBreite)},
+        {{u"Width"_s, u"Height"_s}, QString::number(fensterHoehe)},
+        {{u"Width"_s, u"WindowState"_s}, QString::number(fensterZustand)}};
+    for (int n = 1; n <= 9; ++n)
+        werte.push_back(
+            {{u"Width"_s, u"roWidth_"_s + QString::number(n)}, QString::number(m_liste.spaltenBreite(n - 1))});
+    m_einstellungen.schreibenMehrere(werte);
+}
+
 void UebersichtModell::formLoad(const QString& befehlszeile)
 {
     // 2. The command-line argument names the last file.

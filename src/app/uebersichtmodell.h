@@ -147,6 +147,10 @@ public:
     void formLoad(const QString& befehlszeile);
     void passwortSpalteVerstecken();
 
+    // ---- end ---------------------------------------------------------------------------------
+    // Stores the open file's options and the window's size, state and column widths.
+    void beenden();
+
 signals:
     // Any state above changed; the window renders the model again.
     void geaendert();

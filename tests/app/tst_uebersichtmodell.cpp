@@ -49,6 +49,7 @@ private slots:
     void startMaximiertUndMitBreiten();
     void automatischesOeffnenBeimStart();
     void groesseSchnapptZurueck();
+    void beendenSpeichertOptionenUndFenster();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -439,6 +440,33 @@ void TestUebersichtModell::groesseSchnapptZurueck()
     QCOMPARE(12000 - gross.befehleUntenOben, 1975);
     m_modell->groesseGeaendert(6000, 5000, 0);
     QCOMPARE(m_modell->fensterBreite, 7380);
+}
+
+void TestUebersichtModell::beendenSpeichertOptionenUndFenster()
+{
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_modell->formLoad(QString());
+    m_modell->cmdLogInLast();
+    m_modell->optionGeklickt(3, true);
+    m_modell->comboAutoLogoutGewaehlt(u"10"_s);
+    m_modell->groesseGeaendert(9000, 8000, 0);
+    m_liste->spaltenBreiteSetzen(1, 2222);
+    m_modell->beenden();
+    kopf.optionen[3] = 1;
+    kopf.autoLogout = 10;
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a")}));
+    QCOMPARE(m_einstellungen->lesen(u"Width", u"Width"), u"9000"_s);
+    QCOMPARE(m_einstellungen->lesen(u"Width", u"Height"), u"8000"_s);
+    QCOMPARE(m_einstellungen->lesen(u"Width", u"roWidth_2"), u"2222"_s);
+
+    // Minutes that are no number keep the stored ones and say so.
+    m_modell->comboAutoLogoutGewaehlt(u"abc"_s);
+    m_dialoge.erwarten(u"Typen unverträglich"_s);
+    m_modell->einstellungenSpeichern();
+    QCOMPARE(testhilfe::int16Lesen(testhilfe::lesen(pfad()), 218), std::int16_t(10));
 }
 
 QTEST_GUILESS_MAIN(TestUebersichtModell)

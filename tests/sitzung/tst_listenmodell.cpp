@@ -1,0 +1,87 @@
+// The list model: consistent for the views (QAbstractItemModelTester), sorted placing with the
+// right notifications, and marking, current row, colour and bold following the rows.
+#include "sitzung/listenmodell.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using sitzung::ListenModell;
+using sitzung::Zeile;
+
+namespace {
+Zeile zeile(const QString& bezeichnung, const QString& datum = u"05.12.2026"_s)
+{
+    return {bezeichnung, {}, {}, {}, {}, {}, {}, {}, datum};
+}
+} // namespace
+
+class TestListenModell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modellTester();
+    void hinzufuegenMeldetGenauEineZeile();
+    void sortierenNimmtMarkierungUndFarbeMit();
+    void markierteEntfernen();
+};
+
+void TestListenModell::modellTester()
+{
+    ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.zeilenSetzen({zeile(u"c"_s), zeile(u"a"_s), zeile(u"b"_s)});
+    m.hinzufuegen(zeile(u"aa"_s));
+    m.sort(8, Qt::DescendingOrder);
+    m.entfernen(1);
+    m.zeileErsetzen(0, zeile(u"z"_s));
+    m.leeren();
+}
+
+void TestListenModell::hinzufuegenMeldetGenauEineZeile()
+{
+    ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    m.zeilenSetzen({zeile(u"Anton"_s), zeile(u"Zoo"_s)});
+    QSignalSpy eingefuegt(&m, &QAbstractItemModel::rowsInserted);
+    QCOMPARE(m.hinzufuegen(zeile(u"Mitte"_s)), 1);
+    QCOMPARE(eingefuegt.size(), 1);
+    QCOMPARE(eingefuegt.at(0).at(1).toInt(), 1);
+    QCOMPARE(m.data(m.index(1, 0), Qt::DisplayRole).toString(), u"Mitte"_s);
+}
+
+void TestListenModell::sortierenNimmtMarkierungUndFarbeMit()
+{
+    ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    m.zeilenSetzen({zeile(u"a"_s, u"03.12.2026"_s), zeile(u"b"_s, u"01.12.2026"_s), zeile(u"c"_s, u"02.12.2026"_s)});
+    m.aktuelleZeileSetzen(0); // "a"
+    m.farbeSetzen(0, 255);
+    m.fettSetzen(2, true); // "c"
+    m.sort(sitzung::Eintragsliste::DatumsSpalte, Qt::AscendingOrder);
+    QCOMPARE(m.zelle(0, 0), u"b"_s);
+    QCOMPARE(m.zelle(2, 0), u"a"_s);
+    QCOMPARE(m.aktuelleZeile(), 2);
+    QVERIFY(m.markiert(2));
+    QCOMPARE(m.markierteAnzahl(), 1);
+    QCOMPARE(m.farbe(2), 255);
+    QVERIFY(m.fett(1));
+    QCOMPARE(m.data(m.index(2, 0), ListenModell::FarbeRolle).toInt(), 255);
+}
+
+void TestListenModell::markierteEntfernen()
+{
+    ListenModell m;
+    m.zeilenSetzen({zeile(u"a"_s), zeile(u"b"_s), zeile(u"c"_s), zeile(u"d"_s)});
+    m.markierungUebernehmen({0, 2}, 2);
+    QCOMPARE(m.markierteAnzahl(), 2);
+    m.markierteEntfernen();
+    QCOMPARE(m.anzahl(), 2);
+    QCOMPARE(m.zelle(0, 0), u"b"_s);
+    QCOMPARE(m.zelle(1, 0), u"d"_s);
+    QCOMPARE(m.markierteAnzahl(), 0);
+    QCOMPARE(m.aktuelleZeile(), -1);
+}
+
+QTEST_GUILESS_MAIN(TestListenModell)
+#include "tst_listenmodell.moc"
