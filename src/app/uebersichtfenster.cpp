@@ -155,7 +155,7 @@ void UebersichtFenster::fensterGroesseAnwenden()
 
 void UebersichtFenster::menueAnlegen()
 {
-    auto aktion = [this](QMenu* menue, const QString& text, const QString& name, const QKeySequence& taste = {}) {
+    auto aktion = [](QMenu* menue, const QString& text, const QString& name, const QKeySequence& taste = {}) {
         QAction* a = menue->addAction(text);
         a->setObjectName(name);
         if (!taste.isEmpty())
@@ -215,12 +215,11 @@ void UebersichtFenster::menueAnlegen()
     for (QAction* a : Menue_Liste)
         a->setCheckable(true);
     // What the program cannot do yet is shown, but not offered.
-    for (QAction* a : {Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Minimize, Menue_Animation,
+    for (QAction* a : {Menue_Login, Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Minimize, Menue_Animation,
                        Menue_PasswortGenerator, Menue_Schrift, Menue_Update, Menue_WWW, Menue_Copyright})
         a->setEnabled(false);
 
     connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
-    connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.cmdLogIn(); });
     connect(Vordergrund, &QAction::triggered, this, [this] { m_modell.vordergrundGeklickt(); });
     connect(Autosize, &QAction::triggered, this, [this] { m_modell.autosizeGeklickt(); });
     connect(Menue_Hover, &QAction::triggered, this, [this] { m_modell.menueHoverGeklickt(); });
@@ -451,10 +450,12 @@ void UebersichtFenster::darstellen()
     Menue_Minimize->setChecked(m.Menue_Minimize);
     Menue_Animation->setChecked(m.Menue_Animation);
     Menue_Schrift->setText(m.Menue_Schrift);
-    const bool oben = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (oben != m.Vordergrund && isVisible()) {
+    // "Programm im Vordergrund": the window's stacking follows the menu mark.
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m.Vordergrund) {
+        const bool sichtbar = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, m.Vordergrund);
-        show();
+        if (sichtbar)
+            show();
     }
 }
 

@@ -339,6 +339,9 @@ void UebersichtModell::cmdLogIn()
     if (!gewaehlt)
         return;
     const QFileInfo info(*gewaehlt);
+    // The options changed for the open file go into it before the window lets go of it (they are
+    // stored at every other logout too); the settings then name the new file.
+    einstellungenSpeichern();
     m_einstellungen.schreibenMehrere({{{u"Pfad"_s, u"InitDir"_s}, QDir::toNativeSeparators(info.absolutePath())},
                                       {{u"Pfad"_s, u"File"_s}, info.fileName()}});
     sitzungSetzen(false);

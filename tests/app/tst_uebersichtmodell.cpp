@@ -160,9 +160,18 @@ void TestUebersichtModell::dreiFalscheKennwoerterDannDasRichtige()
 void TestUebersichtModell::abbrechenLaesstAbgemeldet()
 {
     QVERIFY(testhilfe::schreiben(pfad(u"wahl.passwort"_s), testhilfe::datei({}, {eintrag("a")})));
+    // Switching away from an open file stores its changed options first.
+    KopfDaten offen;
+    offen.kennwort = "";
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(offen, {eintrag("a")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_modell->cmdLogInLast();
+    m_modell->optionGeklickt(5, true);
     m_dialoge.dateiWaehlen(pfad(u"wahl.passwort"_s));
     m_dialoge.anmelden([](sitzung::AnmeldungModell& m) { m.cmdAbbruch(); });
     m_modell->cmdLogIn();
+    offen.optionen[5] = 1;
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(offen, {eintrag("a")}));
     QCOMPARE(m_dialoge.letzterDateiTitel, u"Geben Sie einen neuen Dateinamen ein"_s);
     QVERIFY(!m_modell->angemeldet());
     QCOMPARE(m_liste->anzahl(), 0);
