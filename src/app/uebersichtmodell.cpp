@@ -101,6 +101,28 @@ bool UebersichtModell::dateiPruefen()
     return e.ok();
 }
 
+bool UebersichtModell::dateiOeffnenUndAnmelden()
+{
+    const QString pfad = aktuellerPfad();
+    const plattform::LeseDatei datei(pfad);
+    if (!datei.offen()) {
+        m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
+                              QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
+                          {},
+                          Symbol::Information});
+        return false;
+    }
+    if (datei.groesse() == 0) {
+        m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
+        return false;
+    }
+    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
+    emit geaendert();
+    const bool weiter = anmeldenOderOeffnen();
+    emit geaendert();
+    return weiter;
+}
+
 std::optional<bool> UebersichtModell::ohneKennwortPruefen()
 {
     if (!dateiPruefen())
@@ -355,25 +377,8 @@ void UebersichtModell::cmdLogInLast()
 
 void UebersichtModell::oeffnungsSchritte()
 {
-    const QString pfad = aktuellerPfad();
-    const plattform::LeseDatei datei(pfad);
-    if (!datei.offen()) {
-        m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
-                              QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
-                          {},
-                          Symbol::Information});
+    if (!dateiOeffnenUndAnmelden())
         return;
-    }
-    if (datei.groesse() == 0) {
-        m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
-        return;
-    }
-    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
-    emit geaendert();
-    if (!anmeldenOderOeffnen()) {
-        emit geaendert();
-        return;
-    }
     befehleAktualisieren();
     listeFaerben();
     if (Check_Option[6].wert)
@@ -441,32 +446,31 @@ void UebersichtModell::menueHoverGeklickt()
     emit geaendert();
 }
 
+void UebersichtModell::umschalten(bool& marke, QStringView schluessel)
+{
+    marke = !marke;
+    m_einstellungen.schreibenFlag(u"Setup", schluessel, marke);
+    emit geaendert();
+}
+
 void UebersichtModell::vordergrundGeklickt()
 {
-    Vordergrund = !Vordergrund;
-    m_einstellungen.schreibenFlag(u"Setup", u"Vordergrund", Vordergrund);
-    emit geaendert();
+    umschalten(Vordergrund, u"Vordergrund");
 }
 
 void UebersichtModell::formFocusGeklickt()
 {
-    Form_Focus = !Form_Focus;
-    m_einstellungen.schreibenFlag(u"Setup", u"Form_Focus", Form_Focus);
-    emit geaendert();
+    umschalten(Form_Focus, u"Form_Focus");
 }
 
 void UebersichtModell::menueAnimationGeklickt()
 {
-    Menue_Animation = !Menue_Animation;
-    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Animation", Menue_Animation);
-    emit geaendert();
+    umschalten(Menue_Animation, u"Menü_Animation");
 }
 
 void UebersichtModell::menueMinimizeGeklickt()
 {
-    Menue_Minimize = !Menue_Minimize;
-    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Minimize", Menue_Minimize);
-    emit geaendert();
+    umschalten(Menue_Minimize, u"Menü_Minimize");
 }
 
 void UebersichtModell::roListDoppelklickGeklickt(int index)
@@ -564,24 +568,8 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
 
     // 19., 20. Automatic opening of the last file.
     if (Check_AutoLogin) {
-        const QString pfad = aktuellerPfad();
-        const plattform::LeseDatei datei(pfad);
-        if (!datei.offen()) {
-            m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
-                                  QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
-                              {},
-                              Symbol::Information});
+        if (!dateiOeffnenUndAnmelden())
             return;
-        }
-        if (datei.groesse() == 0) {
-            m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
-            return;
-        }
-        txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
-        if (!anmeldenOderOeffnen()) {
-            emit geaendert();
-            return;
-        }
         befehleAktualisieren();
         listeFaerben();
         if (Label_Anmeldung[1].isEmpty())

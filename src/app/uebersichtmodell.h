@@ -161,6 +161,10 @@ private:
     std::optional<bool> ohneKennwortPruefen();
     // Steps 3 to the login of the opening; false when they ended early.
     bool anmeldenOderOeffnen();
+    // The opening from measuring the file to the login; false when it ended early.
+    bool dateiOeffnenUndAnmelden();
+    // A menu mark toggled and stored under Setup.
+    void umschalten(bool& marke, QStringView schluessel);
     void optionenAnwenden(int index);
     void countdownAnzeigen();
 

@@ -251,6 +251,27 @@ int speichern(const Sitzung& s, sitzung::Eintragsliste& liste)
     return Erfolg;
 }
 
+// The rows in the list's order, written as the program writes them, then the confirmation.
+int sortiertSpeichern(Sitzung& s, const QString& bestaetigung)
+{
+    sitzung::Eintragsliste liste;
+    liste.setzen(std::move(s.zeilen));
+    if (const int status = speichern(s, liste); status != Erfolg)
+        return status;
+    melden(bestaetigung, Erfolg);
+    return Erfolg;
+}
+
+// Login, then the one row that LABEL (and --row) name.
+int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index)
+{
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int status = Erfolg;
+    index = zeileWaehlen(a, s, status);
+    return index < 0 ? status : Erfolg;
+}
+
 // ---- verbs -------------------------------------------------------------------------------
 
 int dbCreate(const Argumente& a, Eingabe& eingabe)
@@ -334,11 +355,8 @@ int ls(const Argumente& a, Eingabe& eingabe)
 int show(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
-        return status;
-    int status = Erfolg;
-    const int index = zeileWaehlen(a, s, status);
-    if (index < 0)
+    int index = -1;
+    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(u"show-protected"_s);
@@ -384,42 +402,26 @@ int add(const Argumente& a, Eingabe& eingabe)
 int edit(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+    int index = -1;
+    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
-    int status = Erfolg;
-    const int index = zeileWaehlen(a, s, status);
-    if (index < 0)
-        return status;
-    sitzung::Eintragsliste liste;
     Zeile z = s.zeilen[index];
-    if (const int st = felderUebernehmen(a, eingabe, z); st != Erfolg)
-        return st;
-    z[8] = liste.datumsFormat().zelle(QDate::currentDate());
+    if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
+        return status;
+    z[8] = DatumsFormat().zelle(QDate::currentDate());
     s.zeilen[index] = z;
-    liste.setzen(std::move(s.zeilen));
-    if (const int st = speichern(s, liste); st != Erfolg)
-        return st;
-    melden(u"Eintrag „%1“ geändert."_s.arg(z[0]), Erfolg);
-    return Erfolg;
+    return sortiertSpeichern(s, u"Eintrag „%1“ geändert."_s.arg(z[0]));
 }
 
 int rm(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
-        return status;
-    int status = Erfolg;
-    const int index = zeileWaehlen(a, s, status);
-    if (index < 0)
+    int index = -1;
+    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     const QString bezeichnung = s.zeilen[index][0];
     s.zeilen.erase(s.zeilen.begin() + index);
-    sitzung::Eintragsliste liste;
-    liste.setzen(std::move(s.zeilen));
-    if (const int st = speichern(s, liste); st != Erfolg)
-        return st;
-    melden(u"Eintrag „%1“ gelöscht."_s.arg(bezeichnung), Erfolg);
-    return Erfolg;
+    return sortiertSpeichern(s, u"Eintrag „%1“ gelöscht."_s.arg(bezeichnung));
 }
 
 int search(const Argumente& a, Eingabe& eingabe)
