@@ -141,7 +141,9 @@ bool UebersichtModell::anmeldenOderOeffnen()
 {
     const std::optional<bool> offen = ohneKennwortPruefen();
     if (!offen) {
-        // The file cannot be read (its message is shown): no login dialog for it.
+        // The file cannot be read (its message is shown): no login dialog for it, and the window
+        // lets go of it as a cancelled login would.
+        sitzungSetzen(false);
         return false;
     }
     if (*offen) {

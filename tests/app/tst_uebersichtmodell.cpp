@@ -127,6 +127,10 @@ void TestUebersichtModell::oeffnen()
     QCOMPARE(m_liste->anzahl(), angemeldet ? 1 : 0);
     if (inhalt == "-")
         QVERIFY(!QFileInfo::exists(pfad()));
+    if (!angemeldet) {
+        QVERIFY(m_modell->txt_DatenbankName.trimmed().isEmpty());
+        m_modell->einstellungenSpeichern(); // nothing open: no message, nothing written
+    }
     if (!meldung.isEmpty())
         QCOMPARE(m_dialoge.gezeigt.back().titel, QString()); // the application title
 }
