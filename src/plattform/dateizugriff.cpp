@@ -34,7 +34,8 @@ QString DateiFehler::meldung() const
 LeseDatei::LeseDatei(const QString& pfad)
 {
     const QByteArray n = nativ(pfad);
-    m_fd = ::open(n.constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe at that path must not hang the program; only regular files pass.
+    m_fd = ::open(n.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         m_fehler = errno;
         m_existiert = m_fehler != ENOENT && m_fehler != ENOTDIR;
@@ -47,6 +48,8 @@ LeseDatei::LeseDatei(const QString& pfad)
         m_fehler = errno;
     } else if (S_ISDIR(st.st_mode)) {
         m_fehler = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+        m_fehler = EINVAL;
     } else {
         m_groesse = st.st_size;
     }

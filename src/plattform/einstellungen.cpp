@@ -208,8 +208,9 @@ bool Einstellungen::sichern()
         m_fehler = u"Der Ordner „%1“ kann nicht angelegt werden."_s.arg(QDir::toNativeSeparators(ordner));
         return false;
     }
+    const QString ziel = zielAufloesen(m_pfad);
     const DateiFehler f = dateiErsetzen(
-        m_pfad, u"."_s + QFileInfo(m_pfad).fileName() + u".neu"_s,
+        ziel, u"."_s + QFileInfo(ziel).fileName() + u".neu"_s,
         [&](Schreiber& s, QString&) { return s.schreiben(inhalt); }, 0600u);
     m_fehler = f.ok() ? QString() : f.meldung();
     return f.ok();

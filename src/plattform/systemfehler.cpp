@@ -50,7 +50,7 @@ QString systemFehlerText(int nr)
     case ENOMEM:
         return u"Nicht genügend Arbeitsspeicher"_s;
     case EINVAL:
-        return u"Ungültiges Argument"_s;
+        return u"Keine gewöhnliche Datei oder ungültiges Argument"_s;
     default:
         return QString::fromLocal8Bit(std::strerror(nr));
     }

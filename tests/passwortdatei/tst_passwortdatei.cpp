@@ -315,6 +315,8 @@ void TestPasswortdatei::dateiPruefen_data()
         << u"Datei enthält nicht die benötigten Daten.\rWechseln Sie die Datenbank oder erstellen Sie eine neue."_s;
     QTest::addRow("821 Bytes") << QByteArray(821, 'x') << int(Status::ZuKurz) << u"Datei enthält"_s;
     QTest::addRow("822 Bytes ohne Passwortdatei zu sein") << QByteArray(822, 'x') << int(Status::Ok) << QString();
+    QTest::addRow("benannte Pipe blockiert nicht") << QByteArray("fifo") << int(Status::NichtLesbar)
+                                                  << u"Wechseln Sie die Datenbank"_s;
 }
 
 void TestPasswortdatei::dateiPruefen()
@@ -322,7 +324,9 @@ void TestPasswortdatei::dateiPruefen()
     QFETCH(QByteArray, inhalt);
     QFETCH(int, status);
     QFETCH(QString, meldungsanfang);
-    if (inhalt != "-")
+    if (inhalt == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad()).constData(), 0600), 0);
+    else if (inhalt != "-")
         QVERIFY(testhilfe::schreiben(pfad(), inhalt));
     const Ergebnis e = passwortdatei::dateiPruefen(pfad());
     QCOMPARE(int(e.status), status);
