@@ -18,8 +18,6 @@ namespace plattform {
 class Einstellungen final
 {
 public:
-    static constexpr char16_t Anwendung[] = u"Tresoria";
-
     // $TRESORIA_EINSTELLUNGEN, else <XDG config>/Tresoria/Tresoria.ini
     static QString standardPfad();
 

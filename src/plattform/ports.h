@@ -58,10 +58,4 @@ public:
     QDateTime jetzt() const override { return QDateTime::currentDateTime(); }
 };
 
-// Convenience for the common boxes.
-inline Antwort hinweis(Dialoge& d, const QString& text, Symbol symbol = Symbol::Keins, const QString& titel = {})
-{
-    return d.zeigen({text, titel, symbol, Knoepfe::Ok, Antwort::Ok});
-}
-
 } // namespace plattform
