@@ -1,5 +1,6 @@
 // Tresoria, the program: one instance per user; the main window runs the start-up.
 #include "app/titelband.h"
+#include "app/uebersetzung.h"
 #include "app/uebersichtfenster.h"
 #include "app/uebersichtmodell.h"
 #include "plattform/qtdialoge.h"
@@ -8,27 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
-#include <QLibraryInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// German texts for Qt's own dialogs and text-field menus.
-void deutscheTexteLaden(QApplication& app)
-{
-    const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const QString& name : {u"qtbase_de"_s, u"qt_de"_s}) {
-        auto* uebersetzer = new QTranslator(&app);
-        if (uebersetzer->load(name, ordner))
-            QApplication::installTranslator(uebersetzer);
-        else
-            delete uebersetzer;
-    }
-}
 
 QString sperrDatei()
 {
@@ -48,7 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(u"1.3.12"_s);
     QApplication::setWindowIcon(app::programmSymbol());
-    deutscheTexteLaden(app);
+    app::deutscheQtTexteLaden(app);
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();

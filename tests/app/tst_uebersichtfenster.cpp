@@ -3,6 +3,7 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 
+#include "app/uebersetzung.h"
 #include "app/uebersichtfenster.h"
 #include "plattform/twips.h"
 #include "sitzung/listenansicht.h"
@@ -29,6 +30,7 @@ private slots:
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void qtTexteSindDeutsch();
 
 private:
     template <typename T> T* kind(const QString& name) const
@@ -155,6 +157,15 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::qtTexteSindDeutsch()
+{
+    QVERIFY(app::deutscheQtTexteLaden(*QCoreApplication::instance()));
+    // The text-field menu and the standard buttons.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), u"&Rückgängig"_s);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"), u"Alles auswählen"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Abbrechen"_s);
 }
 
 QTEST_MAIN(TestUebersichtFenster)

@@ -315,8 +315,8 @@ void TestPasswortdatei::dateiPruefen_data()
         << u"Datei enthält nicht die benötigten Daten.\rWechseln Sie die Datenbank oder erstellen Sie eine neue."_s;
     QTest::addRow("821 Bytes") << QByteArray(821, 'x') << int(Status::ZuKurz) << u"Datei enthält"_s;
     QTest::addRow("822 Bytes ohne Passwortdatei zu sein") << QByteArray(822, 'x') << int(Status::Ok) << QString();
-    QTest::addRow("benannte Pipe blockiert nicht") << QByteArray("fifo") << int(Status::NichtLesbar)
-                                                  << u"Wechseln Sie die Datenbank"_s;
+    QTest::addRow("benannte Pipe blockiert nicht")
+        << QByteArray("fifo") << int(Status::NichtLesbar) << u"Wechseln Sie die Datenbank"_s;
 }
 
 void TestPasswortdatei::dateiPruefen()
