@@ -93,12 +93,19 @@ QString UebersichtModell::aktuellerPfad() const
     return ordner + datei;
 }
 
-bool UebersichtModell::dateiPruefen()
+bool UebersichtModell::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
 {
-    const passwortdatei::Ergebnis e = passwortdatei::dateiPruefen(aktuellerPfad());
-    if (!e.ok())
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
-    return e.ok();
+    if (!ergebnis.ok())
+        m_dialoge.zeigen({ergebnis.meldung, {}, Symbol::Kritisch});
+    return ergebnis.ok();
+}
+
+bool UebersichtModell::kopfLesen()
+{
+    // DateiPruefen and the header in one opening of the file, with DateiPruefen's messages.
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_kopf = k.kopf;
+    return dateiMeldung(k.ergebnis);
 }
 
 bool UebersichtModell::dateiOeffnenUndAnmelden()
@@ -125,16 +132,9 @@ bool UebersichtModell::dateiOeffnenUndAnmelden()
 
 std::optional<bool> UebersichtModell::ohneKennwortPruefen()
 {
-    if (!dateiPruefen())
+    if (!kopfLesen())
         return std::nullopt;
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
-    m_kopf = k.kopf;
-    return k.ergebnis.ok() && passwortdatei::ohneKennwort(m_kopf);
-}
-
-bool UebersichtModell::ohneKennwort()
-{
-    return ohneKennwortPruefen().value_or(false);
+    return passwortdatei::ohneKennwort(m_kopf);
 }
 
 bool UebersichtModell::anmeldenOderOeffnen()
@@ -175,11 +175,7 @@ bool UebersichtModell::anmeldenOderOeffnen()
 
 bool UebersichtModell::zugangPruefen(const QString& name, const QString& kennwort)
 {
-    if (!dateiPruefen())
-        return false;
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
-    m_kopf = k.kopf;
-    return k.ergebnis.ok() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
+    return kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
 }
 
 bool UebersichtModell::sitzungSetzen(bool angemeldet)
@@ -211,14 +207,11 @@ bool UebersichtModell::sitzungSetzen(bool angemeldet)
         m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
         return false;
     }
-    if (!dateiPruefen()) {
+    if (!kopfLesen()) {
         emit geaendert();
         return false;
     }
-    const QString pfad = aktuellerPfad();
-    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
-    m_kopf = k.kopf;
+    txt_DatenbankName = u' ' + QDir::toNativeSeparators(aktuellerPfad());
 
     const QLocale locale;
     const QDateTime jetzt = m_uhr.jetzt();
@@ -242,13 +235,11 @@ bool UebersichtModell::sitzungSetzen(bool angemeldet)
 
 bool UebersichtModell::eintraegeLaden()
 {
-    if (!dateiPruefen())
-        return false;
     bool istZahl = false;
     const int id = Label_Anmeldung[3].toInt(&istZahl);
     passwortdatei::Ladung ladung =
         passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
-    if (!ladung.ergebnis.ok() || !ladung.hatEintraege)
+    if (!dateiMeldung(ladung.ergebnis) || !ladung.hatEintraege)
         return false;
     m_kopf = ladung.kopf;
     m_liste.zeilenSetzen(std::move(ladung.zeilen));
@@ -407,10 +398,8 @@ void UebersichtModell::checkAutoLoginGeklickt(bool wert)
 
 void UebersichtModell::autosizeGeklickt()
 {
-    Autosize = !Autosize;
-    m_einstellungen.schreibenFlag(u"Setup", u"Autosize", Autosize);
+    umschalten(Autosize, u"Autosize");
     m_liste.automatischeBreiteSetzen(Autosize);
-    emit geaendert();
 }
 
 void UebersichtModell::menueListeGeklickt(int index)
@@ -442,10 +431,8 @@ void UebersichtModell::menueListeGeklickt(int index)
 
 void UebersichtModell::menueHoverGeklickt()
 {
-    Menue_Hover = !Menue_Hover;
-    m_einstellungen.schreibenFlag(u"Setup", u"Menü_Hover", Menue_Hover);
+    umschalten(Menue_Hover, u"Menü_Hover");
     m_liste.hoverSetzen(Menue_Hover);
-    emit geaendert();
 }
 
 void UebersichtModell::umschalten(bool& marke, QStringView schluessel)

@@ -113,10 +113,8 @@ public:
     // ---- operations of the password file on the window ----------------------------------------
     QString aktuellerPfad() const;
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
-    bool dateiPruefen();
     bool sitzungSetzen(bool angemeldet);
     bool eintraegeLaden();
-    bool ohneKennwort();
     bool zugangPruefen(const QString& name, const QString& kennwort);
     void einstellungenSpeichern();
     void listeFaerben();
@@ -157,6 +155,10 @@ signals:
 
 private:
     void oeffnungsSchritte();
+    // Shows a failed file test's message (critical box); true when the result is fine.
+    bool dateiMeldung(const passwortdatei::Ergebnis& ergebnis);
+    // DateiPruefen with its messages and the header into the header buffer.
+    bool kopfLesen();
     // OhneKennwort; std::nullopt when the file test failed (its message has been shown).
     std::optional<bool> ohneKennwortPruefen();
     // Steps 3 to the login of the opening; false when they ended early.

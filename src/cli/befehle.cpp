@@ -243,21 +243,14 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
     return Erfolg;
 }
 
-int speichern(const Sitzung& s, sitzung::Eintragsliste& liste)
-{
-    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen(), liste.datumsFormat());
-    if (!e.ok())
-        return melden(e.meldung);
-    return Erfolg;
-}
-
 // The rows in the list's order, written as the program writes them, then the confirmation.
 int sortiertSpeichern(Sitzung& s, const QString& bestaetigung)
 {
     sitzung::Eintragsliste liste;
     liste.setzen(std::move(s.zeilen));
-    if (const int status = speichern(s, liste); status != Erfolg)
-        return status;
+    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen(), liste.datumsFormat());
+    if (!e.ok())
+        return melden(e.meldung);
     melden(bestaetigung, Erfolg);
     return Erfolg;
 }
@@ -379,7 +372,6 @@ int add(const Argumente& a, Eingabe& eingabe)
     Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
-    sitzung::Eintragsliste liste;
     Zeile z;
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
@@ -390,13 +382,10 @@ int add(const Argumente& a, Eingabe& eingabe)
         if (!eingabe.frage(frage.section(u'\r', 0, 0) + u'\n' + frage.section(u'\r', 1)))
             return melden(u"Es wurde nichts hinzugefügt."_s);
     }
-    z[8] = liste.datumsFormat().kurz(QDate::currentDate());
-    liste.setzen(std::move(s.zeilen));
-    liste.hinzufuegen(z);
-    if (const int status = speichern(s, liste); status != Erfolg)
-        return status;
-    melden(u"Eintrag „%1“ hinzugefügt."_s.arg(z[0]), Erfolg);
-    return Erfolg;
+    z[8] = DatumsFormat().kurz(QDate::currentDate());
+    // Appended last, the stable sort places it after every row that sorts equal, as the list does.
+    s.zeilen.push_back(z);
+    return sortiertSpeichern(s, u"Eintrag „%1“ hinzugefügt."_s.arg(z[0]));
 }
 
 int edit(const Argumente& a, Eingabe& eingabe)

@@ -35,8 +35,6 @@ public:
     // ISO dates; std::nullopt for anything else.
     std::optional<QDate> lesen(QStringView text) const;
 
-    const QLocale& locale() const { return m_locale; }
-
 private:
     QLocale m_locale;
     QStringList m_monate;     // abbreviations without trailing dot, index 0 = January

@@ -67,18 +67,23 @@ struct Geoeffnet
 {
     Ergebnis ergebnis;
     std::unique_ptr<LeseDatei> datei;
+    QByteArray kopfBytes; // as on disk (filled by mitKopf)
+    Kopfsatz kopf;
 };
 
 Geoeffnet oeffnen(const QString& pfad)
 {
+    Geoeffnet g;
     auto datei = std::make_unique<LeseDatei>(pfad);
     if (!datei->existiert() || (datei->offen() && datei->groesse() == 0))
-        return {{Status::NichtGefunden, meldung::nichtGefunden(pfad)}, nullptr};
-    if (!datei->offen())
-        return {{Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(datei->fehler()))}, nullptr};
-    if (datei->groesse() < MindestLaenge)
-        return {{Status::ZuKurz, meldung::zuKurz()}, nullptr};
-    return {{}, std::move(datei)};
+        g.ergebnis = {Status::NichtGefunden, meldung::nichtGefunden(pfad)};
+    else if (!datei->offen())
+        g.ergebnis = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(datei->fehler()))};
+    else if (datei->groesse() < MindestLaenge)
+        g.ergebnis = {Status::ZuKurz, meldung::zuKurz()};
+    else
+        g.datei = std::move(datei);
+    return g;
 }
 
 Ergebnis leseFehler(const LeseDatei& datei)
@@ -91,6 +96,25 @@ bool kopfBytesLesen(LeseDatei& datei, QByteArray& kopf)
 {
     kopf = QByteArray(SatzLaenge, '\0');
     return datei.lesen(0, kopf.data(), SatzLaenge) >= 0;
+}
+
+enum class Signatur { Egal, Noetig };
+
+// DateiPruefen, then the header; with Signatur::Noetig a file that is no password file is refused
+// (nothing is ever written into one).
+Geoeffnet mitKopf(const QString& pfad, Signatur signatur)
+{
+    Geoeffnet g = oeffnen(pfad);
+    if (!g.ergebnis.ok())
+        return g;
+    if (!kopfBytesLesen(*g.datei, g.kopfBytes)) {
+        g.ergebnis = leseFehler(*g.datei);
+        return g;
+    }
+    g.kopf = Kopfsatz::lesen(g.kopfBytes.constData());
+    if (signatur == Signatur::Noetig && !g.kopf.signaturGueltig())
+        g.ergebnis = {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+    return g;
 }
 
 Ergebnis schreibFehler(const DateiFehler& fehler)
@@ -140,13 +164,8 @@ Ergebnis dateiPruefen(const QString& pfad)
 
 KopfErgebnis kopfLesen(const QString& pfad)
 {
-    Geoeffnet g = oeffnen(pfad);
-    if (!g.ergebnis.ok())
-        return {g.ergebnis, {}};
-    QByteArray bytes;
-    if (!kopfBytesLesen(*g.datei, bytes))
-        return {leseFehler(*g.datei), {}};
-    return {{}, Kopfsatz::lesen(bytes.constData())};
+    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    return {g.ergebnis, g.kopf};
 }
 
 bool zugangPruefen(const Kopfsatz& kopf, QStringView name, QStringView kennwort)
@@ -168,18 +187,12 @@ bool ohneKennwort(const Kopfsatz& kopf)
 Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
 {
     Ladung ladung;
-    Geoeffnet g = oeffnen(pfad);
-    if (!g.ergebnis.ok()) {
-        ladung.ergebnis = g.ergebnis;
+    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    ladung.ergebnis = g.ergebnis;
+    if (!g.ergebnis.ok())
         return ladung;
-    }
     LeseDatei& datei = *g.datei;
-    QByteArray kopfBytes;
-    if (!kopfBytesLesen(datei, kopfBytes)) {
-        ladung.ergebnis = leseFehler(datei);
-        return ladung;
-    }
-    ladung.kopf = Kopfsatz::lesen(kopfBytes.constData());
+    ladung.kopf = g.kopf;
     ladung.fehlerfrei = true;
 
     const qint64 groesse = datei.groesse();
@@ -264,16 +277,12 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
 
 Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen, const DatumsFormat& format)
 {
-    Geoeffnet g = oeffnen(pfad);
+    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
-    QByteArray kopfBytes;
-    if (!kopfBytesLesen(*g.datei, kopfBytes))
-        return leseFehler(*g.datei);
-    const Kopfsatz kopf = Kopfsatz::lesen(kopfBytes.constData());
-    if (!kopf.signaturGueltig())
-        return {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
     g.datei.reset();
+    const QByteArray& kopfBytes = g.kopfBytes;
+    const Kopfsatz& kopf = g.kopf;
 
     Ergebnis ergebnis;
     const DateiFehler fehler = plattform::dateiErsetzen(
@@ -308,15 +317,10 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
 Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>& optionen,
                                 const QString& autoLogoutText)
 {
-    Geoeffnet g = oeffnen(pfad);
+    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
-    QByteArray kopfBytes;
-    if (!kopfBytesLesen(*g.datei, kopfBytes))
-        return leseFehler(*g.datei);
-    Kopfsatz kopf = Kopfsatz::lesen(kopfBytes.constData());
-    if (!kopf.signaturGueltig())
-        return {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+    Kopfsatz kopf = g.kopf;
     for (int i = 0; i < OptionenGenutzt; ++i)
         kopf.Optionen[i] = optionen[i] ? 1 : 0;
 
@@ -340,15 +344,10 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>&
 
 Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
 {
-    Geoeffnet g = oeffnen(pfad);
+    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
-    QByteArray kopfBytes;
-    if (!kopfBytesLesen(*g.datei, kopfBytes))
-        return leseFehler(*g.datei);
-    Kopfsatz kopf = Kopfsatz::lesen(kopfBytes.constData());
-    if (!kopf.signaturGueltig())
-        return {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+    Kopfsatz kopf = g.kopf;
 
     const auto gespeichert = kopf.kennwort();
     if (!gespeichert || blankTrim(*gespeichert) != wieGespeichert(daten.altesKennwort))

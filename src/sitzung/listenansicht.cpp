@@ -109,12 +109,7 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     addWidget(m_tabelle);
     addWidget(m_symbole);
 
-    connect(m_tabelle->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int spalte) {
-        const bool gleich = m_modell.liste().sortSpalte() == spalte;
-        const Qt::SortOrder ordnung =
-            gleich && m_modell.liste().sortOrdnung() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        m_modell.sort(spalte, ordnung);
-    });
+    connect(m_tabelle->horizontalHeader(), &QHeaderView::sectionClicked, &m_modell, &ListenModell::kopfGeklickt);
     connect(&m_modell, &ListenModell::sortierungGeaendert, this, [this](int spalte, Qt::SortOrder ordnung) {
         m_tabelle->horizontalHeader()->setSortIndicator(spalte, ordnung);
     });

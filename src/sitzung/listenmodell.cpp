@@ -68,6 +68,12 @@ void ListenModell::sort(int spalte, Qt::SortOrder ordnung)
     emit sortierungGeaendert(spalte, ordnung);
 }
 
+void ListenModell::kopfGeklickt(int spalte)
+{
+    const bool umkehren = m_liste.sortSpalte() == spalte && m_liste.sortOrdnung() == Qt::AscendingOrder;
+    sort(spalte, umkehren ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void ListenModell::leeren()
 {
     beginResetModel();

@@ -30,6 +30,8 @@ public:
     QVariant data(const QModelIndex& index, int rolle) const override;
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override;
     void sort(int spalte, Qt::SortOrder ordnung) override;
+    // A click on a column header: ascending, or the other way round when already sorted by it.
+    void kopfGeklickt(int spalte);
 
     // Operations of the list (rows 0-based here; -1 means none).
     void leeren();
