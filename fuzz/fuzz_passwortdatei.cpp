@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         return 0;
 
     // What was loaded survives a rewrite and a second load unchanged.
-    const Ergebnis gespeichert = eintraegeSpeichern(pfad(), ladung.zeilen, format);
+    const Ergebnis gespeichert = eintraegeSpeichern(pfad(), ladung.zeilen);
     if (!gespeichert.ok())
         return 0; // a row with a date the save cannot keep is refused, not mangled
     const Ladung wieder = dateiLesen(pfad(), format);

@@ -3,6 +3,7 @@
 #include "app/uebersetzung.h"
 #include "app/uebersichtfenster.h"
 #include "app/uebersichtmodell.h"
+#include "plattform/prozessschutz.h"
 #include "plattform/qtdialoge.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ QString sperrDatei()
 
 int main(int argc, char* argv[])
 {
+    plattform::speicherabbilderVerhindern();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(u"1.3.12"_s);

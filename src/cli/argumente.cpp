@@ -29,7 +29,11 @@ QList<OptionsBeschreibung> feldOptionen(bool mitBezeichnung)
       << OptionsBeschreibung{u"customer-number"_s, QChar(), u"TEXT"_s, u"Kundennummer"_s}
       << OptionsBeschreibung{u"url"_s, QChar(), u"TEXT"_s, u"Webseite"_s}
       << OptionsBeschreibung{u"email"_s, QChar(), u"TEXT"_s, u"hinterlegte Email"_s}
-      << OptionsBeschreibung{u"notes"_s, QChar(), u"TEXT"_s, u"sonstiges (bis zu 150 Zeichen)"_s};
+      << OptionsBeschreibung{u"notes"_s, QChar(), u"TEXT"_s, u"sonstiges (bis zu 150 Zeichen)"_s}
+      << OptionsBeschreibung{u"felder-von-stdin"_s, QChar(), QString(),
+                             u"Feldwerte als Zeilen NAME=Wert aus der Standardeingabe lesen, nach dem Master-Passwort "
+                             u"(NAME: label, category, username, password, customer-number, url, email, notes); "
+                             u"so stehen sie nicht in der Prozessliste"_s};
     return o;
 }
 

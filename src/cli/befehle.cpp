@@ -1,5 +1,7 @@
 #include "befehle.h"
 
+#include "ausgabe.h"
+
 #include "dialoge/eintragspruefung.h"
 #include "dialoge/generator.h"
 #include "passwortdatei/format.h"
@@ -7,7 +9,9 @@
 #include "passwortdatei/optionen.h"
 #include "passwortdatei/passwortdatei.h"
 #include "passwortdatei/zeichensatz.h"
+#include "plattform/dateisperre.h"
 #include "plattform/zufall.h"
+#include "sitzung/anmeldung.h"
 #include "sitzung/eintragsliste.h"
 
 #include <QFileInfo>
@@ -50,9 +54,13 @@ int falscherAufruf(const QString& text)
     return melden(text + u"\nHilfe: tresoria-cli --help"_s, FalscherAufruf);
 }
 
-// The open file after the login, with its rows in file order.
+// The open file after the login, with its rows in file order. A command that changes the file
+// holds its lock from before the first read to after the rewrite.
 struct Sitzung
 {
+    explicit Sitzung(bool zumAendern) : aendern(zumAendern) {}
+    bool aendern;
+    std::unique_ptr<plattform::DateiSperre> sperre;
     QString pfad;
     Kopfsatz kopf;
     std::vector<Zeile> zeilen;
@@ -64,6 +72,11 @@ struct Sitzung
 int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     s.pfad = a.positionen.at(0);
+    if (s.aendern) {
+        s.sperre = std::make_unique<plattform::DateiSperre>(s.pfad);
+        if (const plattform::DateiFehler f = s.sperre->erwerben(); !f.ok())
+            return melden(f.meldung());
+    }
     const KopfErgebnis k = kopfLesen(s.pfad);
     if (!k.ergebnis.ok())
         return melden(k.ergebnis.meldung);
@@ -82,7 +95,7 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (!kennwort)
             return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
         if (!zugangPruefen(s.kopf, name, *kennwort))
-            return melden(u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s);
+            return melden(sitzung::zugangVerweigertMeldung());
         s.kennwort = *kennwort;
     }
     Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
@@ -114,19 +127,21 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
     const std::vector<int> treffer = zeilenMitBezeichnung(s, bezeichnung);
     if (a.hat(u"row"_s)) {
         bool ok = false;
-        const int nr = a.wert(u"row"_s).toInt(&ok);
-        if (!ok) {
-            status = falscherAufruf(u"--row erwartet eine Zeilennummer."_s);
+        const qlonglong nr = a.wert(u"row"_s).toLongLong(&ok);
+        if (!ok || nr < 1) {
+            status = falscherAufruf(u"--row erwartet eine Zeilennummer ab 1."_s);
             return -1;
         }
-        if (std::find(treffer.begin(), treffer.end(), nr - 1) == treffer.end()) {
-            status = melden(u"In Zeile %1 steht kein Eintrag mit der Bezeichnung „%2“."_s.arg(nr).arg(bezeichnung));
+        if (nr > qlonglong(s.zeilen.size()) ||
+            std::find(treffer.begin(), treffer.end(), int(nr - 1)) == treffer.end()) {
+            status =
+                melden(u"In Zeile %1 steht kein Eintrag mit der Bezeichnung „%2“."_s.arg(nr).arg(sicher(bezeichnung)));
             return -1;
         }
-        return nr - 1;
+        return int(nr - 1);
     }
     if (treffer.empty()) {
-        status = melden(u"Es gibt keinen Eintrag mit der Bezeichnung „%1“."_s.arg(bezeichnung));
+        status = melden(u"Es gibt keinen Eintrag mit der Bezeichnung „%1“."_s.arg(sicher(bezeichnung)));
         return -1;
     }
     if (treffer.size() > 1) {
@@ -134,46 +149,54 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
         for (int t : treffer)
             nummern << QString::number(t + 1);
         status = melden(u"Die Bezeichnung „%1“ steht in mehreren Zeilen (%2); wählen Sie eine mit --row N."_s.arg(
-            bezeichnung, nummern.join(u", "_s)));
+            sicher(bezeichnung), nummern.join(u", "_s)));
         return -1;
     }
     return treffer.front();
 }
 
-QString jsonText(const QString& text)
+// The column headers as UTF-8 JSON keys, once.
+const std::array<QByteArray, 9>& jsonSchluessel()
 {
-    // QJsonValue escapes correctly; the object is written by hand to keep the column order.
-    const QByteArray b = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(b.sliced(1, b.size() - 2));
+    static const std::array<QByteArray, 9> schluessel = [] {
+        std::array<QByteArray, 9> k;
+        for (int i = 0; i < 9; ++i)
+            k[i] = spaltenUeberschrift(i).toUtf8();
+        return k;
+    }();
+    return schluessel;
 }
 
-QString zeileAlsJson(int nummer, const Zeile& z, bool passwortZeigen, const QString& einzug)
+void zeileAlsJson(Ausgabe& aus, int nummer, const Zeile& z, bool passwortZeigen, const char* einzug)
 {
-    QString o = einzug + u"{\n"_s + einzug + u"    \"Nr\": "_s + QString::number(nummer);
-    for (int i = 0; i < 9; ++i)
-        o += u",\n"_s + einzug + u"    "_s + jsonText(spaltenUeberschrift(i)) + u": "_s +
-             jsonText(i == 3 && !passwortZeigen ? Geschuetzt : z[i]);
-    return o + u'\n' + einzug + u'}';
+    aus.roh(einzug).roh("{\n").roh(einzug).roh("    \"Nr\": ").zahl(nummer);
+    for (int i = 0; i < 9; ++i) {
+        aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[i].constData()).roh("\": ");
+        aus.json(i == 3 && !passwortZeigen ? QStringView(Geschuetzt) : QStringView(z[i]));
+    }
+    aus.roh('\n').roh(einzug).roh('}');
 }
 
 void zeilenAusgeben(const Argumente& a, const std::vector<Zeile>& zeilen, const std::vector<int>& auswahl)
 {
     const bool zeigen = a.hat(u"show-protected"_s);
+    Ausgabe aus(stdout);
     if (a.hat(u"json"_s)) {
         if (auswahl.empty()) {
-            ausgabe(u"[]"_s);
+            aus.roh("[]\n");
             return;
         }
+        aus.roh("[\n");
         for (std::size_t n = 0; n < auswahl.size(); ++n) {
-            const QString objekt = zeileAlsJson(auswahl[n] + 1, zeilen[auswahl[n]], zeigen, u"    "_s);
-            ausgabe((n == 0 ? u"[\n"_s : QString()) + objekt + (n + 1 < auswahl.size() ? u","_s : u"\n]"_s));
+            zeileAlsJson(aus, auswahl[n] + 1, zeilen[auswahl[n]], zeigen, "    ");
+            aus.roh(n + 1 < auswahl.size() ? ",\n" : "\n]\n");
         }
         return;
     }
-    // Line by line: a file with many entries must not be built up as one text first.
     for (int i : auswahl) {
         const Zeile& z = zeilen[i];
-        ausgabe(QString::number(i + 1) + u'\t' + z[0] + u'\t' + z[1] + u'\t' + z[2] + u'\t' + z[5] + u'\t' + z[8]);
+        aus.zahl(i + 1).roh('\t').text(z[0]).roh('\t').text(z[1]).roh('\t').text(z[2]).roh('\t').text(z[5]);
+        aus.roh('\t').text(z[8]).roh('\n');
     }
 }
 
@@ -204,16 +227,48 @@ int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& 
     return Erfolg;
 }
 
+// With --felder-von-stdin: "NAME=value" lines after the master password, so that no value
+// stands in the process list. NAME is a field option's name or "password".
+int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>& werte)
+{
+    if (!a.hat(u"felder-von-stdin"_s))
+        return Erfolg;
+    QStringList namen;
+    for (const FeldWert& f : FeldOptionen)
+        namen << f.option;
+    namen << u"password"_s;
+    while (const auto zeile = eingabe.zeile(QString())) {
+        if (zeile->trimmed().isEmpty())
+            continue;
+        const qsizetype gleich = zeile->indexOf(u'=');
+        const QString name = zeile->left(gleich).trimmed();
+        if (gleich < 0 || !namen.contains(name))
+            return falscherAufruf(
+                u"Die Zeile „%1“ der Standardeingabe ist kein Feld; erwartet wird NAME=Wert mit "
+                u"NAME aus: %2."_s.arg(sicher(zeile->left(gleich < 0 ? 40 : gleich)), namen.join(u", "_s)));
+        werte.insert(name, zeile->mid(gleich + 1));
+    }
+    return Erfolg;
+}
+
 // Applies the field options of add/edit to a row, with the editor's checks.
 int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
 {
+    if (a.hat(u"felder-von-stdin"_s) && a.hat(u"password"_s))
+        return falscherAufruf(u"-p und --felder-von-stdin schließen einander aus; geben Sie das Passwort als "
+                              u"Zeile password=… an."_s);
+    QHash<QString, QString> werte = a.werte;
+    if (const int status = felderVonStdin(a, eingabe, werte); status != Erfolg)
+        return status;
     for (const FeldWert& f : FeldOptionen) {
-        if (a.hat(f.option))
-            z[f.spalte] = f.spalte == 1 ? a.wert(f.option).trimmed() : blankTrim(a.wert(f.option));
+        if (werte.contains(f.option))
+            z[f.spalte] = f.spalte == 1 ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
     }
-    if (a.hat(u"password"_s) && a.hat(u"generate"_s))
+    if ((a.hat(u"password"_s) || werte.contains(u"password"_s)) && a.hat(u"generate"_s))
         return falscherAufruf(u"-p und --generate schließen einander aus."_s);
-    if (a.hat(u"password"_s)) {
+    if (a.hat(u"felder-von-stdin"_s) && werte.contains(u"password"_s)) {
+        z[3] = blankTrim(werte.value(u"password"_s));
+    } else if (a.hat(u"password"_s)) {
         const auto passwort = eingabe.passwort(u"Passwort des Eintrags: "_s);
         if (!passwort)
             return melden(u"Es wurde kein Passwort für den Eintrag eingegeben."_s);
@@ -230,6 +285,10 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
     }
     if (const auto fehler = dialoge::eintragPruefen(z[0], z[1]))
         return melden(*fehler);
+    for (int spalte = 0; spalte < 8; ++spalte) {
+        if (const auto fehler = dialoge::zeichenPruefen(spaltenUeberschrift(spalte), z[spalte]))
+            return melden(*fehler);
+    }
     z[0] = blankTrim(z[0]);
     for (int spalte : {0, 2, 3, 4, 5, 6, 7}) {
         const qsizetype laenge = cp1252::zeichenAnzahl(z[spalte]);
@@ -248,7 +307,7 @@ int sortiertSpeichern(Sitzung& s, const QString& bestaetigung)
 {
     sitzung::Eintragsliste liste;
     liste.setzen(std::move(s.zeilen));
-    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen(), liste.datumsFormat());
+    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen());
     if (!e.ok())
         return melden(e.meldung);
     melden(bestaetigung, Erfolg);
@@ -282,6 +341,13 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
         return melden(u"Die Bezeichnung der Datei darf höchstens 50 Zeichen lang sein."_s);
     if (cp1252::zeichenAnzahl(name) > 30)
         return melden(u"Der Benutzername darf höchstens 30 Zeichen lang sein."_s);
+    for (const auto& [feld, text] : {std::pair{u"Bezeichnung"_s, bezeichnung}, std::pair{u"Benutzername"_s, name}}) {
+        if (const auto fehler = dialoge::zeichenPruefen(feld, text))
+            return melden(*fehler);
+    }
+    plattform::DateiSperre sperre(pfad);
+    if (const plattform::DateiFehler f = sperre.erwerben(); !f.ok())
+        return melden(f.meldung());
     if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
         return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
 
@@ -290,6 +356,8 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
         return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
     if (cp1252::zeichenAnzahl(*kennwort) > 30)
         return melden(u"Das Master-Passwort darf höchstens 30 Zeichen lang sein."_s);
+    if (const auto fehler = dialoge::zeichenPruefen(u"Master-Passwort"_s, *kennwort))
+        return melden(*fehler);
     if (eingabe.terminal()) {
         if (kennwort->isEmpty() &&
             !eingabe.frage(
@@ -310,7 +378,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(false);
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     const QLocale locale;
@@ -319,7 +387,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s +
                    zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
     QString text;
-    text += u"Bezeichnung:               %1\n"_s.arg(s.kopf.bezeichnung());
+    text += u"Bezeichnung:               %1\n"_s.arg(sicher(s.kopf.bezeichnung()));
     text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
     text += u"Datenbank ID:              %1\n"_s.arg(s.kopf.DatenbankID);
     text += u"Anzahl Einträge:           %1\n"_s.arg(s.zeilen.size());
@@ -335,7 +403,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
 
 int ls(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(false);
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     std::vector<int> alle(s.zeilen.size());
@@ -347,21 +415,22 @@ int ls(const Argumente& a, Eingabe& eingabe)
 
 int show(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(false);
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(u"show-protected"_s);
+    Ausgabe aus(stdout);
     if (a.hat(u"json"_s)) {
-        ausgabe(zeileAlsJson(index + 1, z, zeigen, QString()));
+        zeileAlsJson(aus, index + 1, z, zeigen, "");
+        aus.roh('\n');
         return Erfolg;
     }
-    QString text;
-    for (int i = 0; i < 9; ++i)
-        text += u"%1 %2\n"_s.arg(QString(spaltenUeberschrift(i) + u':').leftJustified(18),
-                                 i == 3 && !zeigen ? Geschuetzt : z[i]);
-    ausgabe(text);
+    for (int i = 0; i < 9; ++i) {
+        aus.text(QString(spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
+        aus.text(i == 3 && !zeigen ? QStringView(Geschuetzt) : QStringView(z[i])).roh('\n');
+    }
     return Erfolg;
 }
 
@@ -369,7 +438,7 @@ int add(const Argumente& a, Eingabe& eingabe)
 {
     if (!a.hat(u"label"_s))
         return falscherAufruf(u"Geben Sie die Bezeichnung mit --label an."_s);
-    Sitzung s;
+    Sitzung s(true);
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     Zeile z;
@@ -382,35 +451,38 @@ int add(const Argumente& a, Eingabe& eingabe)
         if (!eingabe.frage(frage.section(u'\r', 0, 0) + u'\n' + frage.section(u'\r', 1)))
             return melden(u"Es wurde nichts hinzugefügt."_s);
     }
-    z[8] = DatumsFormat().kurz(QDate::currentDate());
+    z.datumSetzen(QDate::currentDate(), DatumsFormat().kurz(QDate::currentDate()));
     // Appended last, the stable sort places it after every row that sorts equal, as the list does.
     s.zeilen.push_back(z);
-    return sortiertSpeichern(s, u"Eintrag „%1“ hinzugefügt."_s.arg(z[0]));
+    return sortiertSpeichern(s, u"Eintrag „%1“ hinzugefügt."_s.arg(sicher(z[0])));
 }
 
 int edit(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(true);
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     Zeile z = s.zeilen[index];
+    if (z.istFremd())
+        return melden(
+            u"Zeile %1 ist ein manipulierter oder fremder Datensatz; er kann nur gelöscht werden."_s.arg(index + 1));
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
-    z[8] = DatumsFormat().zelle(QDate::currentDate());
+    z.datumSetzen(QDate::currentDate(), DatumsFormat().zelle(QDate::currentDate()));
     s.zeilen[index] = z;
-    return sortiertSpeichern(s, u"Eintrag „%1“ geändert."_s.arg(z[0]));
+    return sortiertSpeichern(s, u"Eintrag „%1“ geändert."_s.arg(sicher(z[0])));
 }
 
 int rm(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(true);
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     const QString bezeichnung = s.zeilen[index][0];
     s.zeilen.erase(s.zeilen.begin() + index);
-    return sortiertSpeichern(s, u"Eintrag „%1“ gelöscht."_s.arg(bezeichnung));
+    return sortiertSpeichern(s, u"Eintrag „%1“ gelöscht."_s.arg(sicher(bezeichnung)));
 }
 
 int search(const Argumente& a, Eingabe& eingabe)
@@ -422,7 +494,7 @@ int search(const Argumente& a, Eingabe& eingabe)
         if (!ok || spalte < 0 || spalte > 8)
             return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
     }
-    Sitzung s;
+    Sitzung s(false);
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     // The list's find rule, applied to every row.
@@ -440,7 +512,7 @@ int search(const Argumente& a, Eingabe& eingabe)
 
 int passwd(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
+    Sitzung s(true);
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     Zugangsdaten d;
@@ -467,6 +539,11 @@ int passwd(const Argumente& a, Eingabe& eingabe)
         cp1252::zeichenAnzahl(d.neuesKennwort) > 30)
         return melden(
             u"Die Bezeichnung darf höchstens 50, Benutzername und Passwort je höchstens 30 Zeichen lang sein."_s);
+    for (const auto& [feld, text] : {std::pair{u"Bezeichnung"_s, d.bezeichnung}, std::pair{u"Benutzername"_s, d.name},
+                                     std::pair{u"neues Passwort"_s, d.neuesKennwort}}) {
+        if (const auto fehler = dialoge::zeichenPruefen(feld, text))
+            return melden(*fehler);
+    }
     const Ergebnis e = zugangsdatenAendern(s.pfad, d);
     if (!e.ok())
         return melden(e.meldung);

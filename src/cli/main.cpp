@@ -4,12 +4,15 @@
 #include "befehle.h"
 #include "eingabe.h"
 
+#include "plattform/prozessschutz.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    plattform::speicherabbilderVerhindern();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tresoria-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3.12"));

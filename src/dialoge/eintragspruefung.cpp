@@ -1,6 +1,7 @@
 #include "eintragspruefung.h"
 
 #include "passwortdatei/kodierung.h"
+#include "passwortdatei/passwortdatei.h"
 #include "passwortdatei/zeichensatz.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +31,13 @@ std::optional<QString> eintragPruefen(const QString& bezeichnung, const QString&
     const qsizetype laenge = passwortdatei::cp1252::zeichenAnzahl(kategorie);
     if (laenge > KategorieMaxLaenge)
         return kategorieZuLangMeldung(laenge);
+    return std::nullopt;
+}
+
+std::optional<QString> zeichenPruefen(const QString& feld, QStringView text)
+{
+    if (const char32_t z = passwortdatei::cp1252::erstesFremdesZeichen(text))
+        return passwortdatei::meldung::zeichenNichtSpeicherbar(feld, z);
     return std::nullopt;
 }
 

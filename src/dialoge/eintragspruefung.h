@@ -20,6 +20,11 @@ QString doppelteBezeichnungFrage(const QString& bezeichnung);
 // The first failing check's message, or std::nullopt when label and category are fine.
 std::optional<QString> eintragPruefen(const QString& bezeichnung, const QString& kategorie);
 
+// A text that a password file cannot store as it is (a character outside its code page): the
+// message naming the field and the first such character; std::nullopt when the text can be
+// stored. Every dialog and command that takes text for a file runs it before saving.
+std::optional<QString> zeichenPruefen(const QString& feld, QStringView text);
+
 // True when a row's label equals the given one without regard to letter case.
 bool bezeichnungVorhanden(const std::vector<passwortdatei::Zeile>& zeilen, const QString& bezeichnung);
 

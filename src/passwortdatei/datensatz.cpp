@@ -229,9 +229,16 @@ const std::int16_t* Datensatz::codes(Feld feld) const
     Q_UNREACHABLE();
 }
 
+void Zeile::datumSetzen(QDate tag, const QString& text)
+{
+    datum = datumsWert(tag);
+    zellen[8] = text;
+}
+
 Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehler)
 {
     Zeile zeile;
+    zeile.datum = satz.Datum;
     for (Feld feld : AlleFelder)
         zeile[feldInfo(feld).spalte] = feldDekodieren(feld, satz.codes(feld), fehler);
     zeile[1] = blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
@@ -242,29 +249,35 @@ Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehl
     return zeile;
 }
 
-Zeile manipulierteZeile()
+Zeile manipulierteZeile(QByteArray slot)
 {
-    return {u"WARNUNG"_s, u"Datensatz wurde manipuliert!"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, QString()};
+    Zeile zeile{u"WARNUNG"_s, u"Datensatz wurde manipuliert!"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s};
+    zeile.fremd = std::move(slot);
+    return zeile;
 }
 
-int zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format, char* z)
+KodierFehler zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, char* z)
 {
     std::int16_t codes[150];
     for (Feld feld : AlleFelder) {
         const FeldInfo info = feldInfo(feld);
-        if (!feldKodieren(feld, zeile[info.spalte], codes))
-            return info.spalte;
+        char32_t fremd = 0;
+        if (!feldKodieren(feld, zeile[info.spalte], codes, &fremd))
+            return {info.spalte, true, 0};
+        if (fremd != 0)
+            return {info.spalte, false, fremd};
         for (int i = 0; i < info.stellen; ++i)
             int16Schreiben(z + info.position + 2 * i, codes[i]);
     }
+    if (const char32_t fremd = cp1252::erstesFremdesZeichen(zeile[1]))
+        return {1, false, fremd};
     int16Schreiben(z + satz::DatenbankID, datenbankId);
-    const auto tag = format.lesen(zeile[8]);
-    datumSchreiben(z + satz::Datum, tag ? datumsWert(*tag) : 0.0);
+    datumSchreiben(z + satz::Datum, zeile.datum);
     const QByteArray kategorie = textFeld(zeile[1], satz::KategorieLaenge);
     std::memcpy(z + satz::Kategorie, kategorie.constData(), satz::KategorieLaenge);
     for (int reserve : {satz::Reserve1, satz::Reserve2, satz::Reserve3, satz::Reserve4, satz::Reserve5, satz::Reserve6})
         int16Schreiben(z + reserve, 0);
-    return -1;
+    return {};
 }
 
 } // namespace passwortdatei

@@ -6,19 +6,52 @@
 #include "kodierung.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace passwortdatei {
 
 class DatumsFormat;
 
-// One row of the entry table: the nine cells in column order.
-using Zeile = std::array<QString, 9>;
+// One row of the entry table: the nine cells in column order, and what a save writes besides
+// them. The date cell is display text only; the save writes the day value kept beside it, so no
+// date ever makes a round trip through text (some locales' month names cannot be read back).
+// A row that stands for a record of another file keeps that record's slot bytes and is written
+// back unchanged.
+struct Zeile
+{
+    std::array<QString, 9> zellen;
+    double datum = 0.0; // days since 30.12.1899, as stored
+    QByteArray fremd;   // the slot as on disk (filler and record) of a foreign or tampered record
+
+    Zeile() = default;
+    // The cells in column order (at most nine; missing ones stay empty), day 0.
+    Zeile(std::initializer_list<QString> texte)
+    {
+        std::copy_n(texte.begin(), std::min<std::size_t>(texte.size(), 9), zellen.begin());
+    }
+
+    QString& operator[](std::size_t spalte) { return zellen[spalte]; }
+    const QString& operator[](std::size_t spalte) const { return zellen[spalte]; }
+    auto begin() { return zellen.begin(); }
+    auto end() { return zellen.end(); }
+    auto begin() const { return zellen.begin(); }
+    auto end() const { return zellen.end(); }
+    static constexpr std::size_t size() { return 9; }
+
+    bool istFremd() const { return !fremd.isEmpty(); }
+    // Sets the day and the text the list shows for it.
+    void datumSetzen(QDate tag, const QString& text);
+
+    friend bool operator==(const Zeile&, const Zeile&) = default;
+};
 
 struct Kopfsatz
 {
@@ -83,13 +116,20 @@ struct Datensatz
 // or the date does not decode.
 Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehler);
 
-// The row that stands for a record of another file.
-Zeile manipulierteZeile();
+// The row that stands for a record of another file; slot holds that record's slot bytes.
+Zeile manipulierteZeile(QByteArray slot = {});
+
+struct KodierFehler
+{
+    int spalte = -1;    // 0-based column of the cell that cannot be stored, -1 when the row fits
+    bool zuLang = true; // longer than its field; otherwise a character the code page lacks
+    char32_t zeichen = 0;
+};
 
 // Encodes a row straight into the bytes of a Datensatz (format::SatzLaenge at ziel), as a save
-// stores it: cells untrimmed, the category cut to 15 characters, the date cell parsed by the
-// locale's rules (a cell that is no date is stored as day 0). Returns the 0-based column of a
-// cell longer than its field, or -1 when the row fits.
-int zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, const DatumsFormat& format, char* ziel);
+// stores it: cells untrimmed, the category cut to 15 characters, the kept day value. A cell
+// longer than its field or with a character outside Windows-1252 is reported, never cut or
+// replaced.
+KodierFehler zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, char* ziel);
 
 } // namespace passwortdatei

@@ -15,7 +15,6 @@ inline constexpr int MindestLaenge = 822; // shorter files are not password file
 inline constexpr char SignaturText[] = "SN-39216XP";
 inline constexpr int SignaturLaenge = 10;
 inline constexpr char StandardDateiname[] = "kennwort.passwort";
-inline constexpr char TemporaerName[] = "yxy.yxy";
 // Banner at the start of the header; nothing reads it back.
 inline constexpr char16_t Kennung[] = u"Passwörter-Datenbank | Tresoria tresoria.de |";
 

@@ -41,10 +41,12 @@ QString blankTrim(QStringView text)
     return text.sliced(anfang, ende - anfang).toString();
 }
 
-bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes)
+bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes, char32_t* fremdesZeichen)
 {
     // One pass over the UTF-16 text; a surrogate pair is one character.
     const FeldInfo info = feldInfo(feld);
+    if (fremdesZeichen)
+        *fremdesZeichen = 0;
     int i = 0;
     for (qsizetype p = 0; p < text.size(); ++p, ++i) {
         if (i == info.stellen)
@@ -52,7 +54,10 @@ bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes)
         char32_t z = text[p].unicode();
         if (QChar::isHighSurrogate(z) && p + 1 < text.size() && text[p + 1].isLowSurrogate())
             z = QChar::surrogateToUcs4(char16_t(z), text[++p].unicode());
-        codes[i] = static_cast<std::int16_t>(cp1252::code(z) + info.offset);
+        const std::uint8_t c = cp1252::code(z);
+        if (c == '?' && z != '?' && fremdesZeichen && *fremdesZeichen == 0)
+            *fremdesZeichen = z;
+        codes[i] = static_cast<std::int16_t>(c + info.offset);
     }
     for (; i < info.stellen; ++i)
         codes[i] = static_cast<std::int16_t>(info.offset + 32);

@@ -31,9 +31,10 @@ inline constexpr std::array<Feld, 7> AlleFelder = {Feld::Bezeichnung,  Feld::Ben
 // Removes blanks (code 32 only) from both ends, as the file's readers do.
 QString blankTrim(QStringView text);
 
-// Encodes a cell into exactly stellen codes. Returns false (and writes nothing) when the text
-// has more characters than the field holds.
-bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes);
+// Encodes a cell into exactly stellen codes. Returns false when the text has more characters
+// than the field holds. A character the code page lacks is encoded as "?" and, when
+// fremdesZeichen is given, the first such character is reported there (0 for none).
+bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes, char32_t* fremdesZeichen = nullptr);
 
 // Decodes stellen codes and trims blanks. Sets fehler when a code does not give a character.
 QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler);

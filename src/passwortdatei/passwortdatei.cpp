@@ -1,14 +1,17 @@
 #include "passwortdatei.h"
 
 #include "format.h"
+#include "optionen.h"
 #include "zeichensatz.h"
 
+#include "plattform/dateisperre.h"
 #include "plattform/dateizugriff.h"
 #include "plattform/systemfehler.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -53,6 +56,11 @@ QString neueDatenbankErstellt()
 QString nichtErstellt(const QString& systemText)
 {
     return u"Datenbank konnte nicht korrekt erstellt werden!\r(%1)"_s.arg(systemText);
+}
+QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen)
+{
+    return u"Im Feld „%1“ steht das Zeichen „%2“, das eine Passwortdatei nicht speichern kann. Bitte ersetzen "
+           u"Sie es; es wurde nichts gespeichert."_s.arg(feld, QString::fromUcs4(&zeichen, 1));
 }
 } // namespace meldung
 
@@ -129,29 +137,76 @@ QString wieGespeichert(QStringView text)
     return cp1252::dekodieren(cp1252::kodieren(text));
 }
 
+// Takes the file's lock for a change; an Ergebnis with the reason when it cannot be had.
+Ergebnis sperren(plattform::DateiSperre& sperre)
+{
+    const DateiFehler f = sperre.erwerben();
+    return f.ok() ? Ergebnis{} : schreibFehler(f);
+}
+
+// Slots are read, hashed and decoded in pieces of this many slots.
+constexpr qint64 SlotsProStueck = 1024;
+
+// Reads every byte after the header in pieces of whole slots (the last piece also holds any
+// bytes after the last whole slot) and chains them into pruefsumme, which holds the header's
+// hash on entry. stueck(daten, laenge) sees each piece; false from it or a read error stops.
+template <typename F> bool stueckweiseLesen(LeseDatei& datei, quint64& pruefsumme, QByteArray& puffer, F&& stueck)
+{
+    const qint64 groesse = datei.groesse();
+    constexpr qint64 StueckLaenge = SlotsProStueck * SlotLaenge;
+    for (qint64 position = SatzLaenge; position < groesse;) {
+        const qint64 laenge = std::min(StueckLaenge, groesse - position);
+        if (puffer.size() < laenge)
+            puffer.resize(laenge);
+        if (datei.lesen(position, puffer.data(), laenge) != laenge)
+            return false;
+        pruefsumme = qHashBits(puffer.constData(), size_t(laenge), size_t(pruefsumme));
+        if (!stueck(puffer.constData(), laenge))
+            return false;
+        position += laenge;
+    }
+    return true;
+}
+
+Dateistand standBeginnen(const LeseDatei& datei, const QByteArray& kopfBytes)
+{
+    Dateistand stand;
+    stand.geraet = datei.geraet;
+    stand.inode = datei.inode;
+    stand.groesse = datei.groesse();
+    stand.geaendertNs = datei.geaendertNs;
+    stand.pruefsumme = qHashBits(kopfBytes.constData(), size_t(kopfBytes.size()), 0x7e50);
+    return stand;
+}
+
+// Bytes after the last whole slot (none for a file of header and whole slots).
+qint64 restLaenge(qint64 groesse)
+{
+    return groesse > SatzLaenge ? (groesse - SatzLaenge) % SlotLaenge : 0;
+}
+
 // Writes a changed header and copies every byte after it unchanged.
 Ergebnis kopfErsetzen(const QString& pfad, LeseDatei& alt, const Kopfsatz& kopf)
 {
     const QString ziel = plattform::zielAufloesen(pfad);
-    const DateiFehler fehler = plattform::dateiErsetzen(
-        ziel, QString::fromLatin1(TemporaerName), [&](plattform::Schreiber& schreiber, QString& abbruch) {
-            if (!schreiber.schreiben(kopf.bytes()))
+    const DateiFehler fehler = plattform::dateiErsetzen(ziel, [&](plattform::Schreiber& schreiber, QString& abbruch) {
+        if (!schreiber.schreiben(kopf.bytes()))
+            return false;
+        QByteArray puffer(1 << 20, Qt::Uninitialized);
+        for (qint64 position = SatzLaenge; position < alt.groesse();) {
+            const qint64 n = alt.lesen(position, puffer.data(), puffer.size());
+            if (n < 0) {
+                abbruch = plattform::systemFehlerText(alt.fehler());
                 return false;
-            QByteArray puffer(1 << 20, Qt::Uninitialized);
-            for (qint64 position = SatzLaenge; position < alt.groesse();) {
-                const qint64 n = alt.lesen(position, puffer.data(), puffer.size());
-                if (n < 0) {
-                    abbruch = plattform::systemFehlerText(alt.fehler());
-                    return false;
-                }
-                if (n == 0)
-                    break;
-                if (!schreiber.schreiben(puffer.constData(), n))
-                    return false;
-                position += n;
             }
-            return true;
-        });
+            if (n == 0)
+                break;
+            if (!schreiber.schreiben(puffer.constData(), n))
+                return false;
+            position += n;
+        }
+        return true;
+    });
     return fehler.ok() ? Ergebnis{} : schreibFehler(fehler);
 }
 
@@ -184,6 +239,18 @@ bool ohneKennwort(const Kopfsatz& kopf)
     return kennwort && blankTrim(*kennwort).isEmpty();
 }
 
+Dateistand dateistandLesen(const QString& pfad)
+{
+    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    if (!g.ergebnis.ok())
+        return {};
+    Dateistand stand = standBeginnen(*g.datei, g.kopfBytes);
+    QByteArray puffer;
+    if (!stueckweiseLesen(*g.datei, stand.pruefsumme, puffer, [](const char*, qint64) { return true; }))
+        return {};
+    return stand;
+}
+
 Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
 {
     Ladung ladung;
@@ -193,56 +260,38 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
         return ladung;
     LeseDatei& datei = *g.datei;
     ladung.kopf = g.kopf;
+    ladung.stand = standBeginnen(datei, g.kopfBytes);
     ladung.fehlerfrei = true;
 
     const qint64 groesse = datei.groesse();
-    const qint64 volle = groesse >= SlotLaenge + SatzLaenge ? (groesse - SlotLaenge - SatzLaenge) / SlotLaenge + 1 : 0;
-    const qint64 rest = groesse - SlotLaenge * (volle + 1); // bytes of a last record cut short
-    ladung.zeilen.reserve(std::size_t(volle + (rest > 0 ? 1 : 0)));
+    const qint64 rest = restLaenge(groesse);
+    ladung.zeilen.reserve(std::size_t(groesse > SatzLaenge ? (groesse - SatzLaenge) / SlotLaenge : 0));
 
-    auto zeileAnfuegen = [&](const char* daten) {
-        const Datensatz satz = Datensatz::lesen(daten);
-        bool fehler = false;
-        if (satz.DatenbankID == datenbankId) {
-            ladung.zeilen.push_back(zeileAusSatz(satz, format, fehler));
-        } else {
-            ladung.zeilen.push_back(manipulierteZeile());
-            ++ladung.manipuliert;
+    // A slot is the filler before a record and the record; a foreign record keeps its slot.
+    QByteArray puffer;
+    const bool gelesen = stueckweiseLesen(datei, ladung.stand.pruefsumme, puffer, [&](const char* daten, qint64 n) {
+        for (qint64 p = 0; p + SlotLaenge <= n; p += SlotLaenge) {
+            const char* slot = daten + p;
+            const Datensatz satz = Datensatz::lesen(slot + FuellLaenge);
+            if (satz.DatenbankID == datenbankId) {
+                bool fehler = false;
+                ladung.zeilen.push_back(zeileAusSatz(satz, format, fehler));
+                if (fehler)
+                    ladung.fehlerfrei = false;
+            } else {
+                ladung.zeilen.push_back(manipulierteZeile(QByteArray(slot, SlotLaenge)));
+                ++ladung.manipuliert;
+            }
         }
-        if (fehler)
-            ladung.fehlerfrei = false;
-    };
-
-    constexpr qint64 SlotsProBlock = 1024;
-    QByteArray puffer(SlotsProBlock * SlotLaenge, Qt::Uninitialized);
-    for (qint64 erster = 0; erster < volle; erster += SlotsProBlock) {
-        const qint64 anzahl = std::min(SlotsProBlock, volle - erster);
-        const qint64 laenge = (anzahl - 1) * SlotLaenge + SatzLaenge;
-        const qint64 n = datei.lesen(SlotLaenge * (erster + 1), puffer.data(), laenge);
-        if (n != laenge) {
-            ladung.ergebnis = leseFehler(datei);
-            ladung.fehlerfrei = false;
-            return ladung;
-        }
-        for (qint64 i = 0; i < anzahl; ++i)
-            zeileAnfuegen(puffer.constData() + i * SlotLaenge);
-    }
-
-    if (rest > 0) {
-        // A record cut short: what is there is kept, the missing positions count as empty.
+        return true;
+    });
+    if (!gelesen) {
+        ladung.ergebnis = leseFehler(datei);
         ladung.fehlerfrei = false;
-        if (rest >= satz::Kategorie) {
-            Datensatz leer;
-            leer.DatenbankID = datenbankId;
-            for (Feld feld : AlleFelder)
-                feldKodieren(feld, QStringView(), leer.codes(feld));
-            leer.Kategorie.fill(' ');
-            QByteArray satzBytes(SatzLaenge, '\0');
-            leer.schreiben(satzBytes.data());
-            if (datei.lesen(SlotLaenge * (volle + 1), satzBytes.data(), rest) == rest)
-                zeileAnfuegen(satzBytes.constData());
-        }
+        return ladung;
     }
+    if (rest > 0)
+        ladung.fehlerfrei = false;
     ladung.hatEintraege = !ladung.zeilen.empty();
     return ladung;
 }
@@ -260,52 +309,87 @@ Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
 
 Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben)
 {
-    if (!ueberschreiben && QFileInfo(pfad).exists())
+    plattform::DateiSperre sperre(pfad);
+    if (const Ergebnis e = sperren(sperre); !e.ok())
+        return {Status::SchreibFehler, meldung::nichtErstellt(e.meldung)};
+    if (!ueberschreiben && (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink()))
         return {Status::Vorhanden, meldung::nichtErstellt(u"Die Datei ist bereits vorhanden"_s)};
+    const std::pair<QString, const QString*> texte[] = {
+        {u"Bezeichnung"_s, &daten.bezeichnung}, {u"Benutzername"_s, &daten.name}, {u"Passwort"_s, &daten.kennwort}};
+    for (const auto& [feld, text] : texte) {
+        if (const char32_t z = cp1252::erstesFremdesZeichen(*text))
+            return {Status::Ungueltig, meldung::zeichenNichtSpeicherbar(feld, z)};
+    }
     const auto kopf = neuerKopf(daten.bezeichnung, daten.name, daten.kennwort, daten.erstellt,
                                 datenbankIdZiehen(daten.erstellt.time().second()));
     if (!kopf)
         return {Status::Ungueltig, meldung::nichtErstellt(u"Bezeichnung, Benutzername oder Passwort ist zu lang"_s)};
     const QByteArray bytes = kopf->bytes();
-    const DateiFehler fehler = plattform::dateiErsetzen(
-        plattform::zielAufloesen(pfad), QString::fromLatin1(TemporaerName),
-        [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); }, 0600u);
-    if (!fehler.ok())
+    const DateiFehler fehler =
+        plattform::dateiErsetzen(plattform::zielAufloesen(pfad),
+                                 [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); },
+                                 {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
+    if (!fehler.ok()) {
+        if (fehler.nummer == EEXIST)
+            return {Status::Vorhanden, meldung::nichtErstellt(fehler.meldung())};
         return {Status::SchreibFehler, meldung::nichtErstellt(fehler.meldung())};
+    }
     return {Status::Ok, meldung::neueDatenbankErstellt()};
 }
 
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen, const DatumsFormat& format)
+Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
 {
+    plattform::DateiSperre sperre(pfad);
+    if (const Ergebnis e = sperren(sperre); !e.ok())
+        return e;
     Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
-    g.datei.reset();
     const QByteArray& kopfBytes = g.kopfBytes;
     const Kopfsatz& kopf = g.kopf;
 
+    // Bytes after the last whole slot are no entry and stay as they are.
+    const qint64 rest = restLaenge(g.datei->groesse());
+    QByteArray restBytes(rest, Qt::Uninitialized);
+    if (rest > 0 && g.datei->lesen(g.datei->groesse() - rest, restBytes.data(), rest) != rest)
+        return leseFehler(*g.datei);
+    g.datei.reset();
+
     Ergebnis ergebnis;
     const DateiFehler fehler = plattform::dateiErsetzen(
-        plattform::zielAufloesen(pfad), QString::fromLatin1(TemporaerName),
-        [&](plattform::Schreiber& schreiber, QString& abbruch) {
+        plattform::zielAufloesen(pfad), [&](plattform::Schreiber& schreiber, QString& abbruch) {
             if (!schreiber.schreiben(kopfBytes))
                 return false;
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
+                if (zeilen[i].istFremd()) {
+                    if (zeilen[i].fremd.size() != SlotLaenge) {
+                        ergebnis.status = Status::Ungueltig;
+                        abbruch = u"Eintrag %1 ist kein vollständiger Datensatz"_s.arg(i + 1);
+                        return false;
+                    }
+                    if (!schreiber.schreiben(zeilen[i].fremd))
+                        return false;
+                    continue;
+                }
                 // Filler, then the record encoded in place in the write buffer.
                 char* slot = schreiber.platz(SlotLaenge);
                 if (!slot)
                     return false;
                 std::memset(slot, 0, FuellLaenge);
-                const int zuLang = zeileKodieren(zeilen[i], kopf.DatenbankID, format, slot + FuellLaenge);
-                if (zuLang >= 0) {
+                const KodierFehler f = zeileKodieren(zeilen[i], kopf.DatenbankID, slot + FuellLaenge);
+                if (f.spalte >= 0) {
                     ergebnis.status = Status::Ungueltig;
-                    abbruch = u"Eintrag %1, Spalte %2: der Text ist länger als %3 Zeichen"_s.arg(i + 1)
-                                  .arg(zuLang + 1)
-                                  .arg(zellKapazitaet(zuLang));
+                    if (f.zuLang)
+                        abbruch = u"Eintrag %1, Spalte %2: der Text ist länger als %3 Zeichen"_s.arg(i + 1)
+                                      .arg(f.spalte + 1)
+                                      .arg(zellKapazitaet(f.spalte));
+                    else
+                        abbruch = u"Eintrag %1 („%2“): "_s.arg(i + 1).arg(zeilen[i][0]) +
+                                  meldung::zeichenNichtSpeicherbar(spaltenUeberschrift(f.spalte), f.zeichen);
                     return false;
                 }
             }
-            return true;
+            return schreiber.schreiben(restBytes);
         });
     if (fehler.ok())
         return {};
@@ -317,6 +401,9 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
 Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>& optionen,
                                 const QString& autoLogoutText)
 {
+    plattform::DateiSperre sperre(pfad);
+    if (const Ergebnis e = sperren(sperre); !e.ok())
+        return e;
     Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
@@ -344,6 +431,9 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>&
 
 Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
 {
+    plattform::DateiSperre sperre(pfad);
+    if (const Ergebnis e = sperren(sperre); !e.ok())
+        return e;
     Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
     if (!g.ergebnis.ok())
         return g.ergebnis;
@@ -353,6 +443,13 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
     if (!gespeichert || blankTrim(*gespeichert) != wieGespeichert(daten.altesKennwort))
         return {Status::AltesKennwortFalsch, meldung::altesKennwortFalsch()};
 
+    const std::pair<QString, const QString*> texte[] = {{u"Bezeichnung"_s, &daten.bezeichnung},
+                                                        {u"Benutzername"_s, &daten.name},
+                                                        {u"neues Passwort"_s, &daten.neuesKennwort}};
+    for (const auto& [feld, text] : texte) {
+        if (const char32_t z = cp1252::erstesFremdesZeichen(*text))
+            return {Status::Ungueltig, meldung::zeichenNichtSpeicherbar(feld, z)};
+    }
     const auto neu = neuerKopf(daten.bezeichnung, daten.name, daten.neuesKennwort, QDateTime(), 0);
     if (!neu)
         return {Status::Ungueltig,

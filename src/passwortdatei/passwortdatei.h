@@ -3,9 +3,10 @@
 // per-file options and changing the access data. Each returns a status with the German message
 // the program shows; the windows and the command-line tool decide how to show it.
 //
-// Every change goes through plattform::dateiErsetzen: the new file is written completely as
-// "yxy.yxy" beside the password file and then renamed over it, so the file on disk is always
-// either the old or the new one.
+// Every change holds the file's lock (plattform::DateiSperre) and goes through
+// plattform::dateiErsetzen: the new file is written completely into a temporary file of its own
+// beside the password file and then renamed over it, so the file on disk is always either the
+// old or the new one, and two programs saving at once never lose each other's changes.
 #pragma once
 
 #include "datensatz.h"
@@ -50,6 +51,8 @@ QString altesKennwortFalsch();
 QString zugangsdatenUebernommen();
 QString neueDatenbankErstellt();
 QString nichtErstellt(const QString& systemText);
+// A text with a character that the file's code page lacks.
+QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
 } // namespace meldung
 
 // Path of a file shown to the user (native separators).
@@ -72,6 +75,22 @@ bool zugangPruefen(const Kopfsatz& kopf, QStringView name, QStringView kennwort)
 // True when the stored master password is blank; false for a header that does not decode.
 bool ohneKennwort(const Kopfsatz& kopf);
 
+// What identifies one state of a file on disk: a program that holds rows in memory compares it
+// before a rewrite to find out whether someone else changed the file meanwhile.
+struct Dateistand
+{
+    quint64 geraet = 0;
+    quint64 inode = 0;
+    qint64 groesse = -1;
+    qint64 geaendertNs = 0;
+    quint64 pruefsumme = 0; // over every byte
+    bool bekannt() const { return groesse >= 0; }
+    friend bool operator==(const Dateistand&, const Dateistand&) = default;
+};
+
+// The state of the file now; unknown (groesse -1) when it cannot be read.
+Dateistand dateistandLesen(const QString& pfad);
+
 struct Ladung
 {
     Ergebnis ergebnis; // the DateiPruefen result or a read error
@@ -79,12 +98,14 @@ struct Ladung
     std::vector<Zeile> zeilen;
     int manipuliert = 0; // rows shown as tampered with
     bool hatEintraege = false;
-    bool fehlerfrei = false; // no damaged code, no broken date, no short last record
+    bool fehlerfrei = false; // no damaged code, no broken date, no bytes after the last whole record
+    Dateistand stand;        // the file as it was read
 };
 
 // EintraegeLaden without the window: all records in file order. A record whose DatenbankID
-// differs from datenbankId becomes the tampered row. A last record cut short keeps the fields it
-// still holds (the missing positions read as blanks) and makes the load not error free.
+// differs from datenbankId becomes the tampered row, which keeps the record's bytes. Bytes after
+// the last whole record are no entry; they make the load not error free and every save keeps
+// them as they are.
 Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
 // The same with the header's own database number.
 Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat());
@@ -98,13 +119,14 @@ struct NeueDatei
 };
 
 // DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
-// only with ueberschreiben.
+// only with ueberschreiben; without it, a file that appears at the path meanwhile stays and the
+// creation fails.
 Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben);
 
-// EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte. A row
-// whose cell exceeds its field is refused before anything is written.
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen,
-                            const DatumsFormat& format = DatumsFormat());
+// EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte, the
+// bytes of tampered rows and any bytes after the last whole record. A row with a cell longer
+// than its field or a character the file cannot hold is refused before anything is written.
+Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen);
 
 // EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
 // text that is no whole number from -32768 to 32767 keeps the stored minutes (Status::Teilweise).

@@ -15,6 +15,25 @@ std::uint8_t code(char32_t z)
     return '?';
 }
 
+bool darstellbar(char32_t z)
+{
+    return z == '?' || code(z) != '?';
+}
+
+char32_t erstesFremdesZeichen(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t z = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            z = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (!darstellbar(z))
+            return z;
+    }
+    return 0;
+}
+
 QByteArray kodieren(QStringView text)
 {
     QByteArray ergebnis;

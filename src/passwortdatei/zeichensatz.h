@@ -28,6 +28,10 @@ inline char16_t zeichen(std::uint8_t c)
 
 // Windows-1252 byte of a code point; '?' (63) when the code page lacks it.
 std::uint8_t code(char32_t zeichen);
+// True when the code page has the code point.
+bool darstellbar(char32_t zeichen);
+// The first code point of the text that the code page lacks; 0 when it has them all.
+char32_t erstesFremdesZeichen(QStringView text);
 
 // A text split into code points (a surrogate pair is one character), each mapped by code().
 QByteArray kodieren(QStringView text);

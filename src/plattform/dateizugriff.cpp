@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,9 @@ LeseDatei::LeseDatei(const QString& pfad)
         m_fehler = EINVAL;
     } else {
         m_groesse = st.st_size;
+        geraet = quint64(st.st_dev);
+        inode = quint64(st.st_ino);
+        geaendertNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
     if (m_fehler != 0) {
         ::close(m_fd);
@@ -132,49 +137,117 @@ bool Schreiber::leeren()
     return true;
 }
 
-DateiFehler dateiErsetzen(const QString& ziel, const QString& temporaerName,
-                          const std::function<bool(Schreiber&, QString&)>& inhalt, std::optional<unsigned> modus)
+namespace {
+
+QString anzeige(const QString& pfad)
+{
+    return QDir::toNativeSeparators(pfad);
+}
+
+// The caller may change the file: its write bit for the caller's class of user. root passes
+// through permissions, but a file that nobody may write is write-protected for root too.
+bool schreibbar(const QByteArray& pfad, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & 0222) != 0;
+    return ::faccessat(AT_FDCWD, pfad.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Temporary files of this target that a killed save left behind: regular files of ours with
+// the target's prefix. The caller holds the target's lock, so none of them is being written.
+void resteEntfernen(const QString& ordner, const QString& praefixName)
+{
+    const QStringList namen = QDir(ordner).entryList({praefixName + u"??????"_s},
+                                                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : namen) {
+        const QByteArray n = nativ(ordner + u'/' + name);
+        struct stat st
+        {};
+        if (::lstat(n.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(n.constData());
+    }
+}
+
+// Renames without replacing: a file that appeared at the target meanwhile stays.
+int umbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
+{
+    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
+    if (::link(von.constData(), nach.constData()) != 0)
+        return errno;
+    ::unlink(von.constData());
+    return 0;
+}
+
+} // namespace
+
+QString temporaerPraefix(const QString& ziel)
+{
+    const QFileInfo info(ziel);
+    QString name = info.fileName();
+    while (nativ(name).size() > 200)
+        name.chop(1);
+    return info.absolutePath() + u"/."_s + name + u".tresoria-"_s;
+}
+
+DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreiber&, QString&)>& inhalt,
+                          const ErsetzOptionen& optionen)
 {
     const QFileInfo zielInfo(ziel);
     const QString ordner = zielInfo.absolutePath();
-    const QString temp = ordner + u'/' + temporaerName;
-    const QByteArray tempNativ = nativ(temp);
     const QByteArray zielNativ = nativ(zielInfo.absoluteFilePath());
+    const QString praefix = temporaerPraefix(ziel);
 
     unsigned rechte = 0600;
+    std::optional<struct stat> alt;
     struct stat st
     {};
     if (::stat(zielNativ.constData(), &st) == 0) {
+        if (!optionen.vorhandeneErsetzen)
+            return {EEXIST, {}};
         if (!S_ISREG(st.st_mode))
-            return {EISDIR, {}};
-        rechte = st.st_mode & 0777;
-    }
-    if (modus)
-        rechte = *modus;
-
-    // A temporary file left by an interrupted save is replaced; anything else at that name
-    // (a link, a folder, a device) is not ours to remove.
-    if (::lstat(tempNativ.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return {0, u"„%1“ ist keine gewöhnliche Datei; das Speichern wurde abgebrochen und nichts verändert."_s.arg(
-                           QDir::toNativeSeparators(temp))};
-        if (::unlink(tempNativ.constData()) != 0)
-            return {errno, {}};
+            return {S_ISDIR(st.st_mode) ? EISDIR : EINVAL, {}};
+        if (optionen.schreibschutzPruefen && !schreibbar(zielNativ, st))
+            return {0, u"Die Datei „%1“ ist schreibgeschützt; es wurde nichts verändert."_s.arg(
+                           anzeige(zielInfo.absoluteFilePath()))};
+        rechte = st.st_mode & 07777;
+        alt = st;
     } else if (errno != ENOENT) {
         return {errno, {}};
     }
+    if (optionen.modus)
+        rechte = *optionen.modus;
 
-    const int fd = ::open(tempNativ.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    resteEntfernen(ordner, QFileInfo(praefix).fileName());
+
+    QByteArray tempNativ = nativ(praefix) + "XXXXXX";
+    const int fd = ::mkostemp(tempNativ.data(), O_CLOEXEC);
     if (fd < 0)
         return {errno, {}};
 
-    DateiFehler fehler;
     auto abbrechen = [&](DateiFehler f) {
         ::close(fd);
         ::unlink(tempNativ.constData());
         return f;
     };
 
+    // The new file belongs to whom the old one belonged: same owner (where this process may set
+    // it) and group; if either cannot be kept, nothing is replaced.
+    if (alt) {
+        struct stat neu
+        {};
+        if (::fstat(fd, &neu) != 0)
+            return abbrechen({errno, {}});
+        if (neu.st_uid != alt->st_uid || neu.st_gid != alt->st_gid) {
+            if (::fchown(fd, alt->st_uid, alt->st_gid) != 0)
+                return abbrechen(
+                    {0, u"Besitzer und Gruppe der Datei „%1“ können beim Speichern nicht erhalten werden; es wurde "
+                        u"nichts verändert."_s.arg(anzeige(zielInfo.absoluteFilePath()))});
+        }
+    }
     if (::fchmod(fd, rechte) != 0)
         return abbrechen({errno, {}});
 
@@ -193,12 +266,15 @@ DateiFehler dateiErsetzen(const QString& ziel, const QString& temporaerName,
         ::unlink(tempNativ.constData());
         return {nr, {}};
     }
-    if (::rename(tempNativ.constData(), zielNativ.constData()) != 0) {
-        const int nr = errno;
+    const int umbenannt = optionen.vorhandeneErsetzen
+                              ? (::rename(tempNativ.constData(), zielNativ.constData()) == 0 ? 0 : errno)
+                              : umbenennenOhneErsetzen(tempNativ, zielNativ);
+    if (umbenannt != 0) {
         ::unlink(tempNativ.constData());
-        return {nr, {}};
+        return {umbenannt, {}};
     }
     // Make the rename itself durable.
+    DateiFehler fehler;
     const int ordnerFd = ::open(nativ(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (ordnerFd >= 0) {
         if (::fsync(ordnerFd) != 0 && errno != EINVAL)

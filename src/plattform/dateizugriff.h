@@ -2,9 +2,12 @@
 // the system's error number and the replacement can be flushed to the disk together with its
 // folder (QSaveFile neither lets us choose the temporary name nor syncs the folder).
 //
-// dateiErsetzen writes the new content into a temporary file beside the target, flushes it,
-// renames it over the target and flushes the folder. Until the rename the target is untouched;
-// after it the target is complete. On every failure the temporary file is removed again.
+// dateiErsetzen writes the new content into a temporary file of its own beside the target
+// (".NAME.tresoria-XXXXXX", created exclusively), gives it the target's permissions, group and
+// owner, flushes it, renames it over the target and flushes the folder. Until the rename the
+// target is untouched; after it the target is complete. On every failure the temporary file is
+// removed again, and no other file is ever touched. Callers hold the file's DateiSperre, so a
+// temporary file of this target left by a killed save is known to be stale and is removed.
 #pragma once
 
 #include <QByteArray>
@@ -45,6 +48,12 @@ private:
     int m_fehler = 0;
     qint64 m_groesse = 0;
     bool m_existiert = false;
+
+public:
+    // Identity of the opened file (valid when offen()).
+    quint64 geraet = 0;
+    quint64 inode = 0;
+    qint64 geaendertNs = 0;
 };
 
 // Buffered writer handed to the content callback of dateiErsetzen.
@@ -68,11 +77,23 @@ private:
     QByteArray m_puffer;
 };
 
-// modus: permission bits of the new file; default: those of the existing target, 0600 for a
-// new one. The callback returns false to abort (its reason goes into abbruchText).
-DateiFehler dateiErsetzen(const QString& ziel, const QString& temporaerName,
-                          const std::function<bool(Schreiber&, QString& abbruchText)>& inhalt,
-                          std::optional<unsigned> modus = std::nullopt);
+struct ErsetzOptionen
+{
+    // Permission bits of the new file; default: those of the existing target, 0600 for a new one.
+    std::optional<unsigned> modus;
+    // false: the file is created and never replaces one that exists (or appears meanwhile).
+    bool vorhandeneErsetzen = true;
+    // false: no check that the user may write the existing target (for the program's own files).
+    bool schreibschutzPruefen = true;
+};
+
+// The callback returns false to abort (its reason goes into abbruchText). ziel must be resolved
+// (zielAufloesen).
+DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreiber&, QString& abbruchText)>& inhalt,
+                          const ErsetzOptionen& optionen = {});
+
+// The prefix of the temporary files dateiErsetzen makes for a target (folder and name).
+QString temporaerPraefix(const QString& ziel);
 
 // A symbolic link is followed to the file it names, so that a replacement updates that file
 // instead of replacing the link.

@@ -209,9 +209,8 @@ bool Einstellungen::sichern()
         return false;
     }
     const QString ziel = zielAufloesen(m_pfad);
-    const DateiFehler f = dateiErsetzen(
-        ziel, u"."_s + QFileInfo(ziel).fileName() + u".neu"_s,
-        [&](Schreiber& s, QString&) { return s.schreiben(inhalt); }, 0600u);
+    const DateiFehler f =
+        dateiErsetzen(ziel, [&](Schreiber& s, QString&) { return s.schreiben(inhalt); }, {.modus = 0600u});
     m_fehler = f.ok() ? QString() : f.meldung();
     return f.ok();
 }

@@ -51,8 +51,37 @@ QString systemFehlerText(int nr)
         return u"Nicht genügend Arbeitsspeicher"_s;
     case EINVAL:
         return u"Keine gewöhnliche Datei oder ungültiges Argument"_s;
+    case ENXIO:
+    case ENODEV:
+        return u"An diesem Pfad steht ein Gerät oder Socket, keine Datei"_s;
+    case EAGAIN:
+        return u"Die Datei ist vorübergehend nicht verfügbar"_s;
+    case EINTR:
+        return u"Der Vorgang wurde unterbrochen"_s;
+    case ESTALE:
+        return u"Die Datei auf dem Netzlaufwerk ist nicht mehr gültig"_s;
+    case ENOLCK:
+        return u"Die Datei kann nicht gesperrt werden"_s;
+    case EOPNOTSUPP:
+        return u"Der Vorgang wird von diesem Dateisystem nicht unterstützt"_s;
+    case EOVERFLOW:
+        return u"Die Datei ist zu groß für diesen Vorgang"_s;
+    case EMLINK:
+        return u"Zu viele Verknüpfungen auf diese Datei"_s;
+    case ENOTEMPTY:
+        return u"Das Verzeichnis ist nicht leer"_s;
+    case EBADF:
+    case EFAULT:
+    case ESPIPE:
+        return u"Interner Fehler beim Zugriff auf die Datei"_s;
+    case ETIMEDOUT:
+        return u"Zeitüberschreitung beim Zugriff auf die Datei"_s;
+    case ENOTCONN:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+        return u"Das Netzlaufwerk ist nicht erreichbar"_s;
     default:
-        return QString::fromLocal8Bit(std::strerror(nr));
+        return u"Systemfehler %1"_s.arg(nr);
     }
 }
 

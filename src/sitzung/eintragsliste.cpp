@@ -3,9 +3,19 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace sitzung {
+
+namespace {
+// The day of a row for sorting; rows without a valid date sort first.
+qint64 tagSchluessel(const Zeile& zeile)
+{
+    const auto tag = passwortdatei::tagAusWert(zeile.datum);
+    return tag ? tag->toJulianDay() : std::numeric_limits<qint64>::min();
+}
+} // namespace
 
 Eintragsliste::Eintragsliste(const QLocale& locale) : m_collator(locale), m_format(locale)
 {
@@ -17,10 +27,8 @@ int Eintragsliste::vergleichen(const Zeile& a, const Zeile& b) const
 {
     int ergebnis;
     if (m_spalte == DatumsSpalte) {
-        const auto da = m_format.lesen(a[DatumsSpalte]);
-        const auto db = m_format.lesen(b[DatumsSpalte]);
-        const qint64 ta = da ? da->toJulianDay() : std::numeric_limits<qint64>::min();
-        const qint64 tb = db ? db->toJulianDay() : std::numeric_limits<qint64>::min();
+        const qint64 ta = tagSchluessel(a);
+        const qint64 tb = tagSchluessel(b);
         ergebnis = ta < tb ? -1 : ta > tb ? 1 : 0;
     } else {
         ergebnis = m_collator.compare(a[m_spalte], b[m_spalte]);
@@ -84,10 +92,8 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
     if (spalte == DatumsSpalte) {
         std::vector<qint64> tage(m_zeilen.size());
-        for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-            const auto d = m_format.lesen(m_zeilen[i][DatumsSpalte]);
-            tage[i] = d ? d->toJulianDay() : std::numeric_limits<qint64>::min();
-        }
+        for (std::size_t i = 0; i < m_zeilen.size(); ++i)
+            tage[i] = tagSchluessel(m_zeilen[i]);
         std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
             return ordnung == Qt::AscendingOrder ? tage[a] < tage[b] : tage[a] > tage[b];
         });

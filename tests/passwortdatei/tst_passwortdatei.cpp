@@ -32,8 +32,10 @@ EintragDaten eintrag(const QByteArray& bezeichnung, double datum = 46361.0, std:
 
 Zeile zeile(const QString& bezeichnung, const QString& datum = u"05.Dez.2026"_s)
 {
-    return {bezeichnung,          u"Bank"_s,  u"max"_s, u"pw-"_s + bezeichnung, u"K-1"_s, u"https://example.org"_s,
+    Zeile z{bezeichnung,          u"Bank"_s,  u"max"_s, u"pw-"_s + bezeichnung, u"K-1"_s, u"https://example.org"_s,
             u"max@example.org"_s, u"Notiz"_s, datum};
+    z.datum = datumsWert(*DatumsFormat(Deutsch).lesen(datum));
+    return z;
 }
 } // namespace
 
@@ -57,6 +59,12 @@ private slots:
     void ladenErkenntFremdeDatensaetze();
     void ladenEinerDateiOhneEintraege();
     void ladenEinesAbgeschnittenenLetztenSatzes();
+    void fremdeUndAngehaengteBytesUeberlebenDasSpeichern_data();
+    void fremdeUndAngehaengteBytesUeberlebenDasSpeichern();
+    void zeichenAusserhalbDerCodeseiteWerdenAbgelehnt_data();
+    void zeichenAusserhalbDerCodeseiteWerdenAbgelehnt();
+    void datumUeberlebtJedesGebietsschema_data();
+    void datumUeberlebtJedesGebietsschema();
     void ladenMeldetDefekteCodes();
     void dateiPruefen_data();
     void dateiPruefen();
@@ -143,7 +151,7 @@ void TestPasswortdatei::speichernSchreibtDieErwartetenBytes()
     const KopfDaten kopf;
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
     const std::vector<Zeile> zeilen = {zeile(u"eins"_s), zeile(u"zwei"_s), zeile(u"drei"_s)};
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen, DatumsFormat(Deutsch)).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen).ok());
 
     const QByteArray erwartet = testhilfe::datei(kopf, {eintrag("eins"), eintrag("zwei"), eintrag("drei")});
     const QByteArray b = testhilfe::lesen(pfad());
@@ -162,7 +170,8 @@ void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte_data()
 
     QTest::addRow("Kategorie mit 20 Zeichen wird auf 15 gekürzt")
         << 1 << u"ABCDEFGHIJKLMNOPQRST"_s << QByteArray("ABCDEFGHIJKLMNO") << u"ABCDEFGHIJKLMNO"_s;
-    QTest::addRow("ä, € und Omega in der Webseite") << 5 << u"ä€Ω.de"_s << QByteArray("\xE4\x80?.de") << u"ä€?.de"_s;
+    QTest::addRow("ä, € und Fragezeichen in der Webseite")
+        << 5 << u"ä€?.de"_s << QByteArray("\xE4\x80?.de") << u"ä€?.de"_s;
     QTest::addRow("Bezeichnung mit genau 50 Zeichen")
         << 0 << QString(50, u'B') << QByteArray(50, 'B') << QString(50, u'B');
     QTest::addRow("sonstiges mit genau 150 Zeichen")
@@ -181,7 +190,7 @@ void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
     Zeile z = zeile(u"x"_s);
     z[spalte] = gespeichert;
-    QVERIFY(eintraegeSpeichern(pfad(), {z}, DatumsFormat(Deutsch)).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), {z}).ok());
 
     EintragDaten e = eintrag("x");
     if (spalte == 1)
@@ -204,7 +213,7 @@ void TestPasswortdatei::speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen()
     QVERIFY(testhilfe::schreiben(pfad(), vorher));
     Zeile z = zeile(u"neu"_s);
     z[7] = QString(151, u'n');
-    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z}, DatumsFormat(Deutsch));
+    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
     QVERIFY2(e.meldung.contains(u"Eintrag 2, Spalte 8"_s), qPrintable(e.meldung));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
@@ -220,7 +229,7 @@ void TestPasswortdatei::speichernBehaeltKopfUndLoeschtMittlerenEintrag()
     Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
     QCOMPARE(l.zeilen.size(), std::size_t(3));
     l.zeilen.erase(l.zeilen.begin() + 1);
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen, DatumsFormat(Deutsch)).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a"), eintrag("c")}));
     QCOMPARE(QFileInfo(pfad()).size(), 2849);
 }
@@ -237,8 +246,7 @@ void TestPasswortdatei::zeileOhneDatumWirdTrotzdemGespeichert()
 {
     // The tampered row has no date; it is written like every other row (as day 0).
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    QVERIFY(
-        eintraegeSpeichern(pfad(), {manipulierteZeile(), zeile(u"b"_s, u"05.12.2026"_s)}, DatumsFormat(Deutsch)).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), {manipulierteZeile(), zeile(u"b"_s, u"05.12.2026"_s)}).ok());
     const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
     QCOMPARE(l.zeilen.size(), std::size_t(2));
     QCOMPARE(l.zeilen[0][0], u"WARNUNG"_s);
@@ -258,7 +266,94 @@ void TestPasswortdatei::ladenErkenntFremdeDatensaetze()
     QCOMPARE(l.zeilen[0][0], u"eigen"_s);
     const Zeile erwartet = {
         u"WARNUNG"_s, u"Datensatz wurde manipuliert!"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, u"?"_s, QString()};
-    QCOMPARE(l.zeilen[1], erwartet);
+    QCOMPARE(l.zeilen[1].zellen, erwartet.zellen);
+    // The row keeps the slot (filler and record) as it stands in the file.
+    QCOMPARE(l.zeilen[1].fremd, testhilfe::lesen(pfad()).mid(937 + 956, 956));
+}
+
+void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern_data()
+{
+    QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<int>("fremdeZeilen");
+
+    KopfDaten kopf;
+    const QByteArray zwei = testhilfe::datei(kopf, {eintrag("a"), eintrag("b")});
+    QByteArray kopfGekippt = zwei;
+    kopfGekippt[96] = char(kopfGekippt[96] ^ 0x01); // one bit of the header's database number
+    QTest::addRow("ein gekipptes Bit in der Datenbanknummer") << kopfGekippt << 2;
+    QTest::addRow("ein fremder Datensatz zwischen eigenen")
+        << testhilfe::datei(kopf, {eintrag("a"), eintrag("fremd", 46361.0, 17), eintrag("c")}) << 1;
+    QByteArray muell(3 * 956, '\0');
+    for (int i = 0; i < muell.size(); ++i)
+        muell[i] = char((i * 131 + 7) % 251);
+    QTest::addRow("drei angehängte Slots Datenmüll") << zwei + muell << 3;
+    QTest::addRow("angehängte Bytes, die kein ganzer Slot sind") << zwei + muell.left(500) << 0;
+    QTest::addRow("Datei mitten im letzten Datensatz abgeschnitten") << zwei.left(zwei.size() - 700) << 0;
+    QTest::addRow("nur ein paar Bytes nach dem letzten Datensatz") << zwei + QByteArray("xyz") << 0;
+}
+
+void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern()
+{
+    QFETCH(QByteArray, datei);
+    QFETCH(int, fremdeZeilen);
+    QVERIFY(testhilfe::schreiben(pfad(), datei));
+    Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QVERIFY(l.ergebnis.ok());
+    QCOMPARE(l.manipuliert, fremdeZeilen);
+
+    // A new entry is added the way every program adds one: load, append, rewrite.
+    l.zeilen.push_back(zeile(u"neu"_s));
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    const QByteArray danach = testhilfe::lesen(pfad());
+
+    // Every slot of the old file and its trailing bytes stand unchanged in the new one.
+    const qsizetype slotAnzahl = (datei.size() - 937) / 956;
+    for (qsizetype i = 0; i < slotAnzahl; ++i) {
+        const QByteArray slot = datei.mid(937 + i * 956, 956);
+        QVERIFY2(danach.indexOf(slot) >= 937, qPrintable(u"Slot %1 fehlt"_s.arg(i)));
+    }
+    const qsizetype rest = (datei.size() - 937) % 956;
+    QCOMPARE(danach.right(rest), datei.right(rest));
+    QCOMPARE(danach.size(), datei.size() + 956);
+    const Ladung wieder = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QCOMPARE(wieder.zeilen.size(), l.zeilen.size());
+    QCOMPARE(wieder.manipuliert, fremdeZeilen);
+}
+
+void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt_data()
+{
+    QTest::addColumn<int>("spalte");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("feld");
+    QTest::addRow("kyrillisches Passwort") << 3 << u"мойпароль"_s << u"„Passwort“ steht das Zeichen „м“"_s;
+    QTest::addRow("Omega in der Webseite") << 5 << u"ä€Ω.de"_s << u"„Webseite“ steht das Zeichen „Ω“"_s;
+    QTest::addRow("Emoji in der Bezeichnung") << 0 << u"Bank 🔒"_s << u"„Bezeichnung“ steht das Zeichen „🔒“"_s;
+    QTest::addRow("Kategorie auf Japanisch") << 1 << u"銀行"_s << u"„Kategorie“ steht das Zeichen „銀“"_s;
+}
+
+void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt()
+{
+    QFETCH(int, spalte);
+    QFETCH(QString, text);
+    QFETCH(QString, feld);
+    const QByteArray vorher = testhilfe::datei({}, {eintrag("alt")});
+    QVERIFY(testhilfe::schreiben(pfad(), vorher));
+    Zeile z = zeile(u"neu"_s);
+    z[spalte] = text;
+    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
+    QCOMPARE(e.status, Status::Ungueltig);
+    QVERIFY2(e.meldung.contains(feld), qPrintable(e.meldung));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+
+    // The header's texts are refused the same way, by creating and by changing the access data.
+    const Ergebnis neu = dateiAnlegen(pfad(u"neu.passwort"_s), {u"Test"_s, u"Max"_s, u"пароль"_s}, false);
+    QCOMPARE(neu.status, Status::Ungueltig);
+    QVERIFY(!QFileInfo::exists(pfad(u"neu.passwort"_s)));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
+    const Ergebnis zugang = zugangsdatenAendern(pfad(), {u"Test"_s, u"Max"_s, u"Geheim"_s, u"пароль"_s});
+    QCOMPARE(zugang.status, Status::Ungueltig);
+    QVERIFY2(zugang.meldung.contains(u"„п“"_s), qPrintable(zugang.meldung));
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei({}, {}));
 }
 
 void TestPasswortdatei::ladenEinerDateiOhneEintraege()
@@ -273,16 +368,14 @@ void TestPasswortdatei::ladenEinerDateiOhneEintraege()
 void TestPasswortdatei::ladenEinesAbgeschnittenenLetztenSatzes()
 {
     const QByteArray voll = testhilfe::datei({}, {eintrag("a"), eintrag("zweiter")});
-    // Cut inside the password field of the second entry: label and user name survive.
+    // Cut inside the password field of the second entry: what remains is no entry (it would be
+    // saved as one with made-up blanks); the load says it is not error free.
     QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 235)));
     const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok());
     QVERIFY(!l.fehlerfrei);
-    QCOMPARE(l.zeilen.size(), std::size_t(2));
-    QCOMPARE(l.zeilen[1][0], u"zweiter"_s);
-    QCOMPARE(l.zeilen[1][2], u"max"_s);
-    QCOMPARE(l.zeilen[1][3], u"pw-z"_s); // the cut leaves four characters of the password
-    QCOMPARE(l.zeilen[1][7], QString());
+    QCOMPARE(l.zeilen.size(), std::size_t(1));
+    QCOMPARE(l.zeilen[0][0], u"a"_s);
 
     // A few bytes of a record (less than its date) add no row.
     QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 5)));
@@ -468,15 +561,45 @@ void TestPasswortdatei::beispielAusDerDokumentation()
     QCOMPARE(int(l.kopf.DatenbankID), 4711);
     QVERIFY(passwortdatei::zugangPruefen(l.kopf, u"Max"_s, u"pw"_s));
     QCOMPARE(l.kopf.Erstellt, 46361.75);
-    const Zeile erwartet = {u"abc"_s,  u"Bank"_s, u"max"_s,  u"pw1"_s,        QString(),
-                            u"ä.de"_s, QString(), QString(), u"05.Dez.2026"_s};
+    Zeile erwartet = {u"abc"_s,  u"Bank"_s, u"max"_s,  u"pw1"_s,        QString(),
+                      u"ä.de"_s, QString(), QString(), u"05.Dez.2026"_s};
+    erwartet.datum = 46361.0;
     QCOMPARE(l.zeilen, std::vector<Zeile>{erwartet});
 
     // Written again by the engine it is the same file.
     QVERIFY(QFile::copy(beispiel, pfad()));
     QVERIFY(QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen, DatumsFormat(Deutsch)).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(beispiel));
+}
+
+void TestPasswortdatei::datumUeberlebtJedesGebietsschema_data()
+{
+    QTest::addColumn<QLocale>("gebiet");
+    for (const char* name : {"C", "de_DE", "en_US", "ja_JP", "zh_CN", "ko_KR", "mn_MN", "sk_SK", "sl_SI", "dz_BT",
+                             "fr_FR", "pl_PL", "ar_EG", "fa_IR", "th_TH"})
+        QTest::addRow("%s", name) << QLocale(QString::fromLatin1(name));
+}
+
+void TestPasswortdatei::datumUeberlebtJedesGebietsschema()
+{
+    // Loading, adding and saving under any locale keeps every stored date; the new entry gets
+    // today. Some locales' month names begin with a digit and cannot be read back from text.
+    QFETCH(QLocale, gebiet);
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("alt", 46361.0), eintrag("älter", 40000.0)})));
+    const DatumsFormat format(gebiet);
+    Ladung l = dateiLesen(pfad(), format);
+    QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
+    QCOMPARE(l.zeilen[0][8], format.zelle(QDate(2026, 12, 5)));
+    Zeile neu = zeile(u"neu"_s);
+    neu.datumSetzen(QDate::currentDate(), format.kurz(QDate::currentDate()));
+    l.zeilen.push_back(neu);
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+
+    const QByteArray b = testhilfe::lesen(pfad());
+    QCOMPARE(testhilfe::doubleLesen(b, 937 + 19 + 2), 46361.0);
+    QCOMPARE(testhilfe::doubleLesen(b, 937 + 956 + 19 + 2), 40000.0);
+    QCOMPARE(testhilfe::doubleLesen(b, 937 + 2 * 956 + 19 + 2), datumsWert(QDate::currentDate()));
 }
 
 QTEST_GUILESS_MAIN(TestPasswortdatei)

@@ -26,9 +26,11 @@ std::vector<Zeile> zeilen(int anzahl, const QString& praefix)
 {
     std::vector<Zeile> z;
     z.reserve(anzahl);
-    for (int i = 0; i < anzahl; ++i)
+    for (int i = 0; i < anzahl; ++i) {
         z.push_back({praefix + QString::number(i), u"Kategorie"_s, u"benutzer"_s, u"kennwort-"_s + QString::number(i),
                      u"123"_s, u"https://example.org"_s, u"a@example.org"_s, QString(120, u'n'), u"05.12.2026"_s});
+        z.back().datum = datumsWert(QDate(2026, 12, 5));
+    }
     return z;
 }
 
@@ -46,9 +48,9 @@ class TestSicheresSpeichern : public QObject
 
 private slots:
     void init();
-    void alteTemporaerdateiWirdErsetzt();
-    void fremdesObjektUnterDemTemporaerNamen_data();
-    void fremdesObjektUnterDemTemporaerNamen();
+    void resteEinesAbgebrochenenSpeicherns();
+    void fremdesObjektNebenDerDatei_data();
+    void fremdesObjektNebenDerDatei();
     void verknuepfteDateiWirdAmZielGeschrieben();
     void volleFestplatte_data();
     void volleFestplatte();
@@ -57,7 +59,14 @@ private slots:
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
-    bool temporaerdateiDa() const { return QFileInfo::exists(pfad(u"yxy.yxy"_s)); }
+    // A regular temporary file of a save of test.passwort.
+    bool temporaerdateiDa() const
+    {
+        const QStringList namen =
+            QDir(m_dir.path())
+                .entryList({u".test.passwort.tresoria-*"_s}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        return !namen.isEmpty();
+    }
     QTemporaryDir m_dir;
     QByteArray m_vorher;
 };
@@ -68,45 +77,62 @@ void TestSicheresSpeichern::init()
     QDir(m_dir.path()).removeRecursively();
     QVERIFY(QDir().mkpath(m_dir.path()));
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(20, u"alt"_s), format()).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(20, u"alt"_s)).ok());
     m_vorher = testhilfe::lesen(pfad());
 }
 
-void TestSicheresSpeichern::alteTemporaerdateiWirdErsetzt()
+void TestSicheresSpeichern::resteEinesAbgebrochenenSpeicherns()
 {
-    QVERIFY(testhilfe::schreiben(pfad(u"yxy.yxy"_s), "Rest eines abgebrochenen Speicherns"));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s), format()).ok());
+    // Our own leftover of this file goes; anything that is not provably ours stays.
+    QVERIFY(testhilfe::schreiben(pfad(u".test.passwort.tresoria-Ab12Cd"_s), "Rest eines abgebrochenen Speicherns"));
+    QVERIFY(testhilfe::schreiben(pfad(u".andere.passwort.tresoria-Ab12Cd"_s), "Rest einer anderen Datei"));
+    QVERIFY(testhilfe::schreiben(pfad(u"yxy.yxy"_s), "Datei eines Benutzers"));
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s)).ok());
     QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
     QVERIFY(!temporaerdateiDa());
+    QCOMPARE(testhilfe::lesen(pfad(u".andere.passwort.tresoria-Ab12Cd"_s)), QByteArray("Rest einer anderen Datei"));
+    QCOMPARE(testhilfe::lesen(pfad(u"yxy.yxy"_s)), QByteArray("Datei eines Benutzers"));
 }
 
-void TestSicheresSpeichern::fremdesObjektUnterDemTemporaerNamen_data()
+void TestSicheresSpeichern::fremdesObjektNebenDerDatei_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("art");
-    QTest::addRow("symbolische Verknüpfung auf eine andere Datei") << u"link"_s;
-    QTest::addRow("Verknüpfung ins Leere") << u"leer"_s;
-    QTest::addRow("Ordner") << u"ordner"_s;
+    QTest::addColumn<bool>("gespeichert");
+    const QString rest = u".test.passwort.tresoria-Xy34Zw"_s;
+    QTest::addRow("Verknüpfung unter einem Namen der temporären Dateien") << rest << u"link"_s << true;
+    QTest::addRow("Verknüpfung ins Leere unter einem temporären Namen") << rest << u"leer"_s << true;
+    QTest::addRow("Ordner unter einem temporären Namen") << rest << u"ordner"_s << true;
+    QTest::addRow("Verknüpfung unter dem alten festen Namen") << u"yxy.yxy"_s << u"link"_s << true;
+    QTest::addRow("Verknüpfung am Namen der Sperrdatei") << u".test.passwort.lock"_s << u"link"_s << false;
+    QTest::addRow("Ordner am Namen der Sperrdatei") << u".test.passwort.lock"_s << u"ordner"_s << false;
 }
 
-void TestSicheresSpeichern::fremdesObjektUnterDemTemporaerNamen()
+void TestSicheresSpeichern::fremdesObjektNebenDerDatei()
 {
+    QFETCH(QString, name);
     QFETCH(QString, art);
+    QFETCH(bool, gespeichert);
     const QString ziel = pfad(u"opfer.txt"_s);
     QVERIFY(testhilfe::schreiben(ziel, "darf nicht überschrieben werden"));
+    QFile::remove(pfad(name)); // the lock file of the saves so far
     if (art == u"link"_s)
-        QVERIFY(QFile::link(ziel, pfad(u"yxy.yxy"_s)));
+        QVERIFY(QFile::link(ziel, pfad(name)));
     else if (art == u"leer"_s)
-        QVERIFY(QFile::link(pfad(u"gibtesnicht"_s), pfad(u"yxy.yxy"_s)));
+        QVERIFY(QFile::link(pfad(u"gibtesnicht"_s), pfad(name)));
     else
-        QVERIFY(QDir().mkdir(pfad(u"yxy.yxy"_s)));
+        QVERIFY(QDir().mkdir(pfad(name)));
 
-    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s), format());
-    QCOMPARE(e.status, Status::SchreibFehler);
-    QVERIFY2(e.meldung.contains(u"yxy.yxy"_s), qPrintable(e.meldung));
-    QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
+    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s));
+    QCOMPARE(e.ok(), gespeichert);
+    if (gespeichert)
+        QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
+    else
+        QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
     QCOMPARE(testhilfe::lesen(ziel), QByteArray("darf nicht überschrieben werden"));
     QVERIFY(!QFileInfo::exists(pfad(u"gibtesnicht"_s)));
-    QVERIFY(QFileInfo(pfad(u"yxy.yxy"_s)).isSymLink() || QFileInfo(pfad(u"yxy.yxy"_s)).isDir());
+    QVERIFY(QFileInfo(pfad(name)).isSymLink() || QFileInfo(pfad(name)).isDir());
+    QVERIFY(!temporaerdateiDa());
 }
 
 void TestSicheresSpeichern::verknuepfteDateiWirdAmZielGeschrieben()
@@ -115,7 +141,7 @@ void TestSicheresSpeichern::verknuepfteDateiWirdAmZielGeschrieben()
     const QString echt = pfad(u"echt/daten.passwort"_s);
     QVERIFY(QFile::rename(pfad(), echt));
     QVERIFY(QFile::link(echt, pfad()));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s), format()).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s)).ok());
     QVERIFY(QFileInfo(pfad()).isSymLink());
     QCOMPARE(QFileInfo(echt).size(), 937 + 2 * 956);
 }
@@ -141,7 +167,7 @@ void TestSicheresSpeichern::volleFestplatte()
     struct rlimit neu = alt;
     neu.rlim_cur = rlim_t(grenze);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &neu), 0);
-    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(300, u"neu"_s), format());
+    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(300, u"neu"_s));
     setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, alterHandler);
 
@@ -168,7 +194,7 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
     if (kind == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
-        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s), format());
+        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
         _exit(e.status == Status::SchreibFehler && e.meldung == u"Zugriff verweigert"_s ? 0 : 1 + int(e.status));
     }
     int status = 0;
@@ -178,7 +204,7 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
         QSKIP("Rechte konnten nicht abgegeben werden");
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(testhilfe::lesen(datei), m_vorher);
-    QVERIFY(!QFileInfo::exists(pfad(u"nurlesen/yxy.yxy"_s)));
+    QVERIFY(QDir(pfad(u"nurlesen"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() == 1);
     QFile::setPermissions(pfad(u"nurlesen"_s), lesbar | QFileDevice::WriteOwner);
 }
 
@@ -187,9 +213,9 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
     // Two contents that the child writes in turn until it is killed.
     const auto a = zeilen(3000, u"a"_s);
     const auto b = zeilen(2500, u"b"_s);
-    QVERIFY(eintraegeSpeichern(pfad(), b, format()).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), b).ok());
     const QByteArray inhaltB = testhilfe::lesen(pfad());
-    QVERIFY(eintraegeSpeichern(pfad(), a, format()).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), a).ok());
     const QByteArray inhaltA = testhilfe::lesen(pfad());
 
     int mitTemporaerdatei = 0;
@@ -199,7 +225,7 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
         QVERIFY(kind >= 0);
         if (kind == 0) {
             for (int i = 0;; ++i) {
-                if (!eintraegeSpeichern(pfad(), i % 2 ? a : b, format()).ok())
+                if (!eintraegeSpeichern(pfad(), i % 2 ? a : b).ok())
                     _exit(1);
             }
         }
@@ -220,7 +246,7 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
     }
     // A kill in the middle of writing leaves the temporary file; the next save replaces it.
     qInfo("%d von %d Abbrüchen fielen in einen laufenden Schreibvorgang", mitTemporaerdatei, Durchlaeufe);
-    QVERIFY(eintraegeSpeichern(pfad(), b, format()).ok());
+    QVERIFY(eintraegeSpeichern(pfad(), b).ok());
     QCOMPARE(testhilfe::lesen(pfad()), inhaltB);
     QVERIFY(!temporaerdateiDa());
 }

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using sitzung::Eintragsliste;
 using sitzung::Zeile;
@@ -10,7 +12,12 @@ using sitzung::Zeile;
 namespace {
 Zeile zeile(const QString& bezeichnung, const QString& datum = u"05.Dez.2026"_s, const QString& kategorie = {})
 {
-    return {bezeichnung, kategorie, {}, {}, {}, {}, {}, {}, datum};
+    Zeile z{bezeichnung, kategorie, {}, {}, {}, {}, {}, {}, datum};
+    if (const auto tag = passwortdatei::DatumsFormat(QLocale(QLocale::German, QLocale::Germany)).lesen(datum))
+        z.datum = passwortdatei::datumsWert(*tag);
+    else
+        z.datum = std::nan("");
+    return z;
 }
 
 QStringList spalte(const Eintragsliste& liste, int s = 0)

@@ -13,7 +13,10 @@ using sitzung::Zeile;
 namespace {
 Zeile zeile(const QString& bezeichnung, const QString& datum = u"05.12.2026"_s)
 {
-    return {bezeichnung, {}, {}, {}, {}, {}, {}, {}, datum};
+    Zeile z{bezeichnung, {}, {}, {}, {}, {}, {}, {}, datum};
+    z.datum = passwortdatei::datumsWert(
+        *passwortdatei::DatumsFormat(QLocale(QLocale::German, QLocale::Germany)).lesen(datum));
+    return z;
 }
 } // namespace
 

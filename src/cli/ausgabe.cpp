@@ -1,0 +1,189 @@
+#include "ausgabe.h"
+
+#include <QString>
+
+namespace cli {
+
+namespace {
+
+constexpr qsizetype Blockgroesse = 1 << 20;
+
+bool steuerzeichen(char32_t z)
+{
+    return z < 0x20 || (z >= 0x7F && z <= 0x9F) || z == 0x2028 || z == 0x2029;
+}
+
+// The escape of a control character: \t, \n, \r or \xNN (\uNNNN above 0xFF).
+int escapeSchreiben(char32_t z, char* ziel)
+{
+    static const char Hex[] = "0123456789abcdef";
+    switch (z) {
+    case u'\t':
+        ziel[0] = '\\', ziel[1] = 't';
+        return 2;
+    case u'\n':
+        ziel[0] = '\\', ziel[1] = 'n';
+        return 2;
+    case u'\r':
+        ziel[0] = '\\', ziel[1] = 'r';
+        return 2;
+    default:
+        break;
+    }
+    if (z <= 0xFF) {
+        ziel[0] = '\\', ziel[1] = 'x', ziel[2] = Hex[(z >> 4) & 0xF], ziel[3] = Hex[z & 0xF];
+        return 4;
+    }
+    ziel[0] = '\\', ziel[1] = 'u';
+    for (int i = 0; i < 4; ++i)
+        ziel[2 + i] = Hex[(z >> (12 - 4 * i)) & 0xF];
+    return 6;
+}
+
+template <typename F> void zeichenweise(QStringView text, F&& f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t z = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            z = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        f(z);
+    }
+}
+
+} // namespace
+
+Ausgabe::Ausgabe(std::FILE* ziel) : m_ziel(ziel)
+{
+    m_puffer.reserve(Blockgroesse + 64);
+}
+
+Ausgabe::~Ausgabe()
+{
+    leeren();
+}
+
+void Ausgabe::leeren()
+{
+    if (!m_puffer.isEmpty())
+        std::fwrite(m_puffer.constData(), 1, size_t(m_puffer.size()), m_ziel);
+    m_puffer.clear();
+    std::fflush(m_ziel);
+}
+
+void Ausgabe::platz(qsizetype laenge)
+{
+    if (m_puffer.size() + laenge > Blockgroesse) {
+        std::fwrite(m_puffer.constData(), 1, size_t(m_puffer.size()), m_ziel);
+        m_puffer.clear();
+    }
+}
+
+void Ausgabe::utf8(char32_t z)
+{
+    if (z < 0x80) {
+        m_puffer.append(char(z));
+    } else if (z < 0x800) {
+        const char b[2] = {char(0xC0 | (z >> 6)), char(0x80 | (z & 0x3F))};
+        m_puffer.append(b, 2);
+    } else if (z < 0x10000) {
+        const char b[3] = {char(0xE0 | (z >> 12)), char(0x80 | ((z >> 6) & 0x3F)), char(0x80 | (z & 0x3F))};
+        m_puffer.append(b, 3);
+    } else {
+        const char b[4] = {char(0xF0 | (z >> 18)), char(0x80 | ((z >> 12) & 0x3F)), char(0x80 | ((z >> 6) & 0x3F)),
+                           char(0x80 | (z & 0x3F))};
+        m_puffer.append(b, 4);
+    }
+}
+
+Ausgabe& Ausgabe::text(QStringView text)
+{
+    platz(text.size() * 6);
+    zeichenweise(text, [this](char32_t z) {
+        if (steuerzeichen(z)) {
+            char e[6];
+            m_puffer.append(e, escapeSchreiben(z, e));
+        } else {
+            utf8(z);
+        }
+    });
+    return *this;
+}
+
+Ausgabe& Ausgabe::json(QStringView text)
+{
+    platz(text.size() * 6 + 2);
+    m_puffer.append('"');
+    zeichenweise(text, [this](char32_t z) {
+        switch (z) {
+        case u'"':
+            m_puffer.append("\\\"", 2);
+            return;
+        case u'\\':
+            m_puffer.append("\\\\", 2);
+            return;
+        case u'\n':
+            m_puffer.append("\\n", 2);
+            return;
+        case u'\r':
+            m_puffer.append("\\r", 2);
+            return;
+        case u'\t':
+            m_puffer.append("\\t", 2);
+            return;
+        default:
+            break;
+        }
+        if (steuerzeichen(z)) {
+            static const char Hex[] = "0123456789abcdef";
+            const char e[6] = {'\\', 'u', Hex[(z >> 12) & 0xF], Hex[(z >> 8) & 0xF], Hex[(z >> 4) & 0xF], Hex[z & 0xF]};
+            m_puffer.append(e, 6);
+        } else {
+            utf8(z);
+        }
+    });
+    m_puffer.append('"');
+    return *this;
+}
+
+Ausgabe& Ausgabe::roh(const char* text)
+{
+    const qsizetype n = qsizetype(std::char_traits<char>::length(text));
+    platz(n);
+    m_puffer.append(text, n);
+    return *this;
+}
+
+Ausgabe& Ausgabe::roh(char zeichen)
+{
+    platz(1);
+    m_puffer.append(zeichen);
+    return *this;
+}
+
+Ausgabe& Ausgabe::zahl(long long wert)
+{
+    char b[24];
+    const int n = std::snprintf(b, sizeof b, "%lld", wert);
+    platz(n);
+    m_puffer.append(b, n);
+    return *this;
+}
+
+QString sicher(QStringView text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    zeichenweise(text, [&](char32_t z) {
+        if (steuerzeichen(z)) {
+            char e[6];
+            ergebnis += QLatin1StringView(e, escapeSchreiben(z, e));
+        } else {
+            ergebnis += QString::fromUcs4(&z, 1);
+        }
+    });
+    return ergebnis;
+}
+
+} // namespace cli

@@ -1,0 +1,40 @@
+// The advisory lock that every read-modify-write of a file holds for its whole duration, so that
+// two programs (or the program and tresoria-cli) never overwrite each other's changes.
+//
+// The lock is an flock on a companion file ".NAME.lock" beside the file, not on the file itself:
+// a save replaces the file by renaming a new one over it, which would leave a lock on the old
+// inode behind. Within one process the lock is re-entrant: a command that holds it can call the
+// engine's save, which takes it again, without waiting for itself.
+#pragma once
+
+#include "dateizugriff.h"
+
+#include <QString>
+
+namespace plattform {
+
+class DateiSperre final
+{
+public:
+    // pfad: the file to protect (a link is followed to its target first).
+    explicit DateiSperre(const QString& pfad);
+    ~DateiSperre();
+    DateiSperre(const DateiSperre&) = delete;
+    DateiSperre& operator=(const DateiSperre&) = delete;
+
+    // Waits up to wartezeitMs for the lock. On failure the German text names the file.
+    DateiFehler erwerben(int wartezeitMs = StandardWartezeitMs);
+    bool gehalten() const { return m_gehalten; }
+
+    static constexpr int StandardWartezeitMs = 10000;
+
+    // The companion file's path for a resolved target path.
+    static QString sperrPfad(const QString& ziel);
+
+private:
+    QString m_ziel;
+    QString m_schluessel;
+    bool m_gehalten = false;
+};
+
+} // namespace plattform
