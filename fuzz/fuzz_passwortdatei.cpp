@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 #include <unistd.h>
 
 using namespace passwortdatei;
@@ -18,6 +20,12 @@ QString pfad()
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static const QString p = ordner + QStringLiteral("/tresoria-fuzz-%1.passwort").arg(getpid());
     return p;
+}
+
+QByteArray dateiBytes()
+{
+    QFile f(pfad());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
 
@@ -45,15 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     // What was loaded survives a rewrite and a second load unchanged.
     const Ergebnis gespeichert = eintraegeSpeichern(pfad(), ladung.zeilen);
     if (!gespeichert.ok())
-        return 0; // a row with a date the save cannot keep is refused, not mangled
+        __builtin_trap(); // every loaded row can be written back
+    const QByteArray einmal = dateiBytes();
     const Ladung wieder = dateiLesen(pfad(), format);
-    if (!wieder.ergebnis.ok() || wieder.zeilen.size() != ladung.zeilen.size())
+    if (!wieder.ergebnis.ok() || wieder.zeilen.size() != ladung.zeilen.size() ||
+        wieder.manipuliert != ladung.manipuliert)
         __builtin_trap();
     for (std::size_t i = 0; i < ladung.zeilen.size(); ++i) {
-        for (int s = 0; s < 8; ++s) {
-            if (ladung.zeilen[i][s] != wieder.zeilen[i][s] && ladung.zeilen[i][0] != QStringLiteral("WARNUNG"))
-                __builtin_trap();
-        }
+        const Zeile& a = ladung.zeilen[i];
+        const Zeile& b = wieder.zeilen[i];
+        // Cells, the kept bytes of a foreign record and the stored day (bit for bit, NaN too).
+        if (a.zellen != b.zellen || a.fremd != b.fremd || std::memcmp(&a.datum, &b.datum, sizeof a.datum) != 0)
+            __builtin_trap();
     }
+    // A second rewrite of what the first one wrote changes no byte.
+    if (!eintraegeSpeichern(pfad(), wieder.zeilen).ok() || dateiBytes() != einmal)
+        __builtin_trap();
     return 0;
 }

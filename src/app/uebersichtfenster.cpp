@@ -436,6 +436,8 @@ void UebersichtFenster::darstellen()
     cmd_NeueDatei->setEnabled(false);
     m_tabLeiste->setCurrentIndex(m.SSTab);
     m_panels[4]->setText(m.statusPanel5);
+    if (statusBar()->currentMessage() != m.statusMeldung)
+        statusBar()->showMessage(m.statusMeldung);
 
     Menue_Schutz->setChecked(m.Menue_Schutz);
     Vordergrund->setChecked(m.Vordergrund);

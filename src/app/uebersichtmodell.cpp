@@ -79,7 +79,8 @@ BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
 
 UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
                                    plattform::Uhr& uhr, sitzung::ListenModell& liste, QObject* parent)
-    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste)
+    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
+      m_speicher(liste, dialoge)
 {}
 
 QString UebersichtModell::aktuellerPfad() const
@@ -181,8 +182,10 @@ bool UebersichtModell::zugangPruefen(const QString& name, const QString& kennwor
 bool UebersichtModell::sitzungSetzen(bool angemeldet)
 {
     m_liste.leeren();
+    m_speicher.abgleich().vergessen();
     txt_DatenbankName.clear();
     statusPanel5.clear();
+    statusMeldung.clear();
     for (int i = 0; i < Optionen; ++i)
         Check_Option[std::size_t(i)].aktiv = angemeldet;
     for (int i = 0; i < Optionen; ++i) {
@@ -239,7 +242,11 @@ bool UebersichtModell::eintraegeLaden()
     const int id = Label_Anmeldung[3].toInt(&istZahl);
     passwortdatei::Ladung ladung =
         passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
-    if (!dateiMeldung(ladung.ergebnis) || !ladung.hatEintraege)
+    if (!dateiMeldung(ladung.ergebnis))
+        return false;
+    m_speicher.dateiSetzen(aktuellerPfad(), std::int16_t(istZahl ? id : -1));
+    m_speicher.abgleich().merken(ladung.stand);
+    if (!ladung.hatEintraege)
         return false;
     m_kopf = ladung.kopf;
     m_liste.zeilenSetzen(std::move(ladung.zeilen));
@@ -263,13 +270,39 @@ void UebersichtModell::einstellungenSpeichern()
     std::array<bool, 11> optionen{};
     for (int i = 0; i < Optionen; ++i)
         optionen[std::size_t(i)] = Check_Option[std::size_t(i)].wert;
-    const passwortdatei::Ergebnis e =
-        passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, Combo_AutoLogout);
+    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(aktuellerPfad(), [&] {
+        return passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, Combo_AutoLogout);
+    });
     using passwortdatei::Status;
     if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
         m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
     else if (!e.ok())
         m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+}
+
+UebersichtModell::Aenderung UebersichtModell::eintragHinzufuegen(sitzung::Zeile neu)
+{
+    return nachAenderung(m_speicher.hinzufuegen(std::move(neu)));
+}
+
+UebersichtModell::Aenderung UebersichtModell::eintragErsetzen(const sitzung::Zeile& alt, sitzung::Zeile neu)
+{
+    return nachAenderung(m_speicher.ersetzen(alt, std::move(neu)));
+}
+
+UebersichtModell::Aenderung UebersichtModell::eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte)
+{
+    return nachAenderung(m_speicher.entfernen(alte));
+}
+
+UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)
+{
+    statusMeldung = ausgang.neuGeladen ? sitzung::Eintragsspeicher::neuGeladenText() : QString();
+    anzahlAnzeigen();
+    listeFaerben();
+    m_liste.alleFett(Check_Option[5].wert);
+    befehleAktualisieren();
+    return ausgang;
 }
 
 void UebersichtModell::listeFaerben()

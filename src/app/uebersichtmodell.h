@@ -9,6 +9,7 @@
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
+#include "sitzung/eintragsspeicher.h"
 #include "sitzung/listenmodell.h"
 
 #include <QObject>
@@ -89,6 +90,7 @@ public:
     bool Check_AutoLogin = false;
     int SSTab = 0;
     QString statusPanel5;
+    QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
 
     bool Menue_Schutz = true;
     bool Vordergrund = false;
@@ -121,6 +123,12 @@ public:
     void befehleAktualisieren();
     void anzahlAnzeigen();
     void timerRuecksetzen() { minutenZaehler = 0; }
+
+    // ---- changing entries: written at once, merged with changes of other programs ------------
+    using Aenderung = sitzung::Eintragsspeicher::Ausgang;
+    Aenderung eintragHinzufuegen(sitzung::Zeile neu);
+    Aenderung eintragErsetzen(const sitzung::Zeile& alt, sitzung::Zeile neu);
+    Aenderung eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte);
 
     // ---- user actions ------------------------------------------------------------------------
     void cmdLogIn();
@@ -169,11 +177,13 @@ private:
     void umschalten(bool& marke, QStringView schluessel);
     void optionenAnwenden(int index);
     void countdownAnzeigen();
+    Aenderung nachAenderung(Aenderung ausgang);
 
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
     plattform::Uhr& m_uhr;
     sitzung::ListenModell& m_liste;
+    sitzung::Eintragsspeicher m_speicher;
     passwortdatei::Kopfsatz m_kopf; // the header buffer
 };
 

@@ -9,9 +9,9 @@
 #include "passwortdatei/optionen.h"
 #include "passwortdatei/passwortdatei.h"
 #include "passwortdatei/zeichensatz.h"
-#include "plattform/dateisperre.h"
 #include "plattform/zufall.h"
 #include "sitzung/anmeldung.h"
+#include "sitzung/dateiabgleich.h"
 #include "sitzung/eintragsliste.h"
 
 #include <QFileInfo>
@@ -54,14 +54,12 @@ int falscherAufruf(const QString& text)
     return melden(text + u"\nHilfe: tresoria-cli --help"_s, FalscherAufruf);
 }
 
-// The open file after the login, with its rows in file order. A command that changes the file
-// holds its lock from before the first read to after the rewrite.
+// The open file after the login, with its rows in file order and the state they were read from.
 struct Sitzung
 {
-    explicit Sitzung(bool zumAendern) : aendern(zumAendern) {}
-    bool aendern;
-    std::unique_ptr<plattform::DateiSperre> sperre;
     QString pfad;
+    Dateistand stand;
+    QString name; // as typed
     Kopfsatz kopf;
     std::vector<Zeile> zeilen;
     bool geschuetzt = false;
@@ -72,11 +70,6 @@ struct Sitzung
 int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     s.pfad = a.positionen.at(0);
-    if (s.aendern) {
-        s.sperre = std::make_unique<plattform::DateiSperre>(s.pfad);
-        if (const plattform::DateiFehler f = s.sperre->erwerben(); !f.ok())
-            return melden(f.meldung());
-    }
     const KopfErgebnis k = kopfLesen(s.pfad);
     if (!k.ergebnis.ok())
         return melden(k.ergebnis.meldung);
@@ -97,6 +90,7 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (!zugangPruefen(s.kopf, name, *kennwort))
             return melden(sitzung::zugangVerweigertMeldung());
         s.kennwort = *kennwort;
+        s.name = name;
     }
     Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
@@ -105,6 +99,7 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         melden(u"Warnung: Die Datei enthält beschädigte Zeichen oder einen unvollständigen letzten Eintrag; "
                u"gelesen wurde, was lesbar ist."_s);
     s.zeilen = std::move(l.zeilen);
+    s.stand = l.stand;
     return Erfolg;
 }
 
@@ -302,16 +297,68 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
     return Erfolg;
 }
 
-// The rows in the list's order, written as the program writes them, then the confirmation.
-int sortiertSpeichern(Sitzung& s, const QString& bestaetigung)
+// Writes a change to the rows: under the file's lock, in the list's order, as the program writes
+// them, then the confirmation. No lock is held while the user types: when another program changed
+// the file since it was read, the file is read again (the login checked against its header once
+// more) and the change applied to what it holds now. anwenden returns false with a message when
+// the change no longer applies; nothing is written then.
+int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&, QString& meldung)>& anwenden,
+                       const QString& bestaetigung)
 {
+    sitzung::DateiAbgleich abgleich;
+    abgleich.merken(s.stand);
+    QString meldung;
     sitzung::Eintragsliste liste;
-    liste.setzen(std::move(s.zeilen));
-    const Ergebnis e = eintraegeSpeichern(s.pfad, liste.zeilen());
-    if (!e.ok())
-        return melden(e.meldung);
+    const auto neuLaden = [&s] {
+        Ladung l;
+        const KopfErgebnis k = kopfLesen(s.pfad);
+        if (!k.ergebnis.ok()) {
+            l.ergebnis = k.ergebnis;
+        } else if (!k.kopf.signaturGueltig()) {
+            l.ergebnis = {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+        } else if (!ohneKennwort(k.kopf) && !zugangPruefen(k.kopf, s.name, s.kennwort)) {
+            l.ergebnis = {Status::Ungueltig, u"Die Zugangsdaten der Datei wurden inzwischen geändert; es wurde nichts "
+                                             u"gespeichert."_s};
+        } else {
+            l = eintraegeLesen(s.pfad, k.kopf.DatenbankID);
+            if (l.ergebnis.ok())
+                s.zeilen = std::move(l.zeilen);
+        }
+        return l;
+    };
+    const sitzung::DateiAbgleich::Ausgang ausgang = abgleich.speichern(
+        s.pfad, neuLaden,
+        [&](Ladung*) {
+            if (!anwenden(s.zeilen, meldung))
+                return false;
+            liste.setzen(s.zeilen);
+            return true;
+        },
+        [&liste]() -> const std::vector<Zeile>& { return liste.zeilen(); });
+    if (!ausgang.ergebnis.ok())
+        return melden(ausgang.ergebnis.meldung);
+    if (ausgang.verworfen)
+        return melden(meldung);
+    if (ausgang.neuGeladen)
+        melden(u"Die Datei wurde inzwischen von einem anderen Programm geändert; die Änderung wurde auf ihren "
+               u"aktuellen Stand angewandt."_s,
+               Erfolg);
     melden(bestaetigung, Erfolg);
     return Erfolg;
+}
+
+// The index of the row equal to zeile in every cell and byte; -1 when another program changed
+// or removed it meanwhile.
+int gleicheZeile(const std::vector<Zeile>& zeilen, const Zeile& zeile)
+{
+    const auto it = std::find(zeilen.begin(), zeilen.end(), zeile);
+    return it == zeilen.end() ? -1 : int(it - zeilen.begin());
+}
+
+QString verschwundenMeldung(const QString& bezeichnung)
+{
+    return u"Der Eintrag „%1“ wurde inzwischen von einem anderen Programm geändert oder gelöscht; es wurde nichts "
+           u"gespeichert."_s.arg(sicher(bezeichnung));
 }
 
 // Login, then the one row that LABEL (and --row) name.
@@ -345,9 +392,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
         if (const auto fehler = dialoge::zeichenPruefen(feld, text))
             return melden(*fehler);
     }
-    plattform::DateiSperre sperre(pfad);
-    if (const plattform::DateiFehler f = sperre.erwerben(); !f.ok())
-        return melden(f.meldung());
+    // A courtesy before asking for the password; the creation itself never replaces a file.
     if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
         return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
 
@@ -378,7 +423,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(false);
+    Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     const QLocale locale;
@@ -403,7 +448,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
 
 int ls(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(false);
+    Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     std::vector<int> alle(s.zeilen.size());
@@ -415,7 +460,7 @@ int ls(const Argumente& a, Eingabe& eingabe)
 
 int show(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(false);
+    Sitzung s;
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
@@ -438,7 +483,7 @@ int add(const Argumente& a, Eingabe& eingabe)
 {
     if (!a.hat(u"label"_s))
         return falscherAufruf(u"Geben Sie die Bezeichnung mit --label an."_s);
-    Sitzung s(true);
+    Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     Zeile z;
@@ -453,13 +498,18 @@ int add(const Argumente& a, Eingabe& eingabe)
     }
     z.datumSetzen(QDate::currentDate(), DatumsFormat().kurz(QDate::currentDate()));
     // Appended last, the stable sort places it after every row that sorts equal, as the list does.
-    s.zeilen.push_back(z);
-    return sortiertSpeichern(s, u"Eintrag „%1“ hinzugefügt."_s.arg(sicher(z[0])));
+    return aenderungSpeichern(
+        s,
+        [&z](std::vector<Zeile>& zeilen, QString&) {
+            zeilen.push_back(z);
+            return true;
+        },
+        u"Eintrag „%1“ hinzugefügt."_s.arg(sicher(z[0])));
 }
 
 int edit(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(true);
+    Sitzung s;
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
@@ -470,19 +520,40 @@ int edit(const Argumente& a, Eingabe& eingabe)
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
     z.datumSetzen(QDate::currentDate(), DatumsFormat().zelle(QDate::currentDate()));
-    s.zeilen[index] = z;
-    return sortiertSpeichern(s, u"Eintrag „%1“ geändert."_s.arg(sicher(z[0])));
+    const Zeile alt = s.zeilen[index];
+    return aenderungSpeichern(
+        s,
+        [&](std::vector<Zeile>& zeilen, QString& meldung) {
+            const int i = gleicheZeile(zeilen, alt);
+            if (i < 0) {
+                meldung = verschwundenMeldung(alt[0]);
+                return false;
+            }
+            zeilen[std::size_t(i)] = z;
+            return true;
+        },
+        u"Eintrag „%1“ geändert."_s.arg(sicher(z[0])));
 }
 
 int rm(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(true);
+    Sitzung s;
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
-    const QString bezeichnung = s.zeilen[index][0];
-    s.zeilen.erase(s.zeilen.begin() + index);
-    return sortiertSpeichern(s, u"Eintrag „%1“ gelöscht."_s.arg(sicher(bezeichnung)));
+    const Zeile alt = s.zeilen[index];
+    return aenderungSpeichern(
+        s,
+        [&](std::vector<Zeile>& zeilen, QString& meldung) {
+            const int i = gleicheZeile(zeilen, alt);
+            if (i < 0) {
+                meldung = verschwundenMeldung(alt[0]);
+                return false;
+            }
+            zeilen.erase(zeilen.begin() + i);
+            return true;
+        },
+        u"Eintrag „%1“ gelöscht."_s.arg(sicher(alt[0])));
 }
 
 int search(const Argumente& a, Eingabe& eingabe)
@@ -494,7 +565,7 @@ int search(const Argumente& a, Eingabe& eingabe)
         if (!ok || spalte < 0 || spalte > 8)
             return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
     }
-    Sitzung s(false);
+    Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     // The list's find rule, applied to every row.
@@ -512,7 +583,7 @@ int search(const Argumente& a, Eingabe& eingabe)
 
 int passwd(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s(true);
+    Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
     Zugangsdaten d;

@@ -2,6 +2,8 @@
 
 #include "passwortdatei/optionen.h"
 
+#include <algorithm>
+
 namespace sitzung {
 
 ListenModell::ListenModell(const QLocale& locale, QObject* parent) : QAbstractTableModel(parent), m_liste(locale) {}
@@ -108,7 +110,7 @@ int ListenModell::hinzufuegen(Zeile zeile)
     return stelle;
 }
 
-void ListenModell::zeileErsetzen(int zeile, Zeile neu)
+int ListenModell::zeileErsetzen(int zeile, Zeile neu)
 {
     const Anzeige a = m_anzeige[std::size_t(zeile)];
     const bool warAktuell = m_aktuell == zeile;
@@ -119,6 +121,34 @@ void ListenModell::zeileErsetzen(int zeile, Zeile neu)
         m_aktuell = stelle;
     markierungZaehlen();
     emit dataChanged(index(stelle, 0), index(stelle, 8));
+    return stelle;
+}
+
+void ListenModell::zeilenEntfernen(std::vector<int> zeilen)
+{
+    std::sort(zeilen.begin(), zeilen.end());
+    zeilen.erase(std::unique(zeilen.begin(), zeilen.end()), zeilen.end());
+    if (zeilen.empty())
+        return;
+    beginResetModel();
+    std::vector<Anzeige> rest;
+    rest.reserve(m_anzeige.size() - zeilen.size());
+    int aktuell = -1;
+    std::size_t naechste = 0;
+    for (std::size_t i = 0; i < m_anzeige.size(); ++i) {
+        if (naechste < zeilen.size() && zeilen[naechste] == int(i)) {
+            ++naechste;
+            continue;
+        }
+        if (int(i) == m_aktuell)
+            aktuell = int(rest.size());
+        rest.push_back(m_anzeige[i]);
+    }
+    m_anzeige = std::move(rest);
+    m_aktuell = aktuell;
+    m_liste.entfernen(std::move(zeilen));
+    endResetModel();
+    markierungZaehlen();
 }
 
 void ListenModell::entfernen(int zeile)
@@ -136,10 +166,13 @@ void ListenModell::entfernen(int zeile)
 
 void ListenModell::markierteEntfernen()
 {
-    for (int z = anzahl() - 1; z >= 0; --z) {
+    std::vector<int> markierte;
+    markierte.reserve(std::size_t(m_markiertAnzahl));
+    for (int z = 0; z < anzahl(); ++z) {
         if (m_anzeige[std::size_t(z)].markiert)
-            entfernen(z);
+            markierte.push_back(z);
     }
+    zeilenEntfernen(std::move(markierte));
 }
 
 void ListenModell::aktuelleZeileSetzen(int zeile)

@@ -37,8 +37,11 @@ public:
     void leeren();
     void zeilenSetzen(std::vector<Zeile> zeilen);
     int hinzufuegen(Zeile zeile);
-    void zeileErsetzen(int zeile, Zeile neu);
+    // Returns the row's new index (the list keeps its sort order).
+    int zeileErsetzen(int zeile, Zeile neu);
     void entfernen(int zeile);
+    // Removes many rows in one pass with one reset (any order, duplicates allowed).
+    void zeilenEntfernen(std::vector<int> zeilen);
     void markierteEntfernen();
     int anzahl() const { return m_liste.anzahl(); }
     const QString& zelle(int zeile, int spalte) const { return m_liste.zeile(zeile)[spalte]; }

@@ -50,10 +50,14 @@ private slots:
     void automatischesOeffnenBeimStart();
     void groesseSchnapptZurueck();
     void beendenSpeichertOptionenUndFenster();
+    void aenderungEinesAnderenProgrammsBleibtErhalten_data();
+    void aenderungEinesAnderenProgrammsBleibtErhalten();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
     void alsLetzteDatei(const QString& name);
+    void anmeldenMit(const std::vector<EintragDaten>& eintraege);
+    QStringList bezeichnungenAufDerPlatte() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<plattform::Einstellungen> m_einstellungen;
@@ -480,6 +484,102 @@ void TestUebersichtModell::beendenSpeichertOptionenUndFenster()
     m_dialoge.erwarten(u"Typen unverträglich"_s);
     m_modell->einstellungenSpeichern();
     QCOMPARE(testhilfe::int16Lesen(testhilfe::lesen(pfad()), 218), std::int16_t(10));
+}
+
+void TestUebersichtModell::anmeldenMit(const std::vector<EintragDaten>& eintraege)
+{
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, eintraege)));
+    alsLetzteDatei(u"test.passwort"_s);
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+}
+
+QStringList TestUebersichtModell::bezeichnungenAufDerPlatte() const
+{
+    QStringList namen;
+    for (const sitzung::Zeile& z : passwortdatei::dateiLesen(pfad()).zeilen)
+        namen << z[0];
+    namen.sort();
+    return namen;
+}
+
+void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten_data()
+{
+    QTest::addColumn<QString>("fremd");   // what another program does to the file meanwhile
+    QTest::addColumn<QString>("eigen");   // what the window does then
+    QTest::addColumn<Antwort>("antwort"); // to the question for an entry that has gone
+    QTest::addColumn<QStringList>("danach");
+    QTest::addColumn<bool>("neuGeladen");
+
+    QTest::addRow("niemand sonst, Fenster fügt hinzu")
+        << QString() << u"hinzufügen"_s << Antwort::Ok << QStringList{u"a"_s, u"b"_s, u"neu"_s} << false;
+    QTest::addRow("anderes Programm fügt hinzu, Fenster fügt hinzu")
+        << u"hinzufügen"_s << u"hinzufügen"_s << Antwort::Ok << QStringList{u"a"_s, u"b"_s, u"fremd"_s, u"neu"_s}
+        << true;
+    QTest::addRow("anderes Programm fügt hinzu, Fenster ändert b")
+        << u"hinzufügen"_s << u"ändern"_s << Antwort::Ok << QStringList{u"a"_s, u"b2"_s, u"fremd"_s} << true;
+    QTest::addRow("anderes Programm fügt hinzu, Fenster löscht a")
+        << u"hinzufügen"_s << u"löschen"_s << Antwort::Ok << QStringList{u"b"_s, u"fremd"_s} << true;
+    QTest::addRow("anderes Programm löscht b, Fenster ändert b, Ja")
+        << u"löschen"_s << u"ändern"_s << Antwort::Ja << QStringList{u"a"_s, u"b2"_s} << true;
+    QTest::addRow("anderes Programm löscht b, Fenster ändert b, Nein")
+        << u"löschen"_s << u"ändern"_s << Antwort::Nein << QStringList{u"a"_s} << true;
+}
+
+void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
+{
+    QFETCH(QString, fremd);
+    QFETCH(QString, eigen);
+    QFETCH(Antwort, antwort);
+    QFETCH(QStringList, danach);
+    QFETCH(bool, neuGeladen);
+    anmeldenMit({eintrag("a"), eintrag("b")});
+    const sitzung::Zeile b = m_liste->zeile(1);
+
+    // Another program (tresoria-cli) changes the file behind the window's back.
+    passwortdatei::Ladung platte = passwortdatei::dateiLesen(pfad());
+    if (fremd == u"hinzufügen"_s) {
+        sitzung::Zeile z{u"fremd"_s};
+        z.datumSetzen(QDate(2026, 12, 1), u"01.12.2026"_s);
+        platte.zeilen.push_back(z);
+    } else if (fremd == u"löschen"_s) {
+        platte.zeilen.erase(platte.zeilen.begin() + 1);
+    }
+    if (!fremd.isEmpty()) {
+        QTest::qSleep(10); // a new modification time even on coarse clocks
+        QVERIFY(passwortdatei::eintraegeSpeichern(pfad(), platte.zeilen).ok());
+    }
+
+    sitzung::Zeile neu{u"neu"_s};
+    neu.datumSetzen(QDate(2026, 12, 12), u"12.12.2026"_s);
+    UebersichtModell::Aenderung ausgang;
+    if (eigen == u"hinzufügen"_s) {
+        ausgang = m_modell->eintragHinzufuegen(neu);
+    } else if (eigen == u"ändern"_s) {
+        if (antwort != Antwort::Ok)
+            m_dialoge.erwarten(u"Der Eintrag „b“ wurde inzwischen von einem anderen Programm geändert"_s, antwort);
+        sitzung::Zeile b2 = b;
+        b2[0] = u"b2"_s;
+        ausgang = m_modell->eintragErsetzen(b, b2);
+    } else {
+        ausgang = m_modell->eintraegeEntfernen({m_liste->zeile(0)});
+    }
+    QCOMPARE(ausgang.neuGeladen, neuGeladen);
+    QCOMPARE(ausgang.gespeichert, antwort != Antwort::Nein);
+    QCOMPARE(bezeichnungenAufDerPlatte(), danach);
+    QStringList imFenster;
+    for (const sitzung::Zeile& z : m_liste->zeilen())
+        imFenster << z[0];
+    imFenster.sort();
+    QCOMPARE(imFenster, danach);
+    QCOMPARE(m_modell->statusPanel5, u"%1 Einträge"_s.arg(danach.size()));
+    QCOMPARE(m_modell->statusMeldung.isEmpty(), !neuGeladen);
+
+    // The window's next change needs no reload: it wrote the file last.
+    sitzung::Zeile noch{u"noch einer"_s};
+    QVERIFY(!m_modell->eintragHinzufuegen(noch).neuGeladen);
+    QCOMPARE(bezeichnungenAufDerPlatte().size(), danach.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestUebersichtModell)

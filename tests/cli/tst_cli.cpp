@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 using testhilfe::EintragDaten;
@@ -51,6 +53,9 @@ private slots:
     void erzeugen_data();
     void erzeugen();
     void hilfe();
+    void felderVonDerStandardeingabe();
+    void steuerzeichenWerdenMaskiertAusgegeben();
+    void keineSpeicherabbilder();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const;
@@ -197,6 +202,40 @@ void TestCli::fehlerfaelle_data()
     QTest::addRow("-p und --generate zugleich")
         << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"-p"_s, u"--generate"_s, u"-u"_s, u"max"_s}
         << QByteArray("Geheim\nx\n") << 2 << u"schließen einander aus"_s;
+
+    // Numbers out of range never overflow.
+    for (const QString& zeile : {u"-2147483648"_s, u"0"_s, u"99999999999"_s, u"9223372036854775807"_s})
+        QTest::addRow("--row %s", qPrintable(zeile))
+            << QStringList{u"rm"_s, f, u"Bank"_s, u"--row"_s, zeile, u"-u"_s, u"max"_s} << QByteArray("Geheim\n")
+            << (zeile.startsWith(u'-') || zeile == u"0"_s ? 2 : 1)
+            << (zeile.startsWith(u'-') || zeile == u"0"_s ? u"Zeilennummer ab 1"_s : u"steht kein Eintrag"_s);
+
+    // Text outside the file's code page is refused in every verb that writes, nothing is stored.
+    const QByteArray kyrillisch = QStringLiteral("пароль").toUtf8();
+    QTest::addRow("kyrillisches Passwort eines Eintrags")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"-p"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\n" + kyrillisch + "\n") << 1 << u"Im Feld „Passwort“ steht das Zeichen „п“"_s;
+    QTest::addRow("Omega in der Webseite beim Ändern")
+        << QStringList{u"edit"_s, f, u"Bank"_s, u"--url"_s, u"Ω.de"_s, u"-u"_s, u"max"_s} << QByteArray("Geheim\n") << 1
+        << u"„Webseite“ steht das Zeichen „Ω“"_s;
+    QTest::addRow("Emoji in der Bezeichnung")
+        << QStringList{u"add"_s, f, u"--label"_s, u"Bank 🔒"_s, u"-u"_s, u"max"_s} << QByteArray("Geheim\n") << 1
+        << u"„Bezeichnung“ steht das Zeichen „🔒“"_s;
+    QTest::addRow("kyrillisches neues Master-Passwort")
+        << QStringList{u"passwd"_s, f, u"-u"_s, u"max"_s} << QByteArray("Geheim\n" + kyrillisch + "\n") << 1
+        << u"„neues Passwort“ steht das Zeichen „п“"_s;
+    QTest::addRow("kyrillischer Benutzername einer neuen Datei")
+        << QStringList{u"db-create"_s, u"fehlt.passwort"_s, u"-u"_s, u"Мария"_s} << QByteArray("x\n") << 1
+        << u"„Benutzername“ steht das Zeichen „М“"_s;
+    QTest::addRow("kyrillisches Master-Passwort einer neuen Datei")
+        << QStringList{u"db-create"_s, u"fehlt.passwort"_s, u"-u"_s, u"max"_s} << QByteArray(kyrillisch + "\n") << 1
+        << u"„Master-Passwort“ steht das Zeichen „п“"_s;
+    QTest::addRow("Feld aus der Standardeingabe mit Zeichen außerhalb")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\nnotes=" + kyrillisch + "\n") << 1 << u"„sonstiges“ steht das Zeichen „п“"_s;
+    QTest::addRow("unbekanntes Feld auf der Standardeingabe")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\nkennwort=x\n") << 2 << u"ist kein Feld"_s;
 }
 
 void TestCli::fehlerfaelle()
@@ -299,6 +338,86 @@ void TestCli::hilfe()
         QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));
     }
     QCOMPARE(starten({}).status, 2);
+}
+
+void TestCli::felderVonDerStandardeingabe()
+{
+    // Values that must not show up in the process list come after the master password.
+    Lauf l = starten({u"add"_s, pfad(), u"--label"_s, u"Post"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s},
+                     "Geheim\nusername=hans=wurst\npassword= streng geheim \n\nnotes=a=b\n");
+    QCOMPARE(l.status, 0);
+    Ladung ladung = dateiLesen(pfad());
+    const auto post =
+        std::find_if(ladung.zeilen.begin(), ladung.zeilen.end(), [](const Zeile& z) { return z[0] == u"Post"_s; });
+    QVERIFY(post != ladung.zeilen.end());
+    QCOMPARE((*post)[2], u"hans=wurst"_s);
+    QCOMPARE((*post)[3], u"streng geheim"_s);
+    QCOMPARE((*post)[7], u"a=b"_s);
+
+    l = starten({u"edit"_s, pfad(), u"Post"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}, "Geheim\nlabel=Briefe\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(starten({u"show"_s, pfad(), u"Briefe"_s, u"-u"_s, u"max"_s}, "Geheim\n").aus.contains(u"hans=wurst"_s));
+}
+
+void TestCli::steuerzeichenWerdenMaskiertAusgegeben()
+{
+    // A label with a line break, a tab and an escape sequence cannot fake rows or colour the
+    // terminal in any listing.
+    Lauf l = starten(
+        {u"add"_s, pfad(), u"--label"_s, u"Böse\n2\tFalsch\x1b[31m"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s},
+        "Geheim\nnotes=x\ty\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY(!l.fehler.contains(u'\x1b'));
+    for (const QStringList& aufruf : {QStringList{u"ls"_s, pfad()}, QStringList{u"search"_s, pfad(), u"Falsch"_s},
+                                      QStringList{u"show"_s, pfad(), u"Böse\n2\tFalsch\x1b[31m"_s}}) {
+        l = starten(aufruf + QStringList{u"-u"_s, u"max"_s}, "Geheim\n");
+        QCOMPARE(l.status, 0);
+        QVERIFY2(l.aus.contains(u"Böse\\n2\\tFalsch\\x1b[31m"_s), qPrintable(l.aus));
+        QVERIFY(!l.aus.contains(u'\x1b'));
+    }
+    l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s}, "Geheim\n");
+    QCOMPARE(l.aus.count(u'\n'), 4); // one line per entry
+    l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s, u"--json"_s}, "Geheim\n");
+    QVERIFY2(l.aus.contains(u"\"Böse\\n2\\tFalsch\\u001b[31m\""_s), qPrintable(l.aus));
+}
+
+void TestCli::keineSpeicherabbilder()
+{
+    // While it waits for the master password the file is about to be open: no core file.
+    struct rlimit grenze
+    {};
+    QCOMPARE(getrlimit(RLIMIT_CORE, &grenze), 0);
+    if (grenze.rlim_max == 0)
+        QSKIP("Speicherabbilder sind auf diesem Rechner ohnehin ausgeschaltet");
+    QProcess p;
+    // The child starts with core files allowed, so that only the program itself can switch them off.
+    p.setChildProcessModifier([] {
+        struct rlimit erlaubt
+        {};
+        if (getrlimit(RLIMIT_CORE, &erlaubt) == 0) {
+            erlaubt.rlim_cur = erlaubt.rlim_max;
+            setrlimit(RLIMIT_CORE, &erlaubt);
+        }
+    });
+    p.start(QStringLiteral(TRESORIA_CLI), {u"ls"_s, pfad(), u"-u"_s, u"max"_s});
+    QVERIFY(p.waitForStarted());
+    QFile grenzen(u"/proc/%1/limits"_s.arg(p.processId()));
+    // "Max core file size  SOFT  HARD  bytes"; the limit is set first thing in main.
+    QByteArray weich;
+    for (int i = 0; i < 250 && weich != "0"; ++i) {
+        QTest::qWait(20);
+        if (!grenzen.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = grenzen.readAll();
+        grenzen.close();
+        const qsizetype stelle = text.indexOf("Max core file size");
+        if (stelle >= 0)
+            weich = text.mid(stelle, text.indexOf('\n', stelle) - stelle).simplified().split(' ').value(4);
+    }
+    p.write("Geheim\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(weich, QByteArray("0"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -55,6 +55,8 @@ private slots:
     void volleFestplatte_data();
     void volleFestplatte();
     void ordnerOhneSchreibrecht();
+    void besitzUndRechteBleiben_data();
+    void besitzUndRechteBleiben();
     void abbruchDurchSigkill();
 
 private:
@@ -206,6 +208,77 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
     QCOMPARE(testhilfe::lesen(datei), m_vorher);
     QVERIFY(QDir(pfad(u"nurlesen"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() == 1);
     QFile::setPermissions(pfad(u"nurlesen"_s), lesbar | QFileDevice::WriteOwner);
+}
+
+void TestSicheresSpeichern::besitzUndRechteBleiben_data()
+{
+    QTest::addColumn<int>("besitzer"); // uid of the file; -1: the test's own
+    QTest::addColumn<int>("gruppe");   // gid of the file; -1: the test's own
+    QTest::addColumn<int>("rechte");
+    QTest::addColumn<bool>("alsNobody");  // the save runs without root's rights
+    QTest::addColumn<QString>("meldung"); // empty: saved
+    constexpr int Nobody = 65534;
+    QTest::addRow("root speichert die 0600-Datei eines Benutzers") << Nobody << Nobody << 0600 << false << QString();
+    QTest::addRow("Gruppe einer geteilten 0640-Datei bleibt") << -1 << Nobody << 0640 << false << QString();
+    QTest::addRow("schreibgeschützte 0400-Datei") << -1 << -1 << 0400 << false << u"ist schreibgeschützt"_s;
+    QTest::addRow("fremde 0666-Datei, deren Besitz nicht erhalten werden kann")
+        << 0 << 0 << 0666 << true << u"Besitzer und Gruppe der Datei"_s;
+}
+
+void TestSicheresSpeichern::besitzUndRechteBleiben()
+{
+    QFETCH(int, besitzer);
+    QFETCH(int, gruppe);
+    QFETCH(int, rechte);
+    QFETCH(bool, alsNobody);
+    QFETCH(QString, meldung);
+    if (geteuid() != 0)
+        QSKIP("Besitzer lassen sich nur als root setzen");
+    // A sticky folder everyone may write to, with another user's leftover temporary file in it.
+    const QString ordner = pfad(u"geteilt"_s);
+    QVERIFY(QDir().mkdir(ordner));
+    QCOMPARE(::chmod(QFile::encodeName(ordner).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    const QString datei = ordner + u"/test.passwort"_s;
+    const QString fremderRest = ordner + u"/.test.passwort.tresoria-FrEmD1"_s;
+    QVERIFY(testhilfe::schreiben(datei, m_vorher));
+    QVERIFY(testhilfe::schreiben(fremderRest, "Rest eines anderen Benutzers"));
+    const QByteArray n = QFile::encodeName(datei);
+    QCOMPARE(::chown(n.constData(), uid_t(besitzer), gid_t(gruppe)), 0);
+    QCOMPARE(::chmod(n.constData(), mode_t(rechte)), 0);
+    QCOMPARE(::chown(QFile::encodeName(fremderRest).constData(), 12345, 12345), 0); // neither root nor nobody
+    struct stat vorher
+    {};
+    QCOMPARE(::stat(n.constData(), &vorher), 0);
+
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        if (alsNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
+        if (meldung.isEmpty())
+            _exit(e.ok() ? 0 : 1);
+        _exit(!e.ok() && e.meldung.contains(meldung) ? 0 : 2);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    struct stat nachher
+    {};
+    QCOMPARE(::stat(n.constData(), &nachher), 0);
+    QCOMPARE(nachher.st_uid, vorher.st_uid);
+    QCOMPARE(nachher.st_gid, vorher.st_gid);
+    QCOMPARE(nachher.st_mode & 07777, vorher.st_mode & 07777);
+    if (meldung.isEmpty())
+        QCOMPARE(nachher.st_size, off_t(937 + 3 * 956));
+    else
+        QCOMPARE(testhilfe::lesen(datei), m_vorher);
+    QCOMPARE(testhilfe::lesen(fremderRest), QByteArray("Rest eines anderen Benutzers"));
+    QCOMPARE(QDir(ordner).entryList({u".test.passwort.tresoria-*"_s}, QDir::Files | QDir::Hidden),
+             QStringList{u".test.passwort.tresoria-FrEmD1"_s});
 }
 
 void TestSicheresSpeichern::abbruchDurchSigkill()
