@@ -9,7 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -410,6 +416,10 @@ void TestPasswortdatei::dateiPruefen_data()
     QTest::addRow("822 Bytes ohne Passwortdatei zu sein") << QByteArray(822, 'x') << int(Status::Ok) << QString();
     QTest::addRow("benannte Pipe blockiert nicht")
         << QByteArray("fifo") << int(Status::NichtLesbar) << u"Wechseln Sie die Datenbank"_s;
+    QTest::addRow("Socket mit deutschem Fehlertext")
+        << QByteArray("socket") << int(Status::NichtLesbar)
+        << u"Wechseln Sie die Datenbank oder erstellen Sie eine neue.\r(An diesem Pfad steht ein Gerät oder Socket, "
+           u"keine Datei)"_s;
 }
 
 void TestPasswortdatei::dateiPruefen()
@@ -417,9 +427,21 @@ void TestPasswortdatei::dateiPruefen()
     QFETCH(QByteArray, inhalt);
     QFETCH(int, status);
     QFETCH(QString, meldungsanfang);
-    if (inhalt == "fifo")
+    const int sock = inhalt == "socket" ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+    const auto socketSchliessen = qScopeGuard([sock] {
+        if (sock >= 0)
+            ::close(sock);
+    });
+    if (inhalt == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(pfad()).constData(), 0600), 0);
-    else if (inhalt != "-")
+    } else if (inhalt == "socket") {
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        const QByteArray n = QFile::encodeName(pfad());
+        QVERIFY(size_t(n.size()) < sizeof adresse.sun_path);
+        std::memcpy(adresse.sun_path, n.constData(), size_t(n.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    } else if (inhalt != "-")
         QVERIFY(testhilfe::schreiben(pfad(), inhalt));
     const Ergebnis e = passwortdatei::dateiPruefen(pfad());
     QCOMPARE(int(e.status), status);
