@@ -80,71 +80,92 @@ void Ausgabe::platz(qsizetype laenge)
     }
 }
 
-void Ausgabe::utf8(char32_t z)
+namespace {
+
+// UTF-8 of a code point at ziel; returns the bytes written.
+int utf8Schreiben(char32_t z, char* ziel)
 {
     if (z < 0x80) {
-        m_puffer.append(char(z));
-    } else if (z < 0x800) {
-        const char b[2] = {char(0xC0 | (z >> 6)), char(0x80 | (z & 0x3F))};
-        m_puffer.append(b, 2);
-    } else if (z < 0x10000) {
-        const char b[3] = {char(0xE0 | (z >> 12)), char(0x80 | ((z >> 6) & 0x3F)), char(0x80 | (z & 0x3F))};
-        m_puffer.append(b, 3);
-    } else {
-        const char b[4] = {char(0xF0 | (z >> 18)), char(0x80 | ((z >> 12) & 0x3F)), char(0x80 | ((z >> 6) & 0x3F)),
-                           char(0x80 | (z & 0x3F))};
-        m_puffer.append(b, 4);
+        ziel[0] = char(z);
+        return 1;
     }
+    if (z < 0x800) {
+        ziel[0] = char(0xC0 | (z >> 6));
+        ziel[1] = char(0x80 | (z & 0x3F));
+        return 2;
+    }
+    if (z < 0x10000) {
+        ziel[0] = char(0xE0 | (z >> 12));
+        ziel[1] = char(0x80 | ((z >> 6) & 0x3F));
+        ziel[2] = char(0x80 | (z & 0x3F));
+        return 3;
+    }
+    ziel[0] = char(0xF0 | (z >> 18));
+    ziel[1] = char(0x80 | ((z >> 12) & 0x3F));
+    ziel[2] = char(0x80 | ((z >> 6) & 0x3F));
+    ziel[3] = char(0x80 | (z & 0x3F));
+    return 4;
+}
+
+int jsonEscapeSchreiben(char32_t z, char* ziel)
+{
+    static const char Hex[] = "0123456789abcdef";
+    switch (z) {
+    case u'"':
+        ziel[0] = '\\', ziel[1] = '"';
+        return 2;
+    case u'\\':
+        ziel[0] = '\\', ziel[1] = '\\';
+        return 2;
+    case u'\n':
+        ziel[0] = '\\', ziel[1] = 'n';
+        return 2;
+    case u'\r':
+        ziel[0] = '\\', ziel[1] = 'r';
+        return 2;
+    case u'\t':
+        ziel[0] = '\\', ziel[1] = 't';
+        return 2;
+    default:
+        break;
+    }
+    if (steuerzeichen(z)) {
+        ziel[0] = '\\', ziel[1] = 'u';
+        for (int i = 0; i < 4; ++i)
+            ziel[2 + i] = Hex[(z >> (12 - 4 * i)) & 0xF];
+        return 6;
+    }
+    return utf8Schreiben(z, ziel);
+}
+
+} // namespace
+
+// Writes each character through schreiben(zeichen, ziel) straight into the buffer: at most six
+// bytes per UTF-16 unit, reserved once per text.
+template <typename F> void Ausgabe::zeichenSchreiben(QStringView text, F&& schreiben)
+{
+    platz(text.size() * 6 + 2);
+    const qsizetype alt = m_puffer.size();
+    m_puffer.resize(alt + text.size() * 6 + 2);
+    char* ziel = m_puffer.data() + alt;
+    char* const anfang = ziel;
+    zeichenweise(text, [&](char32_t z) { ziel += schreiben(z, ziel); });
+    m_puffer.resize(alt + (ziel - anfang));
 }
 
 Ausgabe& Ausgabe::text(QStringView text)
 {
-    platz(text.size() * 6);
-    zeichenweise(text, [this](char32_t z) {
-        if (steuerzeichen(z)) {
-            char e[6];
-            m_puffer.append(e, escapeSchreiben(z, e));
-        } else {
-            utf8(z);
-        }
+    zeichenSchreiben(text, [](char32_t z, char* ziel) {
+        return steuerzeichen(z) ? escapeSchreiben(z, ziel) : utf8Schreiben(z, ziel);
     });
     return *this;
 }
 
 Ausgabe& Ausgabe::json(QStringView text)
 {
-    platz(text.size() * 6 + 2);
-    m_puffer.append('"');
-    zeichenweise(text, [this](char32_t z) {
-        switch (z) {
-        case u'"':
-            m_puffer.append("\\\"", 2);
-            return;
-        case u'\\':
-            m_puffer.append("\\\\", 2);
-            return;
-        case u'\n':
-            m_puffer.append("\\n", 2);
-            return;
-        case u'\r':
-            m_puffer.append("\\r", 2);
-            return;
-        case u'\t':
-            m_puffer.append("\\t", 2);
-            return;
-        default:
-            break;
-        }
-        if (steuerzeichen(z)) {
-            static const char Hex[] = "0123456789abcdef";
-            const char e[6] = {'\\', 'u', Hex[(z >> 12) & 0xF], Hex[(z >> 8) & 0xF], Hex[(z >> 4) & 0xF], Hex[z & 0xF]};
-            m_puffer.append(e, 6);
-        } else {
-            utf8(z);
-        }
-    });
-    m_puffer.append('"');
-    return *this;
+    roh('"');
+    zeichenSchreiben(text, jsonEscapeSchreiben);
+    return roh('"');
 }
 
 Ausgabe& Ausgabe::roh(const char* text)

@@ -31,7 +31,7 @@ public:
 
 private:
     void platz(qsizetype laenge);
-    void utf8(char32_t zeichen);
+    template <typename F> void zeichenSchreiben(QStringView text, F&& schreiben);
 
     std::FILE* m_ziel;
     QByteArray m_puffer;

@@ -66,8 +66,14 @@ struct Sitzung
     QString kennwort; // as typed, for passwd
 };
 
-// Test, signature check and login as the program does them, then the entries.
-int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+void unvollstaendigWarnen()
+{
+    melden(u"Warnung: Die Datei enthält beschädigte Zeichen oder Bytes nach dem letzten vollständigen Eintrag; "
+           u"gelesen wurde, was lesbar ist."_s);
+}
+
+// Test, signature check and login as the program does them.
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     s.pfad = a.positionen.at(0);
     const KopfErgebnis k = kopfLesen(s.pfad);
@@ -92,12 +98,19 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         s.kennwort = *kennwort;
         s.name = name;
     }
+    return Erfolg;
+}
+
+// The login, then the entries.
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+{
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
     Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
         return melden(l.ergebnis.meldung);
     if (!l.fehlerfrei)
-        melden(u"Warnung: Die Datei enthält beschädigte Zeichen oder einen unvollständigen letzten Eintrag; "
-               u"gelesen wurde, was lesbar ist."_s);
+        unvollstaendigWarnen();
     s.zeilen = std::move(l.zeilen);
     s.stand = l.stand;
     return Erfolg;
@@ -162,37 +175,82 @@ const std::array<QByteArray, 9>& jsonSchluessel()
     return schluessel;
 }
 
-void zeileAlsJson(Ausgabe& aus, int nummer, const Zeile& z, bool passwortZeigen, const char* einzug)
+void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, 9>& z, bool passwortZeigen,
+                  const char* einzug)
 {
     aus.roh(einzug).roh("{\n").roh(einzug).roh("    \"Nr\": ").zahl(nummer);
     for (int i = 0; i < 9; ++i) {
         aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[i].constData()).roh("\": ");
-        aus.json(i == 3 && !passwortZeigen ? QStringView(Geschuetzt) : QStringView(z[i]));
+        aus.json(i == 3 && !passwortZeigen ? QStringView(Geschuetzt) : z[std::size_t(i)]);
     }
     aus.roh('\n').roh(einzug).roh('}');
 }
 
-void zeilenAusgeben(const Argumente& a, const std::vector<Zeile>& zeilen, const std::vector<int>& auswahl)
+std::array<QStringView, 9> ansicht(const Zeile& z)
 {
-    const bool zeigen = a.hat(u"show-protected"_s);
-    Ausgabe aus(stdout);
-    if (a.hat(u"json"_s)) {
-        if (auswahl.empty()) {
-            aus.roh("[]\n");
-            return;
-        }
-        aus.roh("[\n");
-        for (std::size_t n = 0; n < auswahl.size(); ++n) {
-            zeileAlsJson(aus, auswahl[n] + 1, zeilen[auswahl[n]], zeigen, "    ");
-            aus.roh(n + 1 < auswahl.size() ? ",\n" : "\n]\n");
-        }
-        return;
+    std::array<QStringView, 9> a;
+    for (std::size_t i = 0; i < 9; ++i)
+        a[i] = z[i];
+    return a;
+}
+
+// Writes rows as ls and search list them, as they come: as text (number, label, category, user,
+// web address, date) or as one JSON array.
+class Auflistung final
+{
+public:
+    explicit Auflistung(const Argumente& a)
+        : m_json(a.hat(u"json"_s)), m_zeigen(a.hat(u"show-protected"_s)), m_aus(stdout)
+    {}
+    ~Auflistung()
+    {
+        if (m_json)
+            m_aus.roh(m_anzahl == 0 ? "[]\n" : "\n]\n");
     }
-    for (int i : auswahl) {
-        const Zeile& z = zeilen[i];
-        aus.zahl(i + 1).roh('\t').text(z[0]).roh('\t').text(z[1]).roh('\t').text(z[2]).roh('\t').text(z[5]);
-        aus.roh('\t').text(z[8]).roh('\n');
+
+    void zeile(int nummer, const std::array<QStringView, 9>& z)
+    {
+        if (m_json) {
+            m_aus.roh(m_anzahl == 0 ? "[\n" : ",\n");
+            zeileAlsJson(m_aus, nummer, z, m_zeigen, "    ");
+        } else {
+            m_aus.zahl(nummer).roh('\t').text(z[0]).roh('\t').text(z[1]).roh('\t').text(z[2]).roh('\t');
+            m_aus.text(z[5]).roh('\t').text(z[8]).roh('\n');
+        }
+        ++m_anzahl;
     }
+    int anzahl() const { return m_anzahl; }
+
+private:
+    bool m_json;
+    bool m_zeigen;
+    Ausgabe m_aus;
+    int m_anzahl = 0;
+};
+
+// ls and search: the rows straight from the file, none kept in memory.
+int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(const ZeilenAnsicht&)>& auswahl,
+              int& gefunden)
+{
+    Sitzung s;
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    Durchlauf d;
+    {
+        Auflistung liste(a);
+        int nummer = 0;
+        d = eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
+            ++nummer;
+            if (auswahl(z))
+                liste.zeile(nummer, z.zellen);
+        });
+        gefunden = liste.anzahl();
+    }
+    if (!d.ergebnis.ok())
+        return melden(d.ergebnis.meldung);
+    if (!d.fehlerfrei)
+        unvollstaendigWarnen();
+    return Erfolg;
 }
 
 // Field options into a row; false with a message when a value does not fit.
@@ -424,8 +482,15 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
+    int anzahl = 0;
+    const Durchlauf d =
+        eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
+    if (!d.ergebnis.ok())
+        return melden(d.ergebnis.meldung);
+    if (!d.fehlerfrei)
+        unvollstaendigWarnen();
     const QLocale locale;
     QString erstellt;
     if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
@@ -435,7 +500,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     text += u"Bezeichnung:               %1\n"_s.arg(sicher(s.kopf.bezeichnung()));
     text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
     text += u"Datenbank ID:              %1\n"_s.arg(s.kopf.DatenbankID);
-    text += u"Anzahl Einträge:           %1\n"_s.arg(s.zeilen.size());
+    text += u"Anzahl Einträge:           %1\n"_s.arg(anzahl);
     text += u"Geschützt:                 %1\n"_s.arg(s.geschuetzt ? u"ja"_s : u"nein (ungeschützt)"_s);
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
@@ -448,14 +513,9 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
 
 int ls(const Argumente& a, Eingabe& eingabe)
 {
-    Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
-        return status;
-    std::vector<int> alle(s.zeilen.size());
-    for (std::size_t i = 0; i < alle.size(); ++i)
-        alle[i] = int(i);
-    zeilenAusgeben(a, s.zeilen, alle);
-    return Erfolg;
+    int gefunden = 0;
+    return auflisten(
+        a, eingabe, [](const ZeilenAnsicht&) { return true; }, gefunden);
 }
 
 int show(const Argumente& a, Eingabe& eingabe)
@@ -468,7 +528,7 @@ int show(const Argumente& a, Eingabe& eingabe)
     const bool zeigen = a.hat(u"show-protected"_s);
     Ausgabe aus(stdout);
     if (a.hat(u"json"_s)) {
-        zeileAlsJson(aus, index + 1, z, zeigen, "");
+        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "");
         aus.roh('\n');
         return Erfolg;
     }
@@ -565,20 +625,17 @@ int search(const Argumente& a, Eingabe& eingabe)
         if (!ok || spalte < 0 || spalte > 8)
             return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
     }
-    Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
-        return status;
     // The list's find rule, applied to every row.
     const QString begriff = a.positionen.at(1);
-    std::vector<int> treffer;
-    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
-        if (sitzung::Eintragsliste::passt(s.zeilen[i], begriff, spalte))
-            treffer.push_back(int(i));
-    }
-    if (treffer.empty() && !a.hat(u"json"_s))
+    int gefunden = 0;
+    const int status = auflisten(
+        a, eingabe, [&](const ZeilenAnsicht& z) { return sitzung::Eintragsliste::passt(z.zellen, begriff, spalte); },
+        gefunden);
+    if (status != Erfolg)
+        return status;
+    if (gefunden == 0 && !a.hat(u"json"_s))
         return melden(u"Konnte den gesuchten Begriff nicht finden."_s);
-    zeilenAusgeben(a, s.zeilen, treffer);
-    return treffer.empty() ? Fehler : Erfolg;
+    return gefunden == 0 ? Fehler : Erfolg;
 }
 
 int passwd(const Argumente& a, Eingabe& eingabe)

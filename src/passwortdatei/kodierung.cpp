@@ -64,10 +64,9 @@ bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes, char32_t* fr
     return true;
 }
 
-QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler)
+QStringView feldDekodierenIn(Feld feld, const std::int16_t* codes, char16_t* ziel, bool& fehler)
 {
     const FeldInfo info = feldInfo(feld);
-    char16_t puffer[150];
     int laenge = 0;
     for (int i = 0; i < info.stellen; ++i) {
         const int c = codes[i] - info.offset;
@@ -75,14 +74,20 @@ QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler)
             fehler = true;
             continue;
         }
-        puffer[laenge++] = cp1252::zeichen(static_cast<std::uint8_t>(c));
+        ziel[laenge++] = cp1252::zeichen(static_cast<std::uint8_t>(c));
     }
     int anfang = 0;
-    while (anfang < laenge && puffer[anfang] == u' ')
+    while (anfang < laenge && ziel[anfang] == u' ')
         ++anfang;
-    while (laenge > anfang && puffer[laenge - 1] == u' ')
+    while (laenge > anfang && ziel[laenge - 1] == u' ')
         --laenge;
-    return QString(reinterpret_cast<const QChar*>(puffer + anfang), laenge - anfang);
+    return QStringView(ziel + anfang, laenge - anfang);
+}
+
+QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler)
+{
+    char16_t puffer[150];
+    return feldDekodierenIn(feld, codes, puffer, fehler).toString();
 }
 
 namespace {

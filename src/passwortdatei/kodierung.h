@@ -38,6 +38,8 @@ bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes, char32_t* fr
 
 // Decodes stellen codes and trims blanks. Sets fehler when a code does not give a character.
 QString feldDekodieren(Feld feld, const std::int16_t* codes, bool& fehler);
+// The same into ziel (room for the field's capacity), without allocating; the view points into ziel.
+QStringView feldDekodierenIn(Feld feld, const std::int16_t* codes, char16_t* ziel, bool& fehler);
 
 // Header user name (F_Benutzer) and master password (F_Kennwort): 30 positions.
 enum class KopfFeld { Benutzer, Kennwort };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <cstring>
@@ -150,7 +151,8 @@ constexpr qint64 SlotsProStueck = 1024;
 // Reads every byte after the header in pieces of whole slots (the last piece also holds any
 // bytes after the last whole slot) and chains them into pruefsumme, which holds the header's
 // hash on entry. stueck(daten, laenge) sees each piece; false from it or a read error stops.
-template <typename F> bool stueckweiseLesen(LeseDatei& datei, quint64& pruefsumme, QByteArray& puffer, F&& stueck)
+template <typename F>
+bool stueckweiseLesen(LeseDatei& datei, quint64& pruefsumme, QByteArray& puffer, F&& stueck, bool pruefen = true)
 {
     const qint64 groesse = datei.groesse();
     constexpr qint64 StueckLaenge = SlotsProStueck * SlotLaenge;
@@ -160,7 +162,8 @@ template <typename F> bool stueckweiseLesen(LeseDatei& datei, quint64& pruefsumm
             puffer.resize(laenge);
         if (datei.lesen(position, puffer.data(), laenge) != laenge)
             return false;
-        pruefsumme = qHashBits(puffer.constData(), size_t(laenge), size_t(pruefsumme));
+        if (pruefen)
+            pruefsumme = qHashBits(puffer.constData(), size_t(laenge), size_t(pruefsumme));
         if (!stueck(puffer.constData(), laenge))
             return false;
         position += laenge;
@@ -294,6 +297,75 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
         ladung.fehlerfrei = false;
     ladung.hatEintraege = !ladung.zeilen.empty();
     return ladung;
+}
+
+Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
+                               const std::function<void(const ZeilenAnsicht&)>& besuch)
+{
+    Durchlauf durchlauf;
+    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    durchlauf.ergebnis = g.ergebnis;
+    if (!g.ergebnis.ok())
+        return durchlauf;
+    durchlauf.fehlerfrei = restLaenge(g.datei->groesse()) == 0;
+
+    const Zeile warnung = manipulierteZeile();
+    ZeilenAnsicht fremd;
+    for (std::size_t i = 0; i < 9; ++i)
+        fremd.zellen[i] = warnung[i];
+    fremd.fremd = true;
+
+    // One buffer per cell; the date texts repeat, so each day is formatted once.
+    std::array<std::array<char16_t, 150>, 9> puffer{};
+    QHash<qint64, QString> datumsTexte;
+    QByteArray lesePuffer;
+    quint64 unbenutzt = 0;
+    const bool gelesen = stueckweiseLesen(
+        *g.datei, unbenutzt, lesePuffer,
+        [&](const char* daten, qint64 n) {
+            for (qint64 p = 0; p + SlotLaenge <= n; p += SlotLaenge) {
+                const Datensatz satz = Datensatz::lesen(daten + p + FuellLaenge);
+                if (satz.DatenbankID != datenbankId) {
+                    ++durchlauf.manipuliert;
+                    besuch(fremd);
+                    continue;
+                }
+                ZeilenAnsicht zeile;
+                bool fehler = false;
+                for (Feld feld : AlleFelder) {
+                    const int spalte = feldInfo(feld).spalte;
+                    zeile.zellen[std::size_t(spalte)] =
+                        feldDekodierenIn(feld, satz.codes(feld), puffer[std::size_t(spalte)].data(), fehler);
+                }
+                const char* kategorie = satz.Kategorie.data();
+                qsizetype anfang = 0, ende = satz::KategorieLaenge;
+                while (anfang < ende && kategorie[anfang] == ' ')
+                    ++anfang;
+                while (ende > anfang && kategorie[ende - 1] == ' ')
+                    --ende;
+                for (qsizetype i = anfang; i < ende; ++i)
+                    puffer[1][std::size_t(i - anfang)] = cp1252::zeichen(static_cast<std::uint8_t>(kategorie[i]));
+                zeile.zellen[1] = QStringView(puffer[1].data(), ende - anfang);
+                if (const auto tag = tagAusWert(satz.Datum)) {
+                    auto text = datumsTexte.constFind(tag->toJulianDay());
+                    if (text == datumsTexte.constEnd())
+                        text = datumsTexte.insert(tag->toJulianDay(), format.zelle(*tag));
+                    zeile.zellen[8] = *text;
+                } else {
+                    fehler = true;
+                }
+                if (fehler)
+                    durchlauf.fehlerfrei = false;
+                besuch(zeile);
+            }
+            return true;
+        },
+        false);
+    if (!gelesen) {
+        durchlauf.ergebnis = leseFehler(*g.datei);
+        durchlauf.fehlerfrei = false;
+    }
+    return durchlauf;
 }
 
 Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace passwortdatei {
@@ -109,6 +110,26 @@ struct Ladung
 Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
 // The same with the header's own database number.
 Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat());
+
+// One record as the list would show it, decoded without allocating: the views are valid only
+// during the call that receives them.
+struct ZeilenAnsicht
+{
+    std::array<QStringView, 9> zellen;
+    bool fremd = false; // the tampered row
+};
+
+struct Durchlauf
+{
+    Ergebnis ergebnis;
+    int manipuliert = 0;
+    bool fehlerfrei = false;
+};
+
+// The rows of eintraegeLesen in file order, handed one by one to besuch instead of being kept:
+// listings of huge files then need neither the memory nor the allocations of every row.
+Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
+                               const std::function<void(const ZeilenAnsicht&)>& besuch);
 
 struct NeueDatei
 {

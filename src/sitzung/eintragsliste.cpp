@@ -116,15 +116,23 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
     return reihenfolge;
 }
 
-bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
+bool Eintragsliste::passt(const std::array<QStringView, 9>& zellen, QStringView begriff, int spalte1)
 {
     if (spalte1 >= 1 && spalte1 <= 9)
-        return z[spalte1 - 1].contains(begriff, Qt::CaseInsensitive);
-    for (const QString& zelle : z) {
+        return zellen[std::size_t(spalte1 - 1)].contains(begriff, Qt::CaseInsensitive);
+    for (QStringView zelle : zellen) {
         if (zelle.contains(begriff, Qt::CaseInsensitive))
             return true;
     }
     return false;
+}
+
+bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
+{
+    std::array<QStringView, 9> zellen;
+    for (std::size_t i = 0; i < 9; ++i)
+        zellen[i] = z[i];
+    return passt(zellen, begriff, spalte1);
 }
 
 int Eintragsliste::finden(QStringView begriff, int spalte1) const

@@ -56,6 +56,7 @@ public:
 
     // The match rule of finden for one row.
     static bool passt(const Zeile& zeile, QStringView begriff, int spalte1);
+    static bool passt(const std::array<QStringView, 9>& zellen, QStringView begriff, int spalte1);
 
 private:
     int vergleichen(const Zeile& a, const Zeile& b) const;

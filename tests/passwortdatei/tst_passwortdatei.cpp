@@ -69,6 +69,8 @@ private slots:
     void fremdeUndAngehaengteBytesUeberlebenDasSpeichern();
     void zeichenAusserhalbDerCodeseiteWerdenAbgelehnt_data();
     void zeichenAusserhalbDerCodeseiteWerdenAbgelehnt();
+    void durchlaufZeigtDieZeilenDesLadens_data();
+    void durchlaufZeigtDieZeilenDesLadens();
     void datumUeberlebtJedesGebietsschema_data();
     void datumUeberlebtJedesGebietsschema();
     void ladenMeldetDefekteCodes();
@@ -593,6 +595,44 @@ void TestPasswortdatei::beispielAusDerDokumentation()
     QVERIFY(QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(beispiel));
+}
+
+void TestPasswortdatei::durchlaufZeigtDieZeilenDesLadens_data()
+{
+    QTest::addColumn<QByteArray>("datei");
+    const QByteArray zwei = testhilfe::datei({}, {eintrag("a"), eintrag("b")});
+    QByteArray defekt = zwei;
+    testhilfe::int16Setzen(defekt, 956 + 25 + 2, 3); // a code that gives no character
+    QByteArray ohneDatum = zwei;
+    ohneDatum.replace(956 + 2, 8, QByteArray(8, '\xff')); // NaN
+    QTest::addRow("zwei Einträge") << zwei;
+    QTest::addRow("fremder Datensatz") << testhilfe::datei({}, {eintrag("a"), eintrag("x", 46361.0, 17)});
+    QTest::addRow("beschädigter Code") << defekt;
+    QTest::addRow("Datum, das keines ist") << ohneDatum;
+    QTest::addRow("Bytes nach dem letzten Eintrag") << zwei + QByteArray("xyz");
+    QTest::addRow("ohne Einträge") << testhilfe::datei({}, {});
+}
+
+void TestPasswortdatei::durchlaufZeigtDieZeilenDesLadens()
+{
+    // Listings read row by row without keeping them; they must show exactly what a load shows.
+    QFETCH(QByteArray, datei);
+    QVERIFY(testhilfe::schreiben(pfad(), datei));
+    const DatumsFormat format(Deutsch);
+    const Ladung l = dateiLesen(pfad(), format);
+    std::vector<std::array<QString, 9>> gesehen;
+    const Durchlauf d = eintraegeDurchlaufen(pfad(), 4711, format, [&](const ZeilenAnsicht& z) {
+        std::array<QString, 9> zellen;
+        for (std::size_t i = 0; i < 9; ++i)
+            zellen[i] = z.zellen[i].toString();
+        gesehen.push_back(zellen);
+    });
+    QVERIFY(d.ergebnis.ok());
+    QCOMPARE(d.fehlerfrei, l.fehlerfrei);
+    QCOMPARE(d.manipuliert, l.manipuliert);
+    QCOMPARE(gesehen.size(), l.zeilen.size());
+    for (std::size_t i = 0; i < gesehen.size(); ++i)
+        QCOMPARE(gesehen[i], l.zeilen[i].zellen);
 }
 
 void TestPasswortdatei::datumUeberlebtJedesGebietsschema_data()
