@@ -52,9 +52,12 @@ AnmeldungFenster::AnmeldungFenster(AnmeldungModell& modell, QWidget* eltern) : Q
     raster->addWidget(abbruch, 5, 2);
     m_name->setMinimumWidth(220);
 
-    // Enter in the fields is handled by the model; the buttons must not take it as default.
-    m_okay->setAutoDefault(false);
-    abbruch->setAutoDefault(false);
+    // Enter in the two fields follows the model (the filter below). Elsewhere Enter works as on
+    // every desktop: on a focused button it presses that button, on the check box it presses
+    // "Login", the dialog's default button.
+    m_okay->setAutoDefault(true);
+    abbruch->setAutoDefault(true);
+    m_okay->setDefault(true);
     m_name->installEventFilter(this);
     m_kennwort->installEventFilter(this);
 
