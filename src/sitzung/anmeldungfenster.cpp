@@ -1,6 +1,7 @@
 #include "anmeldungfenster.h"
 
 #include "app/titelband.h"
+#include "plattform/kennwortfeld.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ AnmeldungFenster::AnmeldungFenster(AnmeldungModell& modell, QWidget* eltern) : Q
     m_kennwort = new QLineEdit(this);
     m_kennwort->setObjectName(u"Text_LogInKennwort"_s);
     m_kennwort->setMaxLength(AnmeldungModell::MaxLaenge);
-    m_kennwort->setEchoMode(QLineEdit::Password);
+    plattform::maskieren(*m_kennwort);
     m_merken = new QCheckBox(u"Benutzername merken"_s, this);
     m_merken->setObjectName(u"Check_LastName"_s);
     m_okay = new QPushButton(u"Login"_s, this);

@@ -7,6 +7,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
@@ -38,6 +39,11 @@ public:
                 f.setBold(true);
                 return f;
             }
+            return {};
+        case Qt::BackgroundRole:
+            // The whole row under the mouse, in every column.
+            if (QIdentityProxyModel::data(index, ListenModell::HoverRolle).toBool())
+                return QColor(0xdb, 0xe7, 0xfb);
             return {};
         case Qt::DecorationRole:
             if (index.column() == 0)
@@ -105,6 +111,7 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     m_symbole->setUniformItemSizes(true);
     m_symbole->setResizeMode(QListView::Adjust);
     m_symbole->installEventFilter(this);
+    m_symbole->viewport()->installEventFilter(this);
 
     addWidget(m_tabelle);
     addWidget(m_symbole);
@@ -168,11 +175,12 @@ void ListenAnsicht::darstellen()
         break;
     }
     m_tabelle->setShowGrid(m_modell.gitter());
+    // Hover highlighting is the model's row under the mouse (a whole row); the styles' own
+    // hover, which lights one cell, stays off.
     for (QAbstractItemView* v :
          {static_cast<QAbstractItemView*>(m_tabelle), static_cast<QAbstractItemView*>(m_symbole)}) {
-        v->viewport()->setAttribute(Qt::WA_Hover, m_modell.hover());
-        v->setMouseTracking(m_modell.hover());
-        v->setStyleSheet(m_modell.hover() ? u"QAbstractItemView::item:hover { background: #dbe7fb; }"_s : QString());
+        v->viewport()->setAttribute(Qt::WA_Hover, false);
+        v->viewport()->setMouseTracking(m_modell.hover());
     }
     breitenAnwenden();
 }
@@ -232,6 +240,16 @@ void ListenAnsicht::markierungInModell()
 
 bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) {
+        if (ereignis->type() == QEvent::MouseMove && m_modell.hover()) {
+            const auto* ansicht = objekt == m_tabelle->viewport() ? static_cast<QAbstractItemView*>(m_tabelle)
+                                                                  : static_cast<QAbstractItemView*>(m_symbole);
+            m_modell.hoverZeileSetzen(
+                ansicht->indexAt(static_cast<QMouseEvent*>(ereignis)->position().toPoint()).row());
+        } else if (ereignis->type() == QEvent::Leave) {
+            m_modell.hoverZeileSetzen(-1);
+        }
+    }
     if (ereignis->type() == QEvent::KeyPress && (objekt == m_tabelle || objekt == m_symbole)) {
         const int taste = static_cast<QKeyEvent*>(ereignis)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {

@@ -1,7 +1,8 @@
 // The entry list as the main window shows it: the sorted entry table (Eintragsliste) plus what
 // the list control keeps per row (fore colour, bold, marked) and for the whole list (current
-// row, column widths in twips, view style, grid, hover, automatic widths). A table model for the
-// views; colour and bold travel as the roles below and the GUI turns them into brushes and fonts.
+// row, column widths in twips, view style, grid, hover with the row under the mouse, automatic
+// widths). A table model for the views; colour, bold and the hovered row travel as the roles below
+// and the GUI turns them into brushes and fonts.
 #pragma once
 
 #include "eintragsliste.h"
@@ -19,7 +20,7 @@ class ListenModell final : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Rolle { FarbeRolle = Qt::UserRole + 1, FettRolle, MarkiertRolle };
+    enum Rolle { FarbeRolle = Qt::UserRole + 1, FettRolle, MarkiertRolle, HoverRolle };
     // View styles as the list numbers them.
     enum Ansicht { GrosseSymbole = 0, KleineSymbole = 1, Liste = 2, Details = 3 };
 
@@ -72,6 +73,9 @@ public:
     void gitterSetzen(bool an);
     bool hover() const { return m_hover; }
     void hoverSetzen(bool an);
+    // The row under the mouse, highlighted as a whole while hover highlighting is on; -1: none.
+    int hoverZeile() const { return m_hover ? m_hoverZeile : -1; }
+    void hoverZeileSetzen(int zeile);
     bool automatischeBreite() const { return m_autoBreite; }
     void automatischeBreiteSetzen(bool an);
 
@@ -89,6 +93,7 @@ private:
         bool markiert = false;
     };
     void markierungZaehlen();
+    void zeileGeaendert(int zeile, int rolle);
 
     Eintragsliste m_liste;
     std::vector<Anzeige> m_anzeige;
@@ -98,6 +103,7 @@ private:
     int m_ansicht = Details;
     bool m_gitter = false;
     bool m_hover = false;
+    int m_hoverZeile = -1;
     bool m_autoBreite = true;
 };
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -30,6 +31,7 @@ private slots:
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void hoverHebtGanzeZeileHervor();
     void qtTexteSindDeutsch();
 
 private:
@@ -157,6 +159,33 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::hoverHebtGanzeZeileHervor()
+{
+    m_modell->menueHoverGeklickt();
+    m_modell->cmdLogInLast();
+    m_modell->SSTab = 1;
+    m_modell->anzahlAnzeigen();
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    QAbstractItemModel* m = tabelle->model();
+    auto hervorgehoben = [m](int zeile) {
+        QString s;
+        for (int c = 0; c < 9; ++c)
+            s += m->index(zeile, c).data(Qt::BackgroundRole).isValid() ? u'1' : u'0';
+        return s;
+    };
+    // The mouse over the password cell of one row lights that whole row, and only it.
+    for (int zeile : {1, 0}) {
+        const QPointF stelle = tabelle->visualRect(m->index(zeile, 3)).center();
+        QMouseEvent bewegung(QEvent::MouseMove, stelle, tabelle->viewport()->mapToGlobal(stelle), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tabelle->viewport(), &bewegung);
+        QCOMPARE(hervorgehoben(zeile), u"111111111"_s);
+        QCOMPARE(hervorgehoben(1 - zeile), u"000000000"_s);
+    }
+    m_modell->menueHoverGeklickt();
+    QCOMPARE(hervorgehoben(0), u"000000000"_s);
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()
