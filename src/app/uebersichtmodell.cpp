@@ -315,7 +315,7 @@ void UebersichtModell::optionenAnwenden(int index)
         m_liste.spaltenBreiteSetzen(3, 0);
         Check_Option[7].aktiv = true;
     } else {
-        m_liste.spaltenBreiteSetzen(3, gespeicherteSpaltenBreite(4).value_or(1000));
+        m_liste.spaltenBreiteSetzen(3, gespeicherteSpaltenBreite(4).value_or(sitzung::ListenModell::StandardBreite));
         Check_Option[7].aktiv = false;
     }
     timerRuecksetzenAktiv = Check_Option[6].wert && Check_Option[7].wert;

@@ -1,5 +1,6 @@
 #include "listenansicht.h"
 
+#include "ansichtsmasse.h"
 #include "plattform/twips.h"
 
 #include <QApplication>
@@ -98,7 +99,6 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     m_tabelle->horizontalHeader()->setSortIndicatorShown(true);
     m_tabelle->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_tabelle->horizontalHeader()->setHighlightSections(false);
-    m_tabelle->horizontalHeader()->setResizeContentsPrecision(200);
     m_tabelle->setIconSize(QSize(16, 16));
     m_tabelle->viewport()->installEventFilter(this);
     m_tabelle->installEventFilter(this);
@@ -130,10 +130,15 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
             &ListenAnsicht::markierungInModell);
     connect(&m_modell, &ListenModell::markierungGeaendert, this, &ListenAnsicht::markierungAusModell);
     connect(&m_modell, &ListenModell::darstellungGeaendert, this, &ListenAnsicht::darstellen);
-    connect(&m_modell, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_modell.automatischeBreite())
-            breitenAnwenden();
-    });
+    // Widths fitted to the texts follow the texts.
+    connect(&m_modell, &QAbstractItemModel::modelReset, this, &ListenAnsicht::masseAnwenden);
+    connect(&m_modell, &QAbstractItemModel::rowsInserted, this, &ListenAnsicht::masseAnwenden);
+    connect(&m_modell, &QAbstractItemModel::rowsRemoved, this, &ListenAnsicht::masseAnwenden);
+    connect(&m_modell, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& rollen) {
+                if (rollen.isEmpty() || rollen.contains(Qt::DisplayRole) || rollen.contains(ListenModell::FettRolle))
+                    masseAnwenden();
+            });
     connect(m_tabelle, &QTableView::doubleClicked, this, &ListenAnsicht::doppelklick);
     connect(m_symbole, &QListView::doubleClicked, this, &ListenAnsicht::doppelklick);
     darstellen();
@@ -185,26 +190,37 @@ void ListenAnsicht::darstellen()
     breitenAnwenden();
 }
 
+void ListenAnsicht::masseAnwenden()
+{
+    if (m_modell.automatischeBreite())
+        breitenAnwenden();
+}
+
 void ListenAnsicht::breitenAnwenden()
 {
     m_synchron = true;
     QHeaderView* kopf = m_tabelle->horizontalHeader();
-    if (m_modell.automatischeBreite() && m_modell.ansicht() == ListenModell::Details) {
-        // Fitted to the content, except a column the program has hidden (width 0).
-        for (int s = 0; s < 9; ++s) {
-            if (m_modell.spaltenBreite(s) == 0) {
-                kopf->resizeSection(s, 0);
-                continue;
-            }
-            // Measured on a sample of rows (resizeContentsPrecision), so this stays fast for long lists.
-            m_tabelle->resizeColumnToContents(s);
-            kopf->resizeSection(s, std::min(kopf->sectionSize(s), plattform::twipsZuPixel(6000, m_dpi)));
-        }
-    } else {
-        for (int s = 0; s < 9; ++s)
-            kopf->resizeSection(s, plattform::twipsZuPixel(m_modell.spaltenBreite(s), m_dpi));
+    const bool automatisch = m_modell.automatischeBreite() && m_modell.ansicht() == ListenModell::Details;
+    for (int s = 0; s < 9; ++s) {
+        // A column the program has hidden (width 0, the password column under option 6) stays so.
+        int breite = plattform::twipsZuPixel(m_modell.spaltenBreite(s), m_dpi);
+        if (breite > 0 && automatisch)
+            breite =
+                automatischeSpaltenBreite(inhaltsBreite(s), kopf->sectionSizeHint(s), m_tabelle->viewport()->width());
+        else if (breite > 0 && m_modell.spaltenBreiteStandard(s))
+            breite = standardSpaltenBreite(breite, kopf->sectionSizeHint(s));
+        kopf->resizeSection(s, breite);
     }
     m_synchron = false;
+}
+
+int ListenAnsicht::inhaltsBreite(int spalte) const
+{
+    // The longest texts stand for all rows, so that this stays fast for 100 000 entries.
+    int breite = 0;
+    for (int zeile : m_modell.laengsteZeilen(spalte, MessZeilen))
+        breite = std::max(breite, m_tabelle->sizeHintForIndex(m_proxy->index(zeile, spalte)).width());
+    return breite + (m_tabelle->showGrid() ? 1 : 0);
 }
 
 void ListenAnsicht::markierungAusModell()
@@ -240,6 +256,8 @@ void ListenAnsicht::markierungInModell()
 
 bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (objekt == m_tabelle->viewport() && ereignis->type() == QEvent::Resize)
+        masseAnwenden(); // the limit of an automatic width is a part of the list's width
     if (objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) {
         if (ereignis->type() == QEvent::MouseMove && m_modell.hover()) {
             const auto* ansicht = objekt == m_tabelle->viewport() ? static_cast<QAbstractItemView*>(m_tabelle)

@@ -34,7 +34,10 @@ protected:
 
 private:
     void darstellen();
+    // Widths and item sizes that follow the texts, after a change of the rows or the size.
+    void masseAnwenden();
     void breitenAnwenden();
+    int inhaltsBreite(int spalte) const;
     void markierungAusModell();
     void markierungInModell();
 

@@ -2,6 +2,9 @@
 
 #include "passwortdatei/optionen.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace sitzung {
 
 ListenModell::ListenModell(const QLocale& locale, QObject* parent) : QAbstractTableModel(parent), m_liste(locale) {}
@@ -226,6 +229,21 @@ void ListenModell::spaltenBreiteSetzen(int spalte, int twips)
         return;
     m_breiten[std::size_t(spalte)] = std::max(0, twips);
     emit darstellungGeaendert();
+}
+
+std::vector<int> ListenModell::laengsteZeilen(int spalte, int anzahl) const
+{
+    if (spalte < 0 || spalte > 8 || anzahl <= 0)
+        return {};
+    std::vector<int> zeilen(std::size_t(this->anzahl()));
+    std::iota(zeilen.begin(), zeilen.end(), 0);
+    const auto n = std::min(zeilen.size(), std::size_t(anzahl));
+    std::partial_sort(zeilen.begin(), zeilen.begin() + std::ptrdiff_t(n), zeilen.end(), [&](int a, int b) {
+        const qsizetype la = zelle(a, spalte).size(), lb = zelle(b, spalte).size();
+        return la != lb ? la > lb : a < b;
+    });
+    zeilen.resize(n);
+    return zeilen;
 }
 
 void ListenModell::ansichtSetzen(int ansicht)

@@ -47,6 +47,9 @@ public:
     const std::vector<Zeile>& zeilen() const { return m_liste.zeilen(); }
     int finden(QStringView begriff, int spalte1) const { return m_liste.finden(begriff, spalte1); }
     const Eintragsliste& liste() const { return m_liste; }
+    // Up to anzahl rows whose cell in the column has the most characters, the longest first:
+    // the rows a view measures to fit a column or an item to its texts without measuring all.
+    std::vector<int> laengsteZeilen(int spalte, int anzahl) const;
 
     int markierteAnzahl() const { return m_markiertAnzahl; }
     bool markiert(int zeile) const { return m_anzeige[std::size_t(zeile)].markiert; }
@@ -65,7 +68,12 @@ public:
     int farbe(int zeile) const { return m_anzeige[std::size_t(zeile)].farbe; }
     bool fett(int zeile) const { return m_anzeige[std::size_t(zeile)].fett; }
 
+    // Twips. A column at the default width (never sized by the user: a width dragged with the
+    // mouse is a whole number of pixels, which 1000 twips are not at 96 DPI) is shown at least as
+    // wide as its header.
+    static constexpr int StandardBreite = 1000;
     int spaltenBreite(int spalte) const { return m_breiten[std::size_t(spalte)]; }
+    bool spaltenBreiteStandard(int spalte) const { return spaltenBreite(spalte) == StandardBreite; }
     void spaltenBreiteSetzen(int spalte, int twips);
     int ansicht() const { return m_ansicht; }
     void ansichtSetzen(int ansicht);
@@ -99,7 +107,8 @@ private:
     std::vector<Anzeige> m_anzeige;
     int m_markiertAnzahl = 0;
     int m_aktuell = -1;
-    std::array<int, 9> m_breiten{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+    std::array<int, 9> m_breiten{StandardBreite, StandardBreite, StandardBreite, StandardBreite, StandardBreite,
+                                 StandardBreite, StandardBreite, StandardBreite, StandardBreite};
     int m_ansicht = Details;
     bool m_gitter = false;
     bool m_hover = false;

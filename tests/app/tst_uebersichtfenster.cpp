@@ -32,6 +32,8 @@ private slots:
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
     void hoverHebtGanzeZeileHervor();
+    void spaltenPassenZuKopfUndInhalt_data();
+    void spaltenPassenZuKopfUndInhalt();
     void qtTexteSindDeutsch();
 
 private:
@@ -43,6 +45,9 @@ private:
         return w;
     }
     int px(double twips) const { return plattform::twipsZuPixel(twips, m_dpi); }
+    // Entries with these labels (and a few other cells) in a file without master password, logged
+    // in, with the list tab shown.
+    void anmeldenMit(const QList<QByteArray>& bezeichnungen);
 
     QTemporaryDir m_dir;
     std::unique_ptr<plattform::Einstellungen> m_einstellungen;
@@ -186,6 +191,66 @@ void TestUebersichtFenster::hoverHebtGanzeZeileHervor()
     }
     m_modell->menueHoverGeklickt();
     QCOMPARE(hervorgehoben(0), u"000000000"_s);
+}
+
+void TestUebersichtFenster::anmeldenMit(const QList<QByteArray>& bezeichnungen)
+{
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.optionen[5] = 1; // bold rows are wider
+    std::vector<testhilfe::EintragDaten> eintraege;
+    for (const QByteArray& b : bezeichnungen) {
+        testhilfe::EintragDaten e;
+        e.kategorie = "Internet";
+        e.felder = {{0, b}, {2, "max.mustermann"}, {3, "x7Gh2kLq9"}, {5, "https://www.example.org/anmelden"}};
+        eintraege.push_back(e);
+    }
+    QVERIFY(testhilfe::schreiben(m_dir.filePath(u"liste.passwort"_s), testhilfe::datei(kopf, eintraege)));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"liste.passwort"_s));
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_liste->anzahl(), bezeichnungen.size());
+    m_modell->SSTab = 1;
+    m_modell->anzahlAnzeigen();
+    QApplication::processEvents();
+}
+
+void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt_data()
+{
+    QTest::addColumn<bool>("automatisch");
+    QTest::addRow("Automatische Weite: Inhalt und Kopf, höchstens ein Drittel der Liste") << true;
+    QTest::addRow("feste Standardbreite: kein Kopf abgeschnitten") << false;
+}
+
+void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt()
+{
+    QFETCH(bool, automatisch);
+    if (!automatisch)
+        m_modell->autosizeGeklickt();
+    QCOMPARE(m_modell->Autosize, automatisch);
+    anmeldenMit({"Deutsche Rentenversicherung Bund Online-Dienste", "amazon.de", "GitHub"});
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    QHeaderView* kopf = tabelle->horizontalHeader();
+    const int listenBreite = tabelle->viewport()->width();
+    QVERIFY(listenBreite >= px(6720 - 300)); // the default window size
+    for (int s = 0; s < 9; ++s) {
+        QVERIFY2(kopf->sectionSize(s) >= kopf->sectionSizeHint(s), qPrintable(u"Kopf %1 abgeschnitten"_s.arg(s + 1)));
+        if (!automatisch) {
+            QCOMPARE(kopf->sectionSize(s), std::max(px(1000), kopf->sectionSizeHint(s)));
+            continue;
+        }
+        int inhalt = 0;
+        for (int z = 0; z < tabelle->model()->rowCount(); ++z)
+            inhalt = std::max(inhalt, tabelle->sizeHintForIndex(tabelle->model()->index(z, s)).width());
+        if (s == 0)
+            QVERIFY(inhalt > listenBreite / 3); // the long label needs more than the limit
+        if (inhalt <= listenBreite / 3)
+            QVERIFY2(kopf->sectionSize(s) >= inhalt, qPrintable(u"Spalte %1 schneidet ihren Inhalt ab"_s.arg(s + 1)));
+        else
+            QVERIFY2(kopf->sectionSize(s) <= std::max(listenBreite / 3, kopf->sectionSizeHint(s)),
+                     qPrintable(u"Spalte %1 breiter als ein Drittel der Liste"_s.arg(s + 1)));
+    }
+    if (automatisch) // the next two columns stay in view beside the long label
+        QVERIFY(kopf->sectionViewportPosition(2) + kopf->sectionSize(2) <= listenBreite);
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()

@@ -27,6 +27,7 @@ private slots:
     void sortierenNimmtMarkierungUndFarbeMit();
     void markierteEntfernen();
     void hoverZeileMeldetAlteUndNeueZeile();
+    void laengsteZeilen();
 };
 
 void TestListenModell::modellTester()
@@ -112,6 +113,17 @@ void TestListenModell::hoverZeileMeldetAlteUndNeueZeile()
     m.leeren();
     m.hoverSetzen(true);
     QCOMPARE(m.hoverZeile(), -1);
+}
+
+void TestListenModell::laengsteZeilen()
+{
+    ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    m.zeilenSetzen({zeile(u"bb"_s), zeile(u"dddd"_s), zeile(u"a"_s), zeile(u"cc"_s), zeile(u"eeeee"_s)});
+    // Sorted: a, bb, cc, dddd, eeeee. The most characters first; equally long ones in list order.
+    QCOMPARE(m.laengsteZeilen(0, 3), (std::vector<int>{4, 3, 1}));
+    QCOMPARE(m.laengsteZeilen(0, 10), (std::vector<int>{4, 3, 1, 2, 0}));
+    QCOMPARE(m.laengsteZeilen(0, 0), std::vector<int>{});
+    QCOMPARE(m.laengsteZeilen(9, 3), std::vector<int>{});
 }
 
 QTEST_GUILESS_MAIN(TestListenModell)
