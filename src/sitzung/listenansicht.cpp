@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace sitzung {
 
 namespace {
+
+constexpr int EintragsAbstand = 120; // twips between neighbouring items of the symbol views
 
 // Colour and bold of a row as the views understand them, and the icon before column 1.
 class AnsichtsProxy final : public QIdentityProxyModel
@@ -79,9 +82,42 @@ private:
 
 } // namespace
 
+// The items of the three symbol views all take one size, the one the longest labels need
+// (ListenAnsicht::eintraegeAnordnen); measuring a label still gives its own need.
+class Eintragsdelegat final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void groesseSetzen(QSize groesse) { m_groesse = groesse; }
+    QSize bedarf(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return m_groesse.isValid() ? m_groesse : bedarf(option, index);
+    }
+
+private:
+    QSize m_groesse;
+};
+
+// The list view of the symbol views, with the options its items are drawn with.
+class Symbolliste final : public QListView
+{
+public:
+    using QListView::QListView;
+    QStyleOptionViewItem eintragsOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+};
+
 ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     : QStackedWidget(eltern), m_modell(modell), m_proxy(new AnsichtsProxy(this)), m_tabelle(new QTableView(this)),
-      m_symbole(new QListView(this))
+      m_symbole(new Symbolliste(this)), m_delegat(new Eintragsdelegat(this))
 {
     setObjectName(u"roListBox"_s);
     m_proxy->setSourceModel(&m_modell);
@@ -109,6 +145,8 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     m_symbole->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_symbole->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_symbole->setUniformItemSizes(true);
+    m_symbole->setItemDelegate(m_delegat);
+    m_symbole->setTextElideMode(Qt::ElideRight);
     m_symbole->setResizeMode(QListView::Adjust);
     m_symbole->installEventFilter(this);
     m_symbole->viewport()->installEventFilter(this);
@@ -144,6 +182,11 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     darstellen();
 }
 
+QListView* ListenAnsicht::symbole() const
+{
+    return m_symbole;
+}
+
 void ListenAnsicht::dpiSetzen(double dpi)
 {
     m_dpi = dpi;
@@ -158,23 +201,23 @@ void ListenAnsicht::darstellen()
     case ListenModell::GrosseSymbole:
         m_symbole->setViewMode(QListView::IconMode);
         m_symbole->setIconSize(QSize(32, 32));
-        m_symbole->setGridSize(QSize(110, 64));
         m_symbole->setFlow(QListView::LeftToRight);
         m_symbole->setWrapping(true);
+        m_symbole->setWordWrap(true);
         break;
     case ListenModell::KleineSymbole:
         m_symbole->setViewMode(QListView::ListMode);
         m_symbole->setIconSize(QSize(16, 16));
-        m_symbole->setGridSize(QSize(160, 22));
         m_symbole->setFlow(QListView::LeftToRight);
         m_symbole->setWrapping(true);
+        m_symbole->setWordWrap(false);
         break;
     case ListenModell::Liste:
         m_symbole->setViewMode(QListView::ListMode);
         m_symbole->setIconSize(QSize(16, 16));
-        m_symbole->setGridSize(QSize());
         m_symbole->setFlow(QListView::TopToBottom);
         m_symbole->setWrapping(true);
+        m_symbole->setWordWrap(false);
         break;
     default:
         break;
@@ -188,12 +231,48 @@ void ListenAnsicht::darstellen()
         v->viewport()->setMouseTracking(m_modell.hover());
     }
     breitenAnwenden();
+    eintraegeAnordnen();
 }
 
 void ListenAnsicht::masseAnwenden()
 {
-    if (m_modell.automatischeBreite())
+    if (m_modell.ansicht() != ListenModell::Details)
+        eintraegeAnordnen();
+    else if (m_modell.automatischeBreite())
         breitenAnwenden();
+}
+
+void ListenAnsicht::eintraegeAnordnen()
+{
+    const int ansicht = m_modell.ansicht();
+    if (ansicht == ListenModell::Details)
+        return;
+    const std::vector<int> zeilen = m_modell.laengsteZeilen(0, MessZeilen);
+    auto bedarf = [&](const QStyleOptionViewItem& option) {
+        QSize groesste(0, 0);
+        for (int zeile : zeilen)
+            groesste = groesste.expandedTo(m_delegat->bedarf(option, m_proxy->index(zeile, 0)));
+        return groesste;
+    };
+    const int abstand = plattform::twipsZuPixel(EintragsAbstand, m_dpi);
+    const int hoechstens =
+        hoechsteEintragsBreite(m_symbole->fontMetrics().averageCharWidth(), m_symbole->viewport()->width() - abstand);
+    QStyleOptionViewItem option = m_symbole->eintragsOption();
+    QSize groesse;
+    if (ansicht == ListenModell::GrosseSymbole) {
+        // Wrapped without a width, each line holds one word: the widest word sets the least width.
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect = QRect();
+        const int breite =
+            grosseSymboleBreite(m_symbole->fontMetrics().averageCharWidth(), bedarf(option).width(), hoechstens);
+        option.rect = QRect(0, 0, breite, 100000);
+        groesse = QSize(breite, bedarf(option).height()) + QSize(abstand, abstand);
+    } else {
+        groesse = listenEintrag(bedarf(option), hoechstens, abstand);
+    }
+    m_delegat->groesseSetzen(groesse);
+    m_symbole->setGridSize(groesse);
+    m_symbole->doItemsLayout();
 }
 
 void ListenAnsicht::breitenAnwenden()
@@ -256,8 +335,8 @@ void ListenAnsicht::markierungInModell()
 
 bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == m_tabelle->viewport() && ereignis->type() == QEvent::Resize)
-        masseAnwenden(); // the limit of an automatic width is a part of the list's width
+    if ((objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) && ereignis->type() == QEvent::Resize)
+        masseAnwenden(); // the limits of the widths are parts of the list's width
     if (objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) {
         if (ereignis->type() == QEvent::MouseMove && m_modell.hover()) {
             const auto* ansicht = objekt == m_tabelle->viewport() ? static_cast<QAbstractItemView*>(m_tabelle)

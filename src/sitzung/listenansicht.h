@@ -14,6 +14,9 @@ class QIdentityProxyModel;
 
 namespace sitzung {
 
+class Eintragsdelegat;
+class Symbolliste;
+
 class ListenAnsicht final : public QStackedWidget
 {
     Q_OBJECT
@@ -22,7 +25,7 @@ public:
     ListenAnsicht(ListenModell& modell, QWidget* eltern = nullptr);
 
     QTableView* tabelle() const { return m_tabelle; }
-    QListView* symbole() const { return m_symbole; }
+    QListView* symbole() const;
     void dpiSetzen(double dpi);
 
 signals:
@@ -38,13 +41,16 @@ private:
     void masseAnwenden();
     void breitenAnwenden();
     int inhaltsBreite(int spalte) const;
+    // Item size of the symbol views from the labels.
+    void eintraegeAnordnen();
     void markierungAusModell();
     void markierungInModell();
 
     ListenModell& m_modell;
     QIdentityProxyModel* m_proxy;
     QTableView* m_tabelle;
-    QListView* m_symbole;
+    Symbolliste* m_symbole;
+    Eintragsdelegat* m_delegat;
     double m_dpi = 96.0;
     bool m_synchron = false; // applying the model's marking to the views
 };

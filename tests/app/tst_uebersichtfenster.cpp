@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +28,7 @@ class TestUebersichtFenster : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
@@ -34,6 +36,8 @@ private slots:
     void hoverHebtGanzeZeileHervor();
     void spaltenPassenZuKopfUndInhalt_data();
     void spaltenPassenZuKopfUndInhalt();
+    void symbolAnsichtenZeigenGanzeBezeichnungen_data();
+    void symbolAnsichtenZeigenGanzeBezeichnungen();
     void qtTexteSindDeutsch();
 
 private:
@@ -58,6 +62,15 @@ private:
     std::unique_ptr<app::UebersichtFenster> m_fenster;
     double m_dpi = 96;
 };
+
+void TestUebersichtFenster::initTestCase()
+{
+    // The program's font, as main sets it: a compact 8-point face.
+    QFont schrift = QApplication::font();
+    schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
+    schrift.setPointSize(8);
+    QApplication::setFont(schrift);
+}
 
 void TestUebersichtFenster::init()
 {
@@ -251,6 +264,50 @@ void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt()
     }
     if (automatisch) // the next two columns stay in view beside the long label
         QVERIFY(kopf->sectionViewportPosition(2) + kopf->sectionSize(2) <= listenBreite);
+}
+
+void TestUebersichtFenster::symbolAnsichtenZeigenGanzeBezeichnungen_data()
+{
+    QTest::addColumn<int>("ansicht"); // index of the menu item
+    QTest::addRow("Liste") << 1;
+    QTest::addRow("Große Symbole") << 2;
+    QTest::addRow("Kleine Symbole") << 3;
+}
+
+void TestUebersichtFenster::symbolAnsichtenZeigenGanzeBezeichnungen()
+{
+    QFETCH(int, ansicht);
+    const QByteArray zuLang(50, 'W');
+    anmeldenMit({"Leerzeichen im Namen", "amazon.de", "Stadtwerke Musterstadt Kundenportal",
+                 "Deutsche Rentenversicherung Bund", "GitHub", "Kfz-Versicherung Vertragsnummer 12-345678-9", zuLang});
+    m_modell->menueListeGeklickt(ansicht);
+    QApplication::processEvents();
+    QListView* ansichtFenster = m_fenster->listenAnsicht()->symbole();
+    QVERIFY(ansichtFenster->isVisible());
+    // What each label needs, as a plain list view in the same mode and cells measures it.
+    QListView probe;
+    probe.setModel(ansichtFenster->model());
+    probe.setViewMode(ansichtFenster->viewMode());
+    probe.setIconSize(ansichtFenster->iconSize());
+    probe.setWordWrap(ansichtFenster->wordWrap());
+    probe.setGridSize(ansichtFenster->gridSize());
+    probe.setFont(ansichtFenster->font());
+    const int listenBreite = ansichtFenster->viewport()->width();
+    QAbstractItemModel* m = ansichtFenster->model();
+    for (int z = 0; z < m->rowCount(); ++z) {
+        const QModelIndex index = m->index(z, 0);
+        const QRect platz = ansichtFenster->visualRect(index);
+        const QSize bedarf = probe.sizeHintForIndex(index);
+        const QString text = index.data().toString();
+        for (int andere = 0; andere < z; ++andere)
+            QVERIFY2(!platz.intersects(ansichtFenster->visualRect(m->index(andere, 0))), qPrintable(text));
+        if (text == QString::fromLatin1(zuLang)) {
+            QVERIFY2(platz.width() <= listenBreite, "überlange Bezeichnung breiter als die Liste");
+            continue;
+        }
+        QVERIFY2(platz.width() >= bedarf.width() && platz.height() >= bedarf.height(),
+                 qPrintable(u"„%1“ abgeschnitten"_s.arg(text)));
+    }
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()
