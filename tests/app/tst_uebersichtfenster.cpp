@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,8 @@ private slots:
     void spaltenPassenZuKopfUndInhalt();
     void symbolAnsichtenZeigenGanzeBezeichnungen_data();
     void symbolAnsichtenZeigenGanzeBezeichnungen();
+    void beschriftungenStehenFrei_data();
+    void beschriftungenStehenFrei();
     void qtTexteSindDeutsch();
 
 private:
@@ -307,6 +312,90 @@ void TestUebersichtFenster::symbolAnsichtenZeigenGanzeBezeichnungen()
         }
         QVERIFY2(platz.width() >= bedarf.width() && platz.height() >= bedarf.height(),
                  qPrintable(u"„%1“ abgeschnitten"_s.arg(text)));
+    }
+}
+
+void TestUebersichtFenster::beschriftungenStehenFrei_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("schrift"); // family at 8 points; empty: the program's font
+    QTest::addRow("deutsch, Schrift des Programms") << u"de_DE"_s << QString();
+    QTest::addRow("C-Locale, Schrift des Programms") << u"C"_s << QString();
+    QTest::addRow("deutsch, DejaVu Sans (wo Liberation Sans fehlt)") << u"de_DE"_s << u"DejaVu Sans"_s;
+    QTest::addRow("C-Locale, Nimbus Sans (mit höheren Zeilen)") << u"C"_s << u"Nimbus Sans"_s;
+}
+
+void TestUebersichtFenster::beschriftungenStehenFrei()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, schrift);
+    const QFont programmSchrift = QApplication::font();
+    const QLocale vorher;
+    auto zurueck = qScopeGuard([&] {
+        QApplication::setFont(programmSchrift);
+        QLocale::setDefault(vorher);
+    });
+    if (!schrift.isEmpty()) {
+        QFont f(schrift);
+        f.setPointSize(8);
+        QApplication::setFont(f);
+    }
+    QLocale::setDefault(QLocale(locale));
+    init(); // the window anew, with this font
+
+    // Long values: a Thursday in September, a long title, the countdown running.
+    m_uhr.zeit = QDateTime(QDate(2027, 9, 30), QTime(23, 58));
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.bezeichnung = "Private Zug\xe4nge der Familie Mustermann und Freunde";
+    kopf.erstellt = 46660.5; // 30.09.2027
+    kopf.datenbankId = 32767;
+    kopf.optionen[0] = 1;
+    kopf.optionen[6] = 1;
+    // A path longer than its label.
+    const QString ordner = m_dir.filePath(u"Passwortdateien der Familie Mustermann/Gemeinsame Zugänge für Haus"_s);
+    QVERIFY(QDir().mkpath(ordner));
+    QVERIFY(testhilfe::schreiben(ordner + u"/t.passwort"_s, testhilfe::datei(kopf, {})));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", ordner));
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    QVERIFY(m_modell->Label_Anmeldung[0].contains(u"2027"_s));
+    if (schrift.isEmpty()) // the program's own font fits the default size
+        QVERIFY(std::abs(m_fenster->aussenBreiteTwips() - app::MinBreite) <= 15);
+
+    for (int seite = 0; seite < 2; ++seite) {
+        m_modell->SSTab = seite;
+        m_modell->anzahlAnzeigen();
+        QApplication::processEvents();
+        QList<QWidget*> steuer;
+        for (QWidget* w : m_fenster->findChildren<QWidget*>()) {
+            if (w->isVisible() &&
+                (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)))
+                steuer << w;
+        }
+        for (QWidget* w : std::as_const(steuer)) {
+            const QString name = w->objectName();
+            const QFontMetrics fm = w->fontMetrics();
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+                QVERIFY2(fm.horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                         qPrintable(u"%1: „%2“ breiter als das Feld"_s.arg(name, l->text())));
+                QVERIFY2(fm.height() <= l->contentsRect().height(), qPrintable(name + u": Text zu hoch"_s));
+            } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+                QVERIFY2(k->sizeHint().width() <= k->width(), qPrintable(name + u": Text abgeschnitten"_s));
+                const int indikator = k->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, k);
+                QVERIFY2(std::max(fm.height() - 2, indikator) <= k->height(), qPrintable(name + u": zu niedrig"_s));
+            } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+                const int rand = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+                QVERIFY2(fm.horizontalAdvance(QString(b->text()).remove(u'&')) + 2 * rand <= b->width(),
+                         qPrintable(name + u": Text abgeschnitten"_s));
+            }
+            // Nothing overlaps or touches another control of the same container.
+            for (QWidget* andere : std::as_const(steuer)) {
+                if (andere != w && andere->parentWidget() == w->parentWidget())
+                    QVERIFY2(!w->geometry().intersects(andere->geometry()),
+                             qPrintable(u"%1 überdeckt %2"_s.arg(name, andere->objectName())));
+            }
+        }
     }
 }
 

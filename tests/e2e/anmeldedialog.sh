@@ -2,8 +2,8 @@
 # Desktop test under a real X server with a window manager: the keyboard in the real login
 # dialog. Enter on the focused button "Abbrechen" cancels, Enter on the focused button "Login"
 # logs in, and Enter after ticking "Benutzername merken" with Space logs in too. Then leaves
-# screenshots of the information panel and of the four list views at the default window size
-# in the artifact folder.
+# screenshots of the information panel, of the four list views and of the hover effect at the
+# default window size in the artifact folder.
 # Usage: anmeldedialog.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -74,11 +74,19 @@ bericht_warten() { # expected line, seconds
     done
     return 1
 }
+# Keys go to the active window only: activate it and wait until it is.
+aktivieren() { # window id
+    for _ in $(seq 50); do
+        xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+        [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && { sleep 0.2; return 0; }
+        sleep 0.1
+    done
+    fehler "Fenster $1 wird nicht aktiv"
+}
 # Types name and password into the dialog and tabs on: password field, then `$1` more Tabs.
 dialog_ausfuellen() {
     dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    sleep 0.3
+    aktivieren "$dialog"
     xdotool type --delay 20 'max'
     xdotool key Tab
     xdotool type --delay 20 'geheim'
@@ -98,7 +106,7 @@ bericht_warten 'angemeldet=0' 10 || fehler "nach „Abbrechen“ angemeldet: $(c
 haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
 
 # "letzte Datei öffnen" (F2) asks again; Enter on the focused "Login".
-xdotool windowactivate --sync "$haupt" >/dev/null 2>&1 || true
+aktivieren "$haupt"
 xdotool key F2
 dialog_ausfuellen 2
 import -window root "$artefakte/anmeldung-login-fokussiert.png"
@@ -108,7 +116,7 @@ bericht_warten 'zeilen=6' 10 || fehler "nach „Login“ nicht angemeldet: $(cat
 grep -q '^angemeldet=1$' "$arbeit/bericht" || fehler "nicht angemeldet: $(cat "$arbeit/bericht")"
 
 # Once more: tick "Benutzername merken" with Space, then Enter logs in and remembers the name.
-xdotool windowactivate --sync "$haupt" >/dev/null 2>&1 || true
+aktivieren "$haupt"
 xdotool key F2
 dialog_ausfuellen 1
 xdotool key space
@@ -120,8 +128,8 @@ grep -qi '^Check_LastName=1$' "$XDG_CONFIG_HOME/Tresoria/Tresoria.ini" || fehler
 grep -qi "UserLogin_$datei=max" "$XDG_CONFIG_HOME/Tresoria/Tresoria.ini" || fehler "Benutzername nicht gemerkt"
 
 # The window at its default size: the information panel, then the list in each view.
-xdotool windowactivate --sync "$haupt" >/dev/null 2>&1 || true
-sleep 0.5
+aktivieren "$haupt"
+sleep 0.3
 import -window "$haupt" "$artefakte/infofeld.png"
 xdotool mousemove --window "$haupt" 130 33 click 1
 for ansicht in d:details l:liste g:grosse-symbole k:kleine-symbole; do
@@ -129,4 +137,9 @@ for ansicht in d:details l:liste g:grosse-symbole k:kleine-symbole; do
     sleep 0.5
     import -window "$haupt" "$artefakte/ansicht-${ansicht#*:}.png"
 done
+# The hover effect lights the whole row under the mouse (here over its password cell).
+xdotool key ctrl+d ctrl+h
+xdotool mousemove --window "$haupt" 400 94
+sleep 0.5
+import -window "$haupt" "$artefakte/ansicht-details-hover.png"
 echo "1 passed, 0 failed"
