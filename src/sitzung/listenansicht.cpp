@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -169,13 +170,13 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     connect(&m_modell, &ListenModell::markierungGeaendert, this, &ListenAnsicht::markierungAusModell);
     connect(&m_modell, &ListenModell::darstellungGeaendert, this, &ListenAnsicht::darstellen);
     // Widths fitted to the texts follow the texts.
-    connect(&m_modell, &QAbstractItemModel::modelReset, this, &ListenAnsicht::masseAnwenden);
-    connect(&m_modell, &QAbstractItemModel::rowsInserted, this, &ListenAnsicht::masseAnwenden);
-    connect(&m_modell, &QAbstractItemModel::rowsRemoved, this, &ListenAnsicht::masseAnwenden);
+    connect(&m_modell, &QAbstractItemModel::modelReset, this, &ListenAnsicht::masseVormerken);
+    connect(&m_modell, &QAbstractItemModel::rowsInserted, this, &ListenAnsicht::masseVormerken);
+    connect(&m_modell, &QAbstractItemModel::rowsRemoved, this, &ListenAnsicht::masseVormerken);
     connect(&m_modell, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& rollen) {
                 if (rollen.isEmpty() || rollen.contains(Qt::DisplayRole) || rollen.contains(ListenModell::FettRolle))
-                    masseAnwenden();
+                    masseVormerken();
             });
     connect(m_tabelle, &QTableView::doubleClicked, this, &ListenAnsicht::doppelklick);
     connect(m_symbole, &QListView::doubleClicked, this, &ListenAnsicht::doppelklick);
@@ -232,6 +233,18 @@ void ListenAnsicht::darstellen()
     }
     breitenAnwenden();
     eintraegeAnordnen();
+}
+
+void ListenAnsicht::masseVormerken()
+{
+    // A login fills the rows and then sets their bold state: measure once, after both.
+    if (m_masseVorgemerkt)
+        return;
+    m_masseVorgemerkt = true;
+    QTimer::singleShot(0, this, [this] {
+        m_masseVorgemerkt = false;
+        masseAnwenden();
+    });
 }
 
 void ListenAnsicht::masseAnwenden()

@@ -39,6 +39,8 @@ private:
     void darstellen();
     // Widths and item sizes that follow the texts, after a change of the rows or the size.
     void masseAnwenden();
+    // The same once the events of this turn are done (several changes, one measuring).
+    void masseVormerken();
     void breitenAnwenden();
     int inhaltsBreite(int spalte) const;
     // Item size of the symbol views from the labels.
@@ -53,6 +55,7 @@ private:
     Eintragsdelegat* m_delegat;
     double m_dpi = 96.0;
     bool m_synchron = false; // applying the model's marking to the views
+    bool m_masseVorgemerkt = false;
 };
 
 } // namespace sitzung
