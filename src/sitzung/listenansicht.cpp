@@ -231,13 +231,15 @@ void ListenAnsicht::darstellen()
         v->viewport()->setAttribute(Qt::WA_Hover, false);
         v->viewport()->setMouseTracking(m_modell.hover());
     }
-    breitenAnwenden();
-    eintraegeAnordnen();
+    // Stored widths at once; what is measured from the texts once the changes of this turn are done.
+    if (!m_modell.automatischeBreite())
+        breitenAnwenden();
+    masseVormerken();
 }
 
 void ListenAnsicht::masseVormerken()
 {
-    // A login fills the rows and then sets their bold state: measure once, after both.
+    // A login fills the rows, sets their bold state and hides a column: measure once, after all.
     if (m_masseVorgemerkt)
         return;
     m_masseVorgemerkt = true;
@@ -349,7 +351,7 @@ void ListenAnsicht::markierungInModell()
 bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if ((objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) && ereignis->type() == QEvent::Resize)
-        masseAnwenden(); // the limits of the widths are parts of the list's width
+        masseVormerken(); // the limits of the widths are parts of the list's width
     if (objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) {
         if (ereignis->type() == QEvent::MouseMove && m_modell.hover()) {
             const auto* ansicht = objekt == m_tabelle->viewport() ? static_cast<QAbstractItemView*>(m_tabelle)

@@ -1,7 +1,8 @@
 // The entry list on screen (roListBox): a table for the Detail view and a list view for the
 // icon and list styles, both over the ListenModell. It mirrors the model's display state
-// (widths in twips, grid, hover, automatic widths, colours, bold, sorting) and hands the
-// marking made with mouse and keyboard back to the model.
+// (widths in twips, grid, hover, automatic widths, colours, bold, sorting), measures the
+// longest texts to size columns and items by the rules of ansichtsmasse.h, and hands the
+// marking and the row under the mouse back to the model.
 #pragma once
 
 #include "listenmodell.h"
