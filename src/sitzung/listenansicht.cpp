@@ -351,7 +351,7 @@ void ListenAnsicht::markierungInModell()
 bool ListenAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if ((objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) && ereignis->type() == QEvent::Resize)
-        masseVormerken(); // the limits of the widths are parts of the list's width
+        masseVormerken(); // the limits of the widths follow the list's width
     if (objekt == m_tabelle->viewport() || objekt == m_symbole->viewport()) {
         if (ereignis->type() == QEvent::MouseMove && m_modell.hover()) {
             const auto* ansicht = objekt == m_tabelle->viewport() ? static_cast<QAbstractItemView*>(m_tabelle)
