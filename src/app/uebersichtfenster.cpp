@@ -4,6 +4,7 @@
 #include "plattform/twips.h"
 #include "sitzung/listenansicht.h"
 #include "titelband.h"
+#include "zeilenanordnung.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,6 +24,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -282,7 +285,6 @@ void UebersichtFenster::steuerelementeAnlegen()
 
     setzenAufSeite(roLabel[1], 30, 390, 375, 5475);
     setzenAufSeite(label2, 450, 465, 3000, 240);
-    setzenAufSeite(Check_AutoLogin, 480, 1140, 2775, 195 + 60);
     setzenAufSeite(cmd_LogInLast, 3840, 1080, 2850, 360);
     setzenAufSeite(cmd_LastInfo, 6720, 1080, 420, 360);
     setzenAufSeite(cmd_NeueDatei, 450, 1470, 3300, 360);
@@ -301,21 +303,14 @@ void UebersichtFenster::steuerelementeAnlegen()
     titel.setBold(true);
     titel.setPointSizeF(titel.pointSizeF() + 2);
     Label_Anmeldung[6]->setFont(titel);
-    const int anmeldung[7][4] = {{1770, 660, 2535, 240}, {1770, 930, 2535, 240}, {2340, 1470, 1935, 240},
-                                 {120, 1470, 1935, 240}, {4680, 930, 1035, 240}, {4590, 1470, 1935, 240},
-                                 {90, 240, 6555, 345}};
-    const int info[7][4] = {{3510, 1980, 1290, 240}, {2640, 1260, 1110, 240}, {480, 960, 1215, 240},
-                            {120, 690, 1605, 240},   {510, 1230, 1005, 240},  {4380, 960, 210, 240},
-                            {4620, 1260, 1860, 240}};
-    for (int i = 0; i < 7; ++i) {
-        setzen(Label_Anmeldung[i], anmeldung[i][0], anmeldung[i][1], anmeldung[i][2], anmeldung[i][3]);
-        setzen(LabelInfo[i], info[i][0], info[i][1] - 30, info[i][2] + 60, info[i][3]);
-    }
-    // Captions to the left of their value end at it; those above their value start with it.
+    // Captions left of their value end before it; captions above their value stand centred over
+    // it, as the value does (beschriftungenAnordnen places them all).
     for (int i : {2, 3, 5})
         LabelInfo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i : {1, 4, 6})
+        LabelInfo[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     for (int i : {2, 3, 5})
-        Label_Anmeldung[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Label_Anmeldung[i]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Line3D = new QFrame(Frame);
     Line3D->setObjectName(u"Line3D"_s);
     Line3D->setFrameShape(QFrame::HLine);
@@ -335,17 +330,13 @@ void UebersichtFenster::steuerelementeAnlegen()
                                      u"zum Sperren auffordern"_s,
                                      u"nach öffnen zur Übersicht wechseln"_s,
                                      u"Reserve"_s};
-    const int optionPos[11][2] = {{150, 1950},  {150, 2280},  {150, 2970},  {150, 2520}, {3180, 2520}, {150, 2730},
-                                  {3180, 2730}, {3450, 2970}, {3180, 2280}, {150, 3180}, {3180, 3180}};
     for (int i = 0; i < UebersichtModell::Optionen; ++i) {
         Check_Option[i] = new QCheckBox(optionTexte[i], Frame);
         Check_Option[i]->setObjectName(u"Check_Option_%1"_s.arg(i));
-        setzen(Check_Option[i], optionPos[i][0], optionPos[i][1], i == 0 ? 2655 : 3300, 255);
         connect(Check_Option[i], &QCheckBox::clicked, this, [this, i](bool an) { m_modell.optionGeklickt(i, an); });
     }
     Combo_AutoLogout = new QComboBox(Frame);
     Combo_AutoLogout->setObjectName(u"Combo_AutoLogout"_s);
-    setzen(Combo_AutoLogout, 2790, 1890, 675, 315);
     connect(Combo_AutoLogout, &QComboBox::activated, this,
             [this](int i) { m_modell.comboAutoLogoutGewaehlt(Combo_AutoLogout->itemText(i)); });
 
@@ -402,11 +393,11 @@ void UebersichtFenster::statusAktualisieren()
 void UebersichtFenster::darstellen()
 {
     const UebersichtModell& m = m_modell;
-    txt_DatenbankName->setText(m.txt_DatenbankName);
     txt_DatenbankName->setToolTip(m.txt_DatenbankName.trimmed());
     Check_AutoLogin->setChecked(m.Check_AutoLogin);
     for (int i = 0; i < 7; ++i) {
-        Label_Anmeldung[i]->setText(m.Label_Anmeldung[i]);
+        if (i != 6)
+            Label_Anmeldung[i]->setText(m.Label_Anmeldung[i]);
         LabelInfo[i]->setEnabled(m.LabelInfo_aktiv);
     }
     for (int i = 0; i < UebersichtModell::Optionen; ++i) {
@@ -421,6 +412,8 @@ void UebersichtFenster::darstellen()
     if (index >= 0)
         Combo_AutoLogout->setCurrentIndex(index);
     Combo_AutoLogout->setEnabled(m.Combo_AutoLogout_aktiv);
+    beschriftungenAnordnen(); // the values' texts changed
+    langeTexteKuerzen();
     // The entry commands, the logout, the new-file and access dialogs and the lock follow later;
     // until then they stay unavailable whatever the login state says.
     for (int i = 0; i < UebersichtModell::Befehle; ++i) {
@@ -484,7 +477,87 @@ void UebersichtFenster::layoutAnwenden()
     setzen(Label_Anmeldung[6], 90, 240, l.titelLabelBreite, 345);
     setzen(cmd_Sperren, l.sperrenLinks, 1860, 525, 435);
     setzen(Line3D, 90, 1770, l.linieBreite, 45);
+    m_layoutBereit = true;
+    beschriftungenAnordnen();
+    langeTexteKuerzen();
     m_layoutLaeuft = false;
+}
+
+void UebersichtFenster::beschriftungenAnordnen()
+{
+    // The controls of Frame in rows, at their design places in twips (left, top, width, height;
+    // a width of 0 means as wide as the text). Each row is laid out from what its texts need with
+    // the fonts they have, so that no caption runs into its value at any font.
+    struct Steuer
+    {
+        QWidget* w;
+        int links, oben, breite, hoehe;
+        Anker anker = Anker::Links;
+    };
+    const std::vector<std::vector<Steuer>> zeilen = {
+        {{LabelInfo[3], 120, 660, 1605, 240, Anker::Rechts}, {Label_Anmeldung[0], 1770, 660, 2535, 240}},
+        {{LabelInfo[2], 480, 930, 1215, 240, Anker::Rechts},
+         {Label_Anmeldung[1], 1770, 930, 2535, 240},
+         {LabelInfo[5], 4380, 930, 210, 240, Anker::Rechts},
+         {Label_Anmeldung[4], 4680, 930, 1035, 240}},
+        {{LabelInfo[4], 510, 1200, 1005, 240, Anker::Mitte},
+         {LabelInfo[1], 2640, 1230, 1110, 240, Anker::Mitte},
+         {LabelInfo[6], 4620, 1230, 1860, 240, Anker::Mitte}},
+        {{Label_Anmeldung[3], 120, 1470, 1935, 240, Anker::Mitte},
+         {Label_Anmeldung[2], 2340, 1470, 1935, 240, Anker::Mitte},
+         {Label_Anmeldung[5], 4590, 1470, 1935, 240, Anker::Mitte}},
+        {{Check_Option[0], 150, 1950, 2655, 255},
+         {Combo_AutoLogout, 2790, 1890, 675, 315},
+         {LabelInfo[0], 3510, 1950, 1290, 240}},
+        // Check boxes as high as the distance to the next row, so that none covers another.
+        {{Check_Option[1], 150, 2280, 0, 240}, {Check_Option[8], 3180, 2280, 0, 240}},
+        {{Check_Option[3], 150, 2520, 0, 210}, {Check_Option[4], 3180, 2520, 0, 210}},
+        {{Check_Option[5], 150, 2730, 0, 240}, {Check_Option[6], 3180, 2730, 0, 240}},
+        {{Check_Option[2], 150, 2970, 0, 210}, {Check_Option[7], 3450, 2970, 0, 210}},
+        {{Check_Option[9], 150, 3180, 0, 255}, {Check_Option[10], 3180, 3180, 0, 255}},
+    };
+    const QRect innen = Frame->contentsRect();
+    const int abstand = std::max(1, px(45)); // the design's gap between a caption and its value
+    const QRect sperren = cmd_Sperren->geometry();
+    int fehlt = std::numeric_limits<int>::min(); // what the tightest row lacks (negative: spares)
+    for (const std::vector<Steuer>& zeile : zeilen) {
+        std::vector<Platz> plaetze;
+        int ende = innen.right() + 1 - abstand;
+        for (const Steuer& s : zeile) {
+            plaetze.push_back({px(s.links), px(s.breite), s.w->sizeHint().width(), s.anker});
+            // A row beside the lock button ends before it.
+            if (px(s.oben) < sperren.top() + sperren.height() && px(s.oben + s.hoehe) > sperren.top())
+                ende = std::min(ende, sperren.left() - abstand);
+        }
+        fehlt = std::max(fehlt, zeilenBreite(plaetze, abstand) - (ende - innen.left() - abstand));
+        const std::vector<Spanne> spannen = zeileAnordnen(plaetze, innen.left() + abstand, ende, abstand);
+        for (std::size_t i = 0; i < zeile.size(); ++i)
+            zeile[i].w->setGeometry(spannen[i].links, px(zeile[i].oben), spannen[i].breite, px(zeile[i].hoehe));
+    }
+    // Tab 0: the check box beside "Letzte Passwortdatei öffnen".
+    const std::vector<Spanne> auto_ = zeileAnordnen({{px(480), px(2775), Check_AutoLogin->sizeHint().width()}}, 0,
+                                                    cmd_LogInLast->x() - abstand, abstand);
+    Check_AutoLogin->setGeometry(auto_[0].links, px(1140 - RegisterHoehe), auto_[0].breite, px(255));
+
+    // At a font wider than the design's (a desktop without the program's face) the rows may need
+    // more than the design's minimum width: the window then cannot get narrower than they need.
+    if (m_layoutBereit) {
+        const int mindestens = std::max(px(MinBreite - RandBreite), width() + fehlt);
+        if (mindestens != minimumWidth())
+            setMinimumWidth(mindestens);
+    }
+}
+
+void UebersichtFenster::langeTexteKuerzen()
+{
+    // The path loses its middle, the file's title its end; the tooltip shows either whole.
+    auto kuerzen = [](QLabel* label, const QString& text, Qt::TextElideMode modus) {
+        label->setText(label->fontMetrics().elidedText(text, modus, label->contentsRect().width()));
+    };
+    kuerzen(txt_DatenbankName, m_modell.txt_DatenbankName, Qt::ElideMiddle);
+    kuerzen(Label_Anmeldung[6], m_modell.Label_Anmeldung[6], Qt::ElideRight);
+    Label_Anmeldung[6]->setToolTip(
+        Label_Anmeldung[6]->text() == m_modell.Label_Anmeldung[6] ? QString() : m_modell.Label_Anmeldung[6]);
 }
 
 void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)

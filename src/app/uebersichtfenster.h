@@ -51,6 +51,10 @@ private:
     void steuerelementeAnlegen();
     void darstellen();
     void layoutAnwenden();
+    // Places the captions, values and check boxes of tab 0 from the widths their texts need.
+    void beschriftungenAnordnen();
+    // The path label and the file's title: a text longer than its label ends in "…".
+    void langeTexteKuerzen();
     void setzen(QWidget* w, int links, int oben, int breite, int hoehe);
     void setzenAufSeite(QWidget* w, int links, int oben, int breite, int hoehe);
     void statusAktualisieren();
@@ -59,6 +63,7 @@ private:
     UebersichtModell& m_modell;
     double m_dpi = 96.0;
     bool m_layoutLaeuft = false;
+    bool m_layoutBereit = false; // the controls have their places for the window's size
 
     QWidget* m_registerkarten = nullptr; // SSTab
     QTabBar* m_tabLeiste = nullptr;

@@ -348,7 +348,7 @@ void UebersichtModell::optionenAnwenden(int index)
         m_liste.spaltenBreiteSetzen(3, 0);
         Check_Option[7].aktiv = true;
     } else {
-        m_liste.spaltenBreiteSetzen(3, m_einstellungen.ganzzahl(u"Width", u"roWidth_4").value_or(1000));
+        m_liste.spaltenBreiteSetzen(3, gespeicherteSpaltenBreite(4).value_or(sitzung::ListenModell::StandardBreite));
         Check_Option[7].aktiv = false;
     }
     timerRuecksetzenAktiv = Check_Option[6].wert && Check_Option[7].wert;
@@ -365,6 +365,16 @@ void UebersichtModell::countdownAnzeigen()
     const int grenze = Combo_AutoLogout.trimmed().toInt(&ok);
     if (ok)
         Label_Anmeldung[5] = QString::number(grenze - minutenZaehler) + u" Minuten"_s;
+}
+
+std::optional<int> UebersichtModell::gespeicherteSpaltenBreite(int spalte) const
+{
+    // Widths below 1 twip were stored for hidden columns by earlier versions; they count as
+    // missing, so that such a column comes back at the default width.
+    const auto breite = m_einstellungen.ganzzahl(u"Width", QString(u"roWidth_"_s + QString::number(spalte)));
+    if (!breite || *breite < 1)
+        return std::nullopt;
+    return breite;
 }
 
 void UebersichtModell::comboAutoLogoutGewaehlt(const QString& text)
@@ -518,9 +528,11 @@ void UebersichtModell::beenden()
         {{u"Width"_s, u"Width"_s}, QString::number(fensterBreite)},
         {{u"Width"_s, u"Height"_s}, QString::number(fensterHoehe)},
         {{u"Width"_s, u"WindowState"_s}, QString::number(fensterZustand)}};
-    for (int n = 1; n <= 9; ++n)
-        werte.push_back(
-            {{u"Width"_s, u"roWidth_"_s + QString::number(n)}, QString::number(m_liste.spaltenBreite(n - 1))});
+    // A hidden column (width 0, the password column under option 6) keeps its last stored width.
+    for (int n = 1; n <= 9; ++n) {
+        if (const int breite = m_liste.spaltenBreite(n - 1); breite >= 1)
+            werte.push_back({{u"Width"_s, u"roWidth_"_s + QString::number(n)}, QString::number(breite)});
+    }
     m_einstellungen.schreibenMehrere(werte);
 }
 
@@ -544,9 +556,9 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     sitzungSetzen(false);
     // 4. The font's name in the menu.
     Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(u"Font", u"FontName") + u')';
-    // 5. Column widths; a stored text that is no number leaves that column as it is.
+    // 5. Column widths; a stored text that is no width leaves that column as it is.
     for (int n = 1; n <= 9; ++n) {
-        if (const auto breite = m_einstellungen.ganzzahl(u"Width", QString(u"roWidth_"_s + QString::number(n))))
+        if (const auto breite = gespeicherteSpaltenBreite(n))
             m_liste.spaltenBreiteSetzen(n - 1, *breite);
     }
     // 6., 7.

@@ -1,6 +1,7 @@
 #include "anmeldungfenster.h"
 
 #include "app/titelband.h"
+#include "plattform/kennwortfeld.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ AnmeldungFenster::AnmeldungFenster(AnmeldungModell& modell, QWidget* eltern) : Q
     m_kennwort = new QLineEdit(this);
     m_kennwort->setObjectName(u"Text_LogInKennwort"_s);
     m_kennwort->setMaxLength(AnmeldungModell::MaxLaenge);
-    m_kennwort->setEchoMode(QLineEdit::Password);
+    plattform::maskieren(*m_kennwort);
     m_merken = new QCheckBox(u"Benutzername merken"_s, this);
     m_merken->setObjectName(u"Check_LastName"_s);
     m_okay = new QPushButton(u"Login"_s, this);
@@ -52,9 +53,12 @@ AnmeldungFenster::AnmeldungFenster(AnmeldungModell& modell, QWidget* eltern) : Q
     raster->addWidget(abbruch, 5, 2);
     m_name->setMinimumWidth(220);
 
-    // Enter in the fields is handled by the model; the buttons must not take it as default.
-    m_okay->setAutoDefault(false);
-    abbruch->setAutoDefault(false);
+    // Enter in the two fields follows the model (the filter below). Elsewhere Enter works as on
+    // every desktop: on a focused button it presses that button, on the check box it presses
+    // "Login", the dialog's default button.
+    m_okay->setAutoDefault(true);
+    abbruch->setAutoDefault(true);
+    m_okay->setDefault(true);
     m_name->installEventFilter(this);
     m_kennwort->installEventFilter(this);
 

@@ -3,6 +3,7 @@
 #include "passwortdatei/optionen.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace sitzung {
 
@@ -33,6 +34,8 @@ QVariant ListenModell::data(const QModelIndex& index, int rolle) const
         return a.fett;
     case MarkiertRolle:
         return a.markiert;
+    case HoverRolle:
+        return index.row() == hoverZeile();
     default:
         return {};
     }
@@ -59,6 +62,7 @@ void ListenModell::sort(int spalte, Qt::SortOrder ordnung)
         anzeige[neu] = m_anzeige[reihenfolge[neu]];
     }
     m_anzeige = std::move(anzeige);
+    m_hoverZeile = -1; // the mouse is over another row now; its next move says which
     if (m_aktuell >= 0)
         m_aktuell = neuePosition[std::size_t(m_aktuell)];
     QModelIndexList neuListe;
@@ -83,6 +87,7 @@ void ListenModell::leeren()
     m_anzeige.clear();
     m_markiertAnzahl = 0;
     m_aktuell = -1;
+    m_hoverZeile = -1;
     endResetModel();
 }
 
@@ -94,6 +99,7 @@ void ListenModell::zeilenSetzen(std::vector<Zeile> zeilen)
     m_anzeige.assign(n, Anzeige{});
     m_markiertAnzahl = 0;
     m_aktuell = -1;
+    m_hoverZeile = -1;
     endResetModel();
 }
 
@@ -106,6 +112,7 @@ int ListenModell::hinzufuegen(Zeile zeile)
     m_anzeige.insert(m_anzeige.begin() + stelle, Anzeige{});
     if (m_aktuell >= stelle)
         ++m_aktuell;
+    m_hoverZeile = -1;
     endInsertRows();
     return stelle;
 }
@@ -156,6 +163,7 @@ void ListenModell::entfernen(int zeile)
     beginRemoveRows({}, zeile, zeile);
     m_liste.entfernen(zeile);
     m_anzeige.erase(m_anzeige.begin() + zeile);
+    m_hoverZeile = -1;
     if (m_aktuell == zeile)
         m_aktuell = -1;
     else if (m_aktuell > zeile)
@@ -219,7 +227,7 @@ void ListenModell::farbeSetzen(int zeile, int farbe)
     if (zeile < 0 || zeile >= anzahl() || m_anzeige[std::size_t(zeile)].farbe == farbe)
         return;
     m_anzeige[std::size_t(zeile)].farbe = farbe;
-    emit dataChanged(index(zeile, 0), index(zeile, 8), {FarbeRolle});
+    zeileGeaendert(zeile, FarbeRolle);
 }
 
 void ListenModell::fettSetzen(int zeile, bool fett)
@@ -227,7 +235,7 @@ void ListenModell::fettSetzen(int zeile, bool fett)
     if (zeile < 0 || zeile >= anzahl())
         return;
     m_anzeige[std::size_t(zeile)].fett = fett;
-    emit dataChanged(index(zeile, 0), index(zeile, 8), {FettRolle});
+    zeileGeaendert(zeile, FettRolle);
 }
 
 void ListenModell::alleFett(bool fett)
@@ -254,6 +262,21 @@ void ListenModell::spaltenBreiteSetzen(int spalte, int twips)
     emit darstellungGeaendert();
 }
 
+std::vector<int> ListenModell::laengsteZeilen(int spalte, int anzahl) const
+{
+    if (spalte < 0 || spalte > 8 || anzahl <= 0)
+        return {};
+    std::vector<int> zeilen(std::size_t(this->anzahl()));
+    std::iota(zeilen.begin(), zeilen.end(), 0);
+    const auto n = std::min(zeilen.size(), std::size_t(anzahl));
+    std::partial_sort(zeilen.begin(), zeilen.begin() + std::ptrdiff_t(n), zeilen.end(), [&](int a, int b) {
+        const qsizetype la = zelle(a, spalte).size(), lb = zelle(b, spalte).size();
+        return la != lb ? la > lb : a < b;
+    });
+    zeilen.resize(n);
+    return zeilen;
+}
+
 void ListenModell::ansichtSetzen(int ansicht)
 {
     if (ansicht < 0 || ansicht > 3)
@@ -270,8 +293,30 @@ void ListenModell::gitterSetzen(bool an)
 
 void ListenModell::hoverSetzen(bool an)
 {
+    const int vorher = hoverZeile();
     m_hover = an;
+    if (vorher >= 0)
+        zeileGeaendert(vorher, HoverRolle);
     emit darstellungGeaendert();
+}
+
+void ListenModell::hoverZeileSetzen(int zeile)
+{
+    if (zeile < 0 || zeile >= anzahl())
+        zeile = -1;
+    if (zeile == m_hoverZeile)
+        return;
+    const int vorher = hoverZeile();
+    m_hoverZeile = zeile;
+    if (vorher >= 0)
+        zeileGeaendert(vorher, HoverRolle);
+    if (hoverZeile() >= 0)
+        zeileGeaendert(zeile, HoverRolle);
+}
+
+void ListenModell::zeileGeaendert(int zeile, int rolle)
+{
+    emit dataChanged(index(zeile, 0), index(zeile, 8), {rolle});
 }
 
 void ListenModell::automatischeBreiteSetzen(bool an)

@@ -1,7 +1,8 @@
 // The entry list as the main window shows it: the sorted entry table (Eintragsliste) plus what
 // the list control keeps per row (fore colour, bold, marked) and for the whole list (current
-// row, column widths in twips, view style, grid, hover, automatic widths). A table model for the
-// views; colour and bold travel as the roles below and the GUI turns them into brushes and fonts.
+// row, column widths in twips, view style, grid, hover with the row under the mouse, automatic
+// widths). A table model for the views; colour, bold and the hovered row travel as the roles below
+// and the GUI turns them into brushes and fonts.
 #pragma once
 
 #include "eintragsliste.h"
@@ -19,7 +20,7 @@ class ListenModell final : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Rolle { FarbeRolle = Qt::UserRole + 1, FettRolle, MarkiertRolle };
+    enum Rolle { FarbeRolle = Qt::UserRole + 1, FettRolle, MarkiertRolle, HoverRolle };
     // View styles as the list numbers them.
     enum Ansicht { GrosseSymbole = 0, KleineSymbole = 1, Liste = 2, Details = 3 };
 
@@ -49,6 +50,9 @@ public:
     const std::vector<Zeile>& zeilen() const { return m_liste.zeilen(); }
     int finden(QStringView begriff, int spalte1) const { return m_liste.finden(begriff, spalte1); }
     const Eintragsliste& liste() const { return m_liste; }
+    // Up to anzahl rows whose cell in the column has the most characters, the longest first:
+    // the rows a view measures to fit a column or an item to its texts without measuring all.
+    std::vector<int> laengsteZeilen(int spalte, int anzahl) const;
 
     int markierteAnzahl() const { return m_markiertAnzahl; }
     bool markiert(int zeile) const { return m_anzeige[std::size_t(zeile)].markiert; }
@@ -67,7 +71,12 @@ public:
     int farbe(int zeile) const { return m_anzeige[std::size_t(zeile)].farbe; }
     bool fett(int zeile) const { return m_anzeige[std::size_t(zeile)].fett; }
 
+    // Twips. A column at the default width (never sized by the user: a width dragged with the
+    // mouse is a whole number of pixels, which 1000 twips are not at 96 DPI) is shown at least as
+    // wide as its header.
+    static constexpr int StandardBreite = 1000;
     int spaltenBreite(int spalte) const { return m_breiten[std::size_t(spalte)]; }
+    bool spaltenBreiteStandard(int spalte) const { return spaltenBreite(spalte) == StandardBreite; }
     void spaltenBreiteSetzen(int spalte, int twips);
     int ansicht() const { return m_ansicht; }
     void ansichtSetzen(int ansicht);
@@ -75,6 +84,9 @@ public:
     void gitterSetzen(bool an);
     bool hover() const { return m_hover; }
     void hoverSetzen(bool an);
+    // The row under the mouse, highlighted as a whole while hover highlighting is on; -1: none.
+    int hoverZeile() const { return m_hover ? m_hoverZeile : -1; }
+    void hoverZeileSetzen(int zeile);
     bool automatischeBreite() const { return m_autoBreite; }
     void automatischeBreiteSetzen(bool an);
 
@@ -92,15 +104,18 @@ private:
         bool markiert = false;
     };
     void markierungZaehlen();
+    void zeileGeaendert(int zeile, int rolle);
 
     Eintragsliste m_liste;
     std::vector<Anzeige> m_anzeige;
     int m_markiertAnzahl = 0;
     int m_aktuell = -1;
-    std::array<int, 9> m_breiten{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+    std::array<int, 9> m_breiten{StandardBreite, StandardBreite, StandardBreite, StandardBreite, StandardBreite,
+                                 StandardBreite, StandardBreite, StandardBreite, StandardBreite};
     int m_ansicht = Details;
     bool m_gitter = false;
     bool m_hover = false;
+    int m_hoverZeile = -1;
     bool m_autoBreite = true;
 };
 

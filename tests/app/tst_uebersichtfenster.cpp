@@ -11,10 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +31,18 @@ class TestUebersichtFenster : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void hoverHebtGanzeZeileHervor();
+    void spaltenPassenZuKopfUndInhalt_data();
+    void spaltenPassenZuKopfUndInhalt();
+    void symbolAnsichtenZeigenGanzeBezeichnungen_data();
+    void symbolAnsichtenZeigenGanzeBezeichnungen();
+    void beschriftungenStehenFrei_data();
+    void beschriftungenStehenFrei();
     void qtTexteSindDeutsch();
 
 private:
@@ -41,6 +54,9 @@ private:
         return w;
     }
     int px(double twips) const { return plattform::twipsZuPixel(twips, m_dpi); }
+    // Entries with these labels (and a few other cells) in a file without master password, logged
+    // in, with the list tab shown.
+    void anmeldenMit(const QList<QByteArray>& bezeichnungen);
 
     QTemporaryDir m_dir;
     std::unique_ptr<plattform::Einstellungen> m_einstellungen;
@@ -51,6 +67,15 @@ private:
     std::unique_ptr<app::UebersichtFenster> m_fenster;
     double m_dpi = 96;
 };
+
+void TestUebersichtFenster::initTestCase()
+{
+    // The program's font, as main sets it: a compact 8-point face.
+    QFont schrift = QApplication::font();
+    schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
+    schrift.setPointSize(8);
+    QApplication::setFont(schrift);
+}
 
 void TestUebersichtFenster::init()
 {
@@ -157,6 +182,221 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::hoverHebtGanzeZeileHervor()
+{
+    m_modell->menueHoverGeklickt();
+    m_modell->cmdLogInLast();
+    m_modell->SSTab = 1;
+    m_modell->anzahlAnzeigen();
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    QAbstractItemModel* m = tabelle->model();
+    auto hervorgehoben = [m](int zeile) {
+        QString s;
+        for (int c = 0; c < 9; ++c)
+            s += m->index(zeile, c).data(Qt::BackgroundRole).isValid() ? u'1' : u'0';
+        return s;
+    };
+    // The mouse over the password cell of one row lights that whole row, and only it.
+    for (int zeile : {1, 0}) {
+        const QPointF stelle = tabelle->visualRect(m->index(zeile, 3)).center();
+        QMouseEvent bewegung(QEvent::MouseMove, stelle, tabelle->viewport()->mapToGlobal(stelle), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tabelle->viewport(), &bewegung);
+        QCOMPARE(hervorgehoben(zeile), u"111111111"_s);
+        QCOMPARE(hervorgehoben(1 - zeile), u"000000000"_s);
+    }
+    m_modell->menueHoverGeklickt();
+    QCOMPARE(hervorgehoben(0), u"000000000"_s);
+}
+
+void TestUebersichtFenster::anmeldenMit(const QList<QByteArray>& bezeichnungen)
+{
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.optionen[5] = 1; // bold rows are wider
+    std::vector<testhilfe::EintragDaten> eintraege;
+    for (const QByteArray& b : bezeichnungen) {
+        testhilfe::EintragDaten e;
+        e.kategorie = "Internet";
+        e.felder = {{0, b}, {2, "max.mustermann"}, {3, "x7Gh2kLq9"}, {5, "https://www.example.org/anmelden"}};
+        eintraege.push_back(e);
+    }
+    QVERIFY(testhilfe::schreiben(m_dir.filePath(u"liste.passwort"_s), testhilfe::datei(kopf, eintraege)));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"liste.passwort"_s));
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_liste->anzahl(), bezeichnungen.size());
+    m_modell->SSTab = 1;
+    m_modell->anzahlAnzeigen();
+    QApplication::processEvents();
+}
+
+void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt_data()
+{
+    QTest::addColumn<bool>("automatisch");
+    QTest::addRow("Automatische Weite: Inhalt und Kopf, höchstens ein Drittel der Liste") << true;
+    QTest::addRow("feste Standardbreite: kein Kopf abgeschnitten") << false;
+}
+
+void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt()
+{
+    QFETCH(bool, automatisch);
+    if (!automatisch)
+        m_modell->autosizeGeklickt();
+    QCOMPARE(m_modell->Autosize, automatisch);
+    anmeldenMit({"Deutsche Rentenversicherung Bund Online-Dienste", "amazon.de", "GitHub"});
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    QHeaderView* kopf = tabelle->horizontalHeader();
+    const int listenBreite = tabelle->viewport()->width();
+    QVERIFY(listenBreite >= px(6720 - 300)); // the default window size
+    for (int s = 0; s < 9; ++s) {
+        QVERIFY2(kopf->sectionSize(s) >= kopf->sectionSizeHint(s), qPrintable(u"Kopf %1 abgeschnitten"_s.arg(s + 1)));
+        if (!automatisch) {
+            QCOMPARE(kopf->sectionSize(s), std::max(px(1000), kopf->sectionSizeHint(s)));
+            continue;
+        }
+        int inhalt = 0;
+        for (int z = 0; z < tabelle->model()->rowCount(); ++z)
+            inhalt = std::max(inhalt, tabelle->sizeHintForIndex(tabelle->model()->index(z, s)).width());
+        if (s == 0)
+            QVERIFY(inhalt > listenBreite / 3); // the long label needs more than the limit
+        if (inhalt <= listenBreite / 3)
+            QVERIFY2(kopf->sectionSize(s) >= inhalt, qPrintable(u"Spalte %1 schneidet ihren Inhalt ab"_s.arg(s + 1)));
+        else
+            QVERIFY2(kopf->sectionSize(s) <= std::max(listenBreite / 3, kopf->sectionSizeHint(s)),
+                     qPrintable(u"Spalte %1 breiter als ein Drittel der Liste"_s.arg(s + 1)));
+    }
+    if (automatisch) // the next two columns stay in view beside the long label
+        QVERIFY(kopf->sectionViewportPosition(2) + kopf->sectionSize(2) <= listenBreite);
+}
+
+void TestUebersichtFenster::symbolAnsichtenZeigenGanzeBezeichnungen_data()
+{
+    QTest::addColumn<int>("ansicht"); // index of the menu item
+    QTest::addRow("Liste") << 1;
+    QTest::addRow("Große Symbole") << 2;
+    QTest::addRow("Kleine Symbole") << 3;
+}
+
+void TestUebersichtFenster::symbolAnsichtenZeigenGanzeBezeichnungen()
+{
+    QFETCH(int, ansicht);
+    const QByteArray zuLang(50, 'W');
+    anmeldenMit({"Leerzeichen im Namen", "amazon.de", "Stadtwerke Musterstadt Kundenportal",
+                 "Deutsche Rentenversicherung Bund", "GitHub", "Kfz-Versicherung Vertragsnummer 12-345678-9", zuLang});
+    m_modell->menueListeGeklickt(ansicht);
+    QApplication::processEvents();
+    QListView* ansichtFenster = m_fenster->listenAnsicht()->symbole();
+    QVERIFY(ansichtFenster->isVisible());
+    // What each label needs, as a plain list view in the same mode and cells measures it.
+    QListView probe;
+    probe.setModel(ansichtFenster->model());
+    probe.setViewMode(ansichtFenster->viewMode());
+    probe.setIconSize(ansichtFenster->iconSize());
+    probe.setWordWrap(ansichtFenster->wordWrap());
+    probe.setGridSize(ansichtFenster->gridSize());
+    probe.setFont(ansichtFenster->font());
+    const int listenBreite = ansichtFenster->viewport()->width();
+    QAbstractItemModel* m = ansichtFenster->model();
+    for (int z = 0; z < m->rowCount(); ++z) {
+        const QModelIndex index = m->index(z, 0);
+        const QRect platz = ansichtFenster->visualRect(index);
+        const QSize bedarf = probe.sizeHintForIndex(index);
+        const QString text = index.data().toString();
+        for (int andere = 0; andere < z; ++andere)
+            QVERIFY2(!platz.intersects(ansichtFenster->visualRect(m->index(andere, 0))), qPrintable(text));
+        if (text == QString::fromLatin1(zuLang)) {
+            QVERIFY2(platz.width() <= listenBreite, "überlange Bezeichnung breiter als die Liste");
+            continue;
+        }
+        QVERIFY2(platz.width() >= bedarf.width() && platz.height() >= bedarf.height(),
+                 qPrintable(u"„%1“ abgeschnitten"_s.arg(text)));
+    }
+}
+
+void TestUebersichtFenster::beschriftungenStehenFrei_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("schrift"); // family at 8 points; empty: the program's font
+    QTest::addRow("deutsch, Schrift des Programms") << u"de_DE"_s << QString();
+    QTest::addRow("C-Locale, Schrift des Programms") << u"C"_s << QString();
+    QTest::addRow("deutsch, DejaVu Sans (wo Liberation Sans fehlt)") << u"de_DE"_s << u"DejaVu Sans"_s;
+    QTest::addRow("C-Locale, Nimbus Sans (mit höheren Zeilen)") << u"C"_s << u"Nimbus Sans"_s;
+}
+
+void TestUebersichtFenster::beschriftungenStehenFrei()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, schrift);
+    const QFont programmSchrift = QApplication::font();
+    const QLocale vorher;
+    auto zurueck = qScopeGuard([&] {
+        QApplication::setFont(programmSchrift);
+        QLocale::setDefault(vorher);
+    });
+    if (!schrift.isEmpty()) {
+        QFont f(schrift);
+        f.setPointSize(8);
+        QApplication::setFont(f);
+    }
+    QLocale::setDefault(QLocale(locale));
+    init(); // the window anew, with this font
+
+    // Long values: a Thursday in September, a long title, the countdown running.
+    m_uhr.zeit = QDateTime(QDate(2027, 9, 30), QTime(23, 58));
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.bezeichnung = "Private Zug\xe4nge der Familie Mustermann und Freunde";
+    kopf.erstellt = 46660.5; // 30.09.2027
+    kopf.datenbankId = 32767;
+    kopf.optionen[0] = 1;
+    kopf.optionen[6] = 1;
+    // A path longer than its label.
+    const QString ordner = m_dir.filePath(u"Passwortdateien der Familie Mustermann/Gemeinsame Zugänge für Haus"_s);
+    QVERIFY(QDir().mkpath(ordner));
+    QVERIFY(testhilfe::schreiben(ordner + u"/t.passwort"_s, testhilfe::datei(kopf, {})));
+    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", ordner));
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    QVERIFY(m_modell->Label_Anmeldung[0].contains(u"2027"_s));
+    if (schrift.isEmpty()) // the program's own font fits the default size
+        QVERIFY(std::abs(m_fenster->aussenBreiteTwips() - app::MinBreite) <= 15);
+
+    for (int seite = 0; seite < 2; ++seite) {
+        m_modell->SSTab = seite;
+        m_modell->anzahlAnzeigen();
+        QApplication::processEvents();
+        QList<QWidget*> steuer;
+        for (QWidget* w : m_fenster->findChildren<QWidget*>()) {
+            if (w->isVisible() &&
+                (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)))
+                steuer << w;
+        }
+        for (QWidget* w : std::as_const(steuer)) {
+            const QString name = w->objectName();
+            const QFontMetrics fm = w->fontMetrics();
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+                QVERIFY2(fm.horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                         qPrintable(u"%1: „%2“ breiter als das Feld"_s.arg(name, l->text())));
+                QVERIFY2(fm.height() <= l->contentsRect().height(), qPrintable(name + u": Text zu hoch"_s));
+            } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
+                QVERIFY2(k->sizeHint().width() <= k->width(), qPrintable(name + u": Text abgeschnitten"_s));
+                const int indikator = k->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, k);
+                QVERIFY2(std::max(fm.height() - 2, indikator) <= k->height(), qPrintable(name + u": zu niedrig"_s));
+            } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+                const int rand = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+                QVERIFY2(fm.horizontalAdvance(QString(b->text()).remove(u'&')) + 2 * rand <= b->width(),
+                         qPrintable(name + u": Text abgeschnitten"_s));
+            }
+            // Nothing overlaps or touches another control of the same container.
+            for (QWidget* andere : std::as_const(steuer)) {
+                if (andere != w && andere->parentWidget() == w->parentWidget())
+                    QVERIFY2(!w->geometry().intersects(andere->geometry()),
+                             qPrintable(u"%1 überdeckt %2"_s.arg(name, andere->objectName())));
+            }
+        }
+    }
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()

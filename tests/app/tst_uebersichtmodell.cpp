@@ -52,6 +52,8 @@ private slots:
     void beendenSpeichertOptionenUndFenster();
     void aenderungEinesAnderenProgrammsBleibtErhalten_data();
     void aenderungEinesAnderenProgrammsBleibtErhalten();
+    void versteckteSpalteUeberstehtBeenden_data();
+    void versteckteSpalteUeberstehtBeenden();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -580,6 +582,47 @@ void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
     sitzung::Zeile noch{u"noch einer"_s};
     QVERIFY(!m_modell->eintragHinzufuegen(noch).neuGeladen);
     QCOMPARE(bezeichnungenAufDerPlatte().size(), danach.size() + 1);
+}
+
+void TestUebersichtModell::versteckteSpalteUeberstehtBeenden_data()
+{
+    QTest::addColumn<QString>("gespeichert"); // roWidth_4 before the first start; empty: none
+    QTest::addColumn<int>("breite");          // of the password column after the next start
+
+    QTest::addRow("nie gespeichert: Standardbreite") << QString() << 1000;
+    QTest::addRow("gespeicherte Breite bleibt") << u"1500"_s << 1500;
+    QTest::addRow("früher gespeicherte 0 gilt als fehlend") << u"0"_s << 1000;
+    QTest::addRow("negative Breite gilt als fehlend") << u"-15"_s << 1000;
+}
+
+void TestUebersichtModell::versteckteSpalteUeberstehtBeenden()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(int, breite);
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    kopf.optionen[6] = 1;
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a")})));
+    alsLetzteDatei(u"test.passwort"_s);
+    if (!gespeichert.isEmpty())
+        QVERIFY(m_einstellungen->schreiben(u"Width", u"roWidth_4", gespeichert));
+
+    // A run with the password column hidden by option 6 ends.
+    m_modell->formLoad(QString());
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_liste->spaltenBreite(3), 0);
+    m_modell->beenden();
+    QCOMPARE(m_einstellungen->lesen(u"Width", u"roWidth_4", QString()), gespeichert);
+
+    // The next start shows the column again, and clearing option 6 brings it back, too.
+    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
+    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    m_modell->formLoad(QString());
+    QCOMPARE(m_liste->spaltenBreite(3), breite);
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_liste->spaltenBreite(3), 0);
+    m_modell->optionGeklickt(6, false);
+    QCOMPARE(m_liste->spaltenBreite(3), breite);
 }
 
 QTEST_GUILESS_MAIN(TestUebersichtModell)

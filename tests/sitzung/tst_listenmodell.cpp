@@ -29,6 +29,8 @@ private slots:
     void hinzufuegenMeldetGenauEineZeile();
     void sortierenNimmtMarkierungUndFarbeMit();
     void markierteEntfernen();
+    void hoverZeileMeldetAlteUndNeueZeile();
+    void laengsteZeilen();
 };
 
 void TestListenModell::modellTester()
@@ -84,6 +86,47 @@ void TestListenModell::markierteEntfernen()
     QCOMPARE(m.zelle(1, 0), u"d"_s);
     QCOMPARE(m.markierteAnzahl(), 0);
     QCOMPARE(m.aktuelleZeile(), -1);
+}
+
+void TestListenModell::hoverZeileMeldetAlteUndNeueZeile()
+{
+    ListenModell m;
+    m.zeilenSetzen({zeile(u"a"_s), zeile(u"b"_s), zeile(u"c"_s)});
+    m.hoverSetzen(true);
+    QSignalSpy geaendert(&m, &QAbstractItemModel::dataChanged);
+    auto gemeldet = [&geaendert] {
+        // Each notice as "first row-last row:first column-last column".
+        QStringList s;
+        for (const QList<QVariant>& a : std::as_const(geaendert)) {
+            const auto von = a.at(0).toModelIndex(), bis = a.at(1).toModelIndex();
+            s << u"%1-%2:%3-%4"_s.arg(von.row()).arg(bis.row()).arg(von.column()).arg(bis.column());
+        }
+        geaendert.clear();
+        return s.join(u' ');
+    };
+    m.hoverZeileSetzen(1);
+    QCOMPARE(gemeldet(), u"1-1:0-8"_s);
+    m.hoverZeileSetzen(2);
+    QCOMPARE(gemeldet(), u"1-1:0-8 2-2:0-8"_s);
+    QVERIFY(m.data(m.index(2, 5), ListenModell::HoverRolle).toBool());
+    QVERIFY(!m.data(m.index(1, 5), ListenModell::HoverRolle).toBool());
+    m.hoverSetzen(false);
+    QCOMPARE(gemeldet(), u"2-2:0-8"_s);
+    QCOMPARE(m.hoverZeile(), -1);
+    m.leeren();
+    m.hoverSetzen(true);
+    QCOMPARE(m.hoverZeile(), -1);
+}
+
+void TestListenModell::laengsteZeilen()
+{
+    ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    m.zeilenSetzen({zeile(u"bb"_s), zeile(u"dddd"_s), zeile(u"a"_s), zeile(u"cc"_s), zeile(u"eeeee"_s)});
+    // Sorted: a, bb, cc, dddd, eeeee. The most characters first; equally long ones in list order.
+    QCOMPARE(m.laengsteZeilen(0, 3), (std::vector<int>{4, 3, 1}));
+    QCOMPARE(m.laengsteZeilen(0, 10), (std::vector<int>{4, 3, 1, 2, 0}));
+    QCOMPARE(m.laengsteZeilen(0, 0), std::vector<int>{});
+    QCOMPARE(m.laengsteZeilen(9, 3), std::vector<int>{});
 }
 
 QTEST_GUILESS_MAIN(TestListenModell)
