@@ -4,6 +4,7 @@
 
 #include "dialoge/eintragspruefung.h"
 #include "dialoge/generator.h"
+#include "dialoge/zugangspruefung.h"
 #include "passwortdatei/format.h"
 #include "passwortdatei/kodierung.h"
 #include "passwortdatei/optionen.h"
@@ -431,48 +432,50 @@ int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& in
 
 // ---- verbs -------------------------------------------------------------------------------
 
+// The answers of the access-data questions: asked on a terminal; from a pipe, each goes on
+// (an empty label stays empty, an empty master password makes the file unprotected).
+dialoge::JaNeinFrage zugangsFrage(Eingabe& eingabe)
+{
+    return [&eingabe](dialoge::Frage frage, const QString& text) {
+        if (eingabe.terminal())
+            return eingabe.frage(text);
+        return frage == dialoge::Frage::OhneKennwort;
+    };
+}
+
+// The new master password, and on a terminal its confirmation; from a pipe the confirmation is
+// the password itself.
+int neuesKennwortLesen(Eingabe& eingabe, const QString& aufforderung, dialoge::Zugangseingabe& z)
+{
+    const auto kennwort = eingabe.passwort(aufforderung);
+    if (!kennwort)
+        return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+    z.kennwort = *kennwort;
+    z.bestaetigung = kennwort->trimmed();
+    if (eingabe.terminal() && !kennwort->isEmpty())
+        z.bestaetigung = eingabe.passwort(u"Bestätigung: "_s).value_or(QString());
+    return Erfolg;
+}
+
 int dbCreate(const Argumente& a, Eingabe& eingabe)
 {
     const QString pfad = a.positionen.at(0);
     if (!a.hat(u"user"_s))
         return falscherAufruf(u"Geben Sie den Benutzernamen mit -u NAME an."_s);
-    const QString name = a.wert(u"user"_s);
-    if (blankTrim(name).isEmpty())
-        return melden(u"Geben Sie einen Benutzernamen Iher Wahl ein."_s);
-    const DatumsFormat format;
-    const QString bezeichnung =
-        a.hat(u"label"_s) ? a.wert(u"label"_s) : u"Passwörter "_s + format.kurz(QDate::currentDate());
-    if (cp1252::zeichenAnzahl(bezeichnung) > 50)
-        return melden(u"Die Bezeichnung der Datei darf höchstens 50 Zeichen lang sein."_s);
-    if (cp1252::zeichenAnzahl(name) > 30)
-        return melden(u"Der Benutzername darf höchstens 30 Zeichen lang sein."_s);
-    for (const auto& [feld, text] : {std::pair{u"Bezeichnung"_s, bezeichnung}, std::pair{u"Benutzername"_s, name}}) {
-        if (const auto fehler = dialoge::zeichenPruefen(feld, text))
-            return melden(*fehler);
-    }
     // A courtesy before asking for the password; the creation itself never replaces a file.
     if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
         return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
 
-    const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
-    if (!kennwort)
-        return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
-    if (cp1252::zeichenAnzahl(*kennwort) > 30)
-        return melden(u"Das Master-Passwort darf höchstens 30 Zeichen lang sein."_s);
-    if (const auto fehler = dialoge::zeichenPruefen(u"Master-Passwort"_s, *kennwort))
-        return melden(*fehler);
-    if (eingabe.terminal()) {
-        if (kennwort->isEmpty() &&
-            !eingabe.frage(
-                u"Wenn Sie kein Master-Passwort eingeben, ist ihre Datei ungeschützt. Wollen Sie fortfahren?"_s))
-            return melden(u"Es wurde keine Datei angelegt."_s);
-        if (!kennwort->isEmpty()) {
-            const auto bestaetigung = eingabe.passwort(u"Bestätigung: "_s);
-            if (!bestaetigung || blankTrim(*kennwort) != *bestaetigung)
-                return melden(u"Ihr Passwörter stimmen nicht überein, wiederholen Sie die Eingabe."_s);
-        }
-    }
-    const Ergebnis e = dateiAnlegen(pfad, {bezeichnung, name, *kennwort, QDateTime::currentDateTime()}, false);
+    dialoge::Zugangseingabe z;
+    z.bezeichnung =
+        a.hat(u"label"_s) ? a.wert(u"label"_s) : u"Passwörter "_s + DatumsFormat().kurz(QDate::currentDate());
+    z.name = a.wert(u"user"_s);
+    if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
+        return status;
+    if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
+        return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
+
+    const Ergebnis e = dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime()}, false);
     if (!e.ok())
         return melden(e.meldung);
     melden(e.meldung, Erfolg);
@@ -641,38 +644,16 @@ int search(const Argumente& a, Eingabe& eingabe)
 int passwd(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
-    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
-    Zugangsdaten d;
-    d.bezeichnung = a.hat(u"label"_s) ? a.wert(u"label"_s) : s.kopf.bezeichnung();
-    d.name = a.hat(u"new-user"_s) ? a.wert(u"new-user"_s) : blankTrim(s.kopf.benutzer().value_or(QString()));
-    d.altesKennwort = s.kennwort;
-    if (blankTrim(d.name).isEmpty())
-        return melden(u"Geben Sie einen Benutzernamen ihrer Wahl ein."_s);
-    const auto neu = eingabe.passwort(u"neues Passwort: "_s);
-    if (!neu)
-        return melden(u"Es wurde kein neues Master-Passwort eingegeben."_s);
-    d.neuesKennwort = *neu;
-    if (eingabe.terminal()) {
-        if (neu->isEmpty() &&
-            !eingabe.frage(
-                u"Wenn Sie kein Kennwort eingeben, ist ihre Passwortdatei ungeschützt. Wollen Sie fortfahren?"_s))
-            return melden(u"Zugangsdaten wurden nicht verändert."_s);
-        const auto bestaetigung =
-            neu->isEmpty() ? std::optional<QString>(QString()) : eingabe.passwort(u"Bestätigung: "_s);
-        if (!bestaetigung || blankTrim(*neu) != *bestaetigung)
-            return melden(u"Ihre Kennwörter stimmen nicht überein, wiederholen Sie die Eingabe."_s);
-    }
-    if (cp1252::zeichenAnzahl(d.bezeichnung) > 50 || cp1252::zeichenAnzahl(d.name) > 30 ||
-        cp1252::zeichenAnzahl(d.neuesKennwort) > 30)
-        return melden(
-            u"Die Bezeichnung darf höchstens 50, Benutzername und Passwort je höchstens 30 Zeichen lang sein."_s);
-    for (const auto& [feld, text] : {std::pair{u"Bezeichnung"_s, d.bezeichnung}, std::pair{u"Benutzername"_s, d.name},
-                                     std::pair{u"neues Passwort"_s, d.neuesKennwort}}) {
-        if (const auto fehler = dialoge::zeichenPruefen(feld, text))
-            return melden(*fehler);
-    }
-    const Ergebnis e = zugangsdatenAendern(s.pfad, d);
+    dialoge::Zugangseingabe z;
+    z.bezeichnung = a.hat(u"label"_s) ? a.wert(u"label"_s) : s.kopf.bezeichnung();
+    z.name = a.hat(u"new-user"_s) ? a.wert(u"new-user"_s) : blankTrim(s.kopf.benutzer().value_or(QString()));
+    if (const int status = neuesKennwortLesen(eingabe, u"neues Passwort: "_s, z); status != Erfolg)
+        return status;
+    if (const auto befund = dialoge::zugangsdatenPruefen(z, zugangsFrage(eingabe)))
+        return melden(befund->meldung.isEmpty() ? u"Zugangsdaten wurden nicht verändert."_s : befund->meldung);
+    const Ergebnis e = zugangsdatenAendern(s.pfad, {z.bezeichnung, z.name, s.kennwort, z.kennwort});
     if (!e.ok())
         return melden(e.meldung);
     melden(e.meldung, Erfolg);
