@@ -267,7 +267,7 @@ void UebersichtModell::einstellungenSpeichern()
 {
     if (txt_DatenbankName.trimmed().isEmpty())
         return;
-    std::array<bool, 11> optionen{};
+    std::array<bool, passwortdatei::OptionenAnzahl> optionen{};
     for (int i = 0; i < Optionen; ++i)
         optionen[std::size_t(i)] = Check_Option[std::size_t(i)].wert;
     const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(aktuellerPfad(), [&] {
@@ -311,7 +311,7 @@ void UebersichtModell::listeFaerben()
     m_liste.alleFaerben([andersfarbig](const sitzung::Zeile& z) {
         if (!andersfarbig)
             return FarbeSchwarz;
-        return z[0] == u"WARNUNG"_s ? FarbeRot : FarbeBlau;
+        return z[passwortdatei::Spalte::Bezeichnung] == u"WARNUNG"_s ? FarbeRot : FarbeBlau;
     });
 }
 

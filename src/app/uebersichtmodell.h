@@ -64,7 +64,7 @@ class UebersichtModell final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int Optionen = 11;
+    static constexpr int Optionen = passwortdatei::OptionenAnzahl;
     static constexpr int Befehle = 8;
 
     UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, plattform::Uhr& uhr,

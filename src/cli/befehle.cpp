@@ -123,7 +123,7 @@ std::vector<int> zeilenMitBezeichnung(const Sitzung& s, const QString& bezeichnu
     std::vector<int> treffer;
     const QString gesucht = blankTrim(bezeichnung).toUpper();
     for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
-        if (s.zeilen[i][0].toUpper() == gesucht)
+        if (s.zeilen[i][Spalte::Bezeichnung].toUpper() == gesucht)
             treffer.push_back(int(i));
     }
     return treffer;
@@ -165,32 +165,32 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
 }
 
 // The column headers as UTF-8 JSON keys, once.
-const std::array<QByteArray, 9>& jsonSchluessel()
+const std::array<QByteArray, SpaltenAnzahl>& jsonSchluessel()
 {
-    static const std::array<QByteArray, 9> schluessel = [] {
-        std::array<QByteArray, 9> k;
-        for (int i = 0; i < 9; ++i)
-            k[i] = spaltenUeberschrift(i).toUtf8();
+    static const std::array<QByteArray, SpaltenAnzahl> schluessel = [] {
+        std::array<QByteArray, SpaltenAnzahl> k;
+        for (int i = 0; i < SpaltenAnzahl; ++i)
+            k[std::size_t(i)] = spaltenUeberschrift(i).toUtf8();
         return k;
     }();
     return schluessel;
 }
 
-void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, 9>& z, bool passwortZeigen,
+void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, SpaltenAnzahl>& z, bool passwortZeigen,
                   const char* einzug)
 {
     aus.roh(einzug).roh("{\n").roh(einzug).roh("    \"Nr\": ").zahl(nummer);
-    for (int i = 0; i < 9; ++i) {
-        aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[i].constData()).roh("\": ");
-        aus.json(i == 3 && !passwortZeigen ? QStringView(Geschuetzt) : z[std::size_t(i)]);
+    for (int i = 0; i < SpaltenAnzahl; ++i) {
+        aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[std::size_t(i)].constData()).roh("\": ");
+        aus.json(i == nr(Spalte::Passwort) && !passwortZeigen ? QStringView(Geschuetzt) : z[std::size_t(i)]);
     }
     aus.roh('\n').roh(einzug).roh('}');
 }
 
-std::array<QStringView, 9> ansicht(const Zeile& z)
+std::array<QStringView, SpaltenAnzahl> ansicht(const Zeile& z)
 {
-    std::array<QStringView, 9> a;
-    for (std::size_t i = 0; i < 9; ++i)
+    std::array<QStringView, SpaltenAnzahl> a;
+    for (std::size_t i = 0; i < a.size(); ++i)
         a[i] = z[i];
     return a;
 }
@@ -209,14 +209,17 @@ public:
             m_aus.roh(m_anzahl == 0 ? "[]\n" : "\n]\n");
     }
 
-    void zeile(int nummer, const std::array<QStringView, 9>& z)
+    void zeile(int nummer, const std::array<QStringView, SpaltenAnzahl>& z)
     {
         if (m_json) {
             m_aus.roh(m_anzahl == 0 ? "[\n" : ",\n");
             zeileAlsJson(m_aus, nummer, z, m_zeigen, "    ");
         } else {
-            m_aus.zahl(nummer).roh('\t').text(z[0]).roh('\t').text(z[1]).roh('\t').text(z[2]).roh('\t');
-            m_aus.text(z[5]).roh('\t').text(z[8]).roh('\n');
+            m_aus.zahl(nummer);
+            for (Spalte s : {Spalte::Bezeichnung, Spalte::Kategorie, Spalte::Benutzername, Spalte::Webseite,
+                             Spalte::Datum})
+                m_aus.roh('\t').text(z[std::size_t(nr(s))]);
+            m_aus.roh('\n');
         }
         ++m_anzahl;
     }
@@ -260,8 +263,13 @@ struct FeldWert
     QString option;
     int spalte;
 };
-const FeldWert FeldOptionen[] = {{u"label"_s, 0}, {u"category"_s, 1}, {u"username"_s, 2}, {u"customer-number"_s, 4},
-                                 {u"url"_s, 5},   {u"email"_s, 6},    {u"notes"_s, 7}};
+const FeldWert FeldOptionen[] = {{u"label"_s, nr(Spalte::Bezeichnung)},
+                                 {u"category"_s, nr(Spalte::Kategorie)},
+                                 {u"username"_s, nr(Spalte::Benutzername)},
+                                 {u"customer-number"_s, nr(Spalte::Kundennummer)},
+                                 {u"url"_s, nr(Spalte::Webseite)},
+                                 {u"email"_s, nr(Spalte::Email)},
+                                 {u"notes"_s, nr(Spalte::Sonstiges)}};
 
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
 {
@@ -316,17 +324,17 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         return status;
     for (const FeldWert& f : FeldOptionen) {
         if (werte.contains(f.option))
-            z[f.spalte] = f.spalte == 1 ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
+            z[f.spalte] = f.spalte == nr(Spalte::Kategorie) ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
     }
     if ((a.hat(u"password"_s) || werte.contains(u"password"_s)) && a.hat(u"generate"_s))
         return falscherAufruf(u"-p und --generate schließen einander aus."_s);
     if (a.hat(u"felder-von-stdin"_s) && werte.contains(u"password"_s)) {
-        z[3] = blankTrim(werte.value(u"password"_s));
+        z[Spalte::Passwort] = blankTrim(werte.value(u"password"_s));
     } else if (a.hat(u"password"_s)) {
         const auto passwort = eingabe.passwort(u"Passwort des Eintrags: "_s);
         if (!passwort)
             return melden(u"Es wurde kein Passwort für den Eintrag eingegeben."_s);
-        z[3] = blankTrim(*passwort);
+        z[Spalte::Passwort] = blankTrim(*passwort);
     } else if (a.hat(u"generate"_s)) {
         dialoge::Zeichenklassen klassen;
         int laenge = 4;
@@ -335,16 +343,18 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         if (klassen.keine())
             return melden(dialoge::keineZeichenklasseMeldung());
         plattform::SystemZufall zufall;
-        z[3] = dialoge::passwortErzeugen(klassen, laenge, zufall);
+        z[Spalte::Passwort] = dialoge::passwortErzeugen(klassen, laenge, zufall);
     }
-    if (const auto fehler = dialoge::eintragPruefen(z[0], z[1]))
+    if (const auto fehler = dialoge::eintragPruefen(z[Spalte::Bezeichnung], z[Spalte::Kategorie]))
         return melden(*fehler);
-    for (int spalte = 0; spalte < 8; ++spalte) {
+    for (int spalte = 0; spalte < nr(Spalte::Datum); ++spalte) {
         if (const auto fehler = dialoge::zeichenPruefen(spaltenUeberschrift(spalte), z[spalte]))
             return melden(*fehler);
     }
-    z[0] = blankTrim(z[0]);
-    for (int spalte : {0, 2, 3, 4, 5, 6, 7}) {
+    z[Spalte::Bezeichnung] = blankTrim(z[Spalte::Bezeichnung]);
+    for (int spalte = 0; spalte < nr(Spalte::Datum); ++spalte) {
+        if (spalte == nr(Spalte::Kategorie)) // checked with the editor's own message above
+            continue;
         const qsizetype laenge = cp1252::zeichenAnzahl(z[spalte]);
         const int kapazitaet = format::zellKapazitaet(spalte);
         if (laenge > kapazitaet)
@@ -507,7 +517,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     text += u"Geschützt:                 %1\n"_s.arg(s.geschuetzt ? u"ja"_s : u"nein (ungeschützt)"_s);
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
-    for (int i = 0; i < format::OptionenGenutzt; ++i)
+    for (int i = 0; i < OptionenAnzahl; ++i)
         text +=
             u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
     ausgabe(text);
@@ -535,9 +545,10 @@ int show(const Argumente& a, Eingabe& eingabe)
         aus.roh('\n');
         return Erfolg;
     }
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < SpaltenAnzahl; ++i) {
         aus.text(QString(spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
-        aus.text(i == 3 && !zeigen ? QStringView(Geschuetzt) : QStringView(z[i])).roh('\n');
+        aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));
+        aus.roh('\n');
     }
     return Erfolg;
 }
@@ -552,8 +563,8 @@ int add(const Argumente& a, Eingabe& eingabe)
     Zeile z;
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
-    if (dialoge::bezeichnungVorhanden(s.zeilen, z[0]) && !a.hat(u"force"_s)) {
-        const QString frage = dialoge::doppelteBezeichnungFrage(z[0]);
+    if (dialoge::bezeichnungVorhanden(s.zeilen, z[Spalte::Bezeichnung]) && !a.hat(u"force"_s)) {
+        const QString frage = dialoge::doppelteBezeichnungFrage(z[Spalte::Bezeichnung]);
         if (!eingabe.terminal())
             return melden(frage.section(u'\r', 0, 0) + u" Mit --force wird der Eintrag trotzdem hinzugefügt."_s);
         if (!eingabe.frage(frage.section(u'\r', 0, 0) + u'\n' + frage.section(u'\r', 1)))
@@ -567,7 +578,7 @@ int add(const Argumente& a, Eingabe& eingabe)
             zeilen.push_back(z);
             return true;
         },
-        u"Eintrag „%1“ hinzugefügt."_s.arg(sicher(z[0])));
+        u"Eintrag „%1“ hinzugefügt."_s.arg(sicher(z[Spalte::Bezeichnung])));
 }
 
 int edit(const Argumente& a, Eingabe& eingabe)
@@ -589,13 +600,13 @@ int edit(const Argumente& a, Eingabe& eingabe)
         [&](std::vector<Zeile>& zeilen, QString& meldung) {
             const int i = gleicheZeile(zeilen, alt);
             if (i < 0) {
-                meldung = verschwundenMeldung(alt[0]);
+                meldung = verschwundenMeldung(alt[Spalte::Bezeichnung]);
                 return false;
             }
             zeilen[std::size_t(i)] = z;
             return true;
         },
-        u"Eintrag „%1“ geändert."_s.arg(sicher(z[0])));
+        u"Eintrag „%1“ geändert."_s.arg(sicher(z[Spalte::Bezeichnung])));
 }
 
 int rm(const Argumente& a, Eingabe& eingabe)
@@ -610,13 +621,13 @@ int rm(const Argumente& a, Eingabe& eingabe)
         [&](std::vector<Zeile>& zeilen, QString& meldung) {
             const int i = gleicheZeile(zeilen, alt);
             if (i < 0) {
-                meldung = verschwundenMeldung(alt[0]);
+                meldung = verschwundenMeldung(alt[Spalte::Bezeichnung]);
                 return false;
             }
             zeilen.erase(zeilen.begin() + i);
             return true;
         },
-        u"Eintrag „%1“ gelöscht."_s.arg(sicher(alt[0])));
+        u"Eintrag „%1“ gelöscht."_s.arg(sicher(alt[Spalte::Bezeichnung])));
 }
 
 int search(const Argumente& a, Eingabe& eingabe)

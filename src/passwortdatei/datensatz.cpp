@@ -232,7 +232,7 @@ const std::int16_t* Datensatz::codes(Feld feld) const
 void Zeile::datumSetzen(QDate tag, const QString& text)
 {
     datum = datumsWert(tag);
-    zellen[8] = text;
+    (*this)[Spalte::Datum] = text;
 }
 
 Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehler)
@@ -241,9 +241,9 @@ Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehl
     zeile.datum = satz.Datum;
     for (Feld feld : AlleFelder)
         zeile[feldInfo(feld).spalte] = feldDekodieren(feld, satz.codes(feld), fehler);
-    zeile[1] = blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
+    zeile[Spalte::Kategorie] = blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
     if (const auto tag = tagAusWert(satz.Datum))
-        zeile[8] = format.zelle(*tag);
+        zeile[Spalte::Datum] = format.zelle(*tag);
     else
         fehler = true;
     return zeile;
@@ -269,11 +269,11 @@ KodierFehler zeileKodieren(const Zeile& zeile, std::int16_t datenbankId, char* z
         for (int i = 0; i < info.stellen; ++i)
             int16Schreiben(z + info.position + 2 * i, codes[i]);
     }
-    if (const char32_t fremd = cp1252::erstesFremdesZeichen(zeile[1]))
-        return {1, false, fremd};
+    if (const char32_t fremd = cp1252::erstesFremdesZeichen(zeile[Spalte::Kategorie]))
+        return {nr(Spalte::Kategorie), false, fremd};
     int16Schreiben(z + satz::DatenbankID, datenbankId);
     datumSchreiben(z + satz::Datum, zeile.datum);
-    const QByteArray kategorie = textFeld(zeile[1], satz::KategorieLaenge);
+    const QByteArray kategorie = textFeld(zeile[Spalte::Kategorie], satz::KategorieLaenge);
     std::memcpy(z + satz::Kategorie, kategorie.constData(), satz::KategorieLaenge);
     for (int reserve : {satz::Reserve1, satz::Reserve2, satz::Reserve3, satz::Reserve4, satz::Reserve5, satz::Reserve6})
         int16Schreiben(z + reserve, 0);

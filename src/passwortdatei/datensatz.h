@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kodierung.h"
+#include "spalte.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -27,7 +28,7 @@ class DatumsFormat;
 // back unchanged.
 struct Zeile
 {
-    std::array<QString, 9> zellen;
+    std::array<QString, SpaltenAnzahl> zellen;
     double datum = 0.0; // days since 30.12.1899, as stored
     QByteArray fremd;   // the slot as on disk (filler and record) of a foreign or tampered record
 
@@ -35,16 +36,18 @@ struct Zeile
     // The cells in column order (at most nine; missing ones stay empty), day 0.
     Zeile(std::initializer_list<QString> texte)
     {
-        std::copy_n(texte.begin(), std::min<std::size_t>(texte.size(), 9), zellen.begin());
+        std::copy_n(texte.begin(), std::min<std::size_t>(texte.size(), SpaltenAnzahl), zellen.begin());
     }
 
     QString& operator[](std::size_t spalte) { return zellen[spalte]; }
     const QString& operator[](std::size_t spalte) const { return zellen[spalte]; }
+    QString& operator[](Spalte spalte) { return zellen[std::size_t(nr(spalte))]; }
+    const QString& operator[](Spalte spalte) const { return zellen[std::size_t(nr(spalte))]; }
     auto begin() { return zellen.begin(); }
     auto end() { return zellen.end(); }
     auto begin() const { return zellen.begin(); }
     auto end() const { return zellen.end(); }
-    static constexpr std::size_t size() { return 9; }
+    static constexpr std::size_t size() { return SpaltenAnzahl; }
 
     bool istFremd() const { return !fremd.isEmpty(); }
     // Sets the day and the text the list shows for it.

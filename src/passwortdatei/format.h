@@ -3,6 +3,8 @@
 // docs/dateiformat.md describes the same layout for readers outside this program.
 #pragma once
 
+#include "spalte.h"
+
 #include <cstdint>
 
 namespace passwortdatei::format {
@@ -65,13 +67,10 @@ inline constexpr int K_Sonstiges = 1213;
 inline constexpr int F_Kennwort = 7;
 inline constexpr int F_Benutzer = 5;
 
-inline constexpr int OptionenGenutzt = 11; // Check_Option 0..10
-inline constexpr int Spalten = 9;
-
 // Cell capacities of the entry table (columns 1..9, 0-based here).
 inline constexpr int zellKapazitaet(int spalte0)
 {
-    return spalte0 == 1 ? 15 : spalte0 == 7 ? 150 : 50;
+    return spalte0 == nr(Spalte::Kategorie) ? 15 : spalte0 == nr(Spalte::Sonstiges) ? 150 : 50;
 }
 
 } // namespace passwortdatei::format

@@ -1,6 +1,8 @@
 // Captions of the eleven per-file options (Check_Option 0..10) kept in the header's Optionen.
 #pragma once
 
+#include "spalte.h"
+
 #include <QString>
 
 namespace passwortdatei {
@@ -41,7 +43,7 @@ inline QString spaltenUeberschrift(int spalte)
     static const char16_t* const namen[] = {u"Bezeichnung",       u"Kategorie",    u"Benutzername",
                                             u"Passwort",          u"Kundennummer", u"Webseite",
                                             u"hinterlegte Email", u"sonstiges",    u"letzte Änderung"};
-    return spalte >= 0 && spalte < 9 ? QString::fromUtf16(namen[spalte]) : QString();
+    return spalte >= 0 && spalte < SpaltenAnzahl ? QString::fromUtf16(namen[spalte]) : QString();
 }
 
 } // namespace passwortdatei

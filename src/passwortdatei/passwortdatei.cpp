@@ -311,12 +311,12 @@ Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, co
 
     const Zeile warnung = manipulierteZeile();
     ZeilenAnsicht fremd;
-    for (std::size_t i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < fremd.zellen.size(); ++i)
         fremd.zellen[i] = warnung[i];
     fremd.fremd = true;
 
     // One buffer per cell; the date texts repeat, so each day is formatted once.
-    std::array<std::array<char16_t, 150>, 9> puffer{};
+    std::array<std::array<char16_t, 150>, SpaltenAnzahl> puffer{};
     QHash<qint64, QString> datumsTexte;
     QByteArray lesePuffer;
     quint64 unbenutzt = 0;
@@ -344,13 +344,13 @@ Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, co
                 while (ende > anfang && kategorie[ende - 1] == ' ')
                     --ende;
                 for (qsizetype i = anfang; i < ende; ++i)
-                    puffer[1][std::size_t(i - anfang)] = cp1252::zeichen(static_cast<std::uint8_t>(kategorie[i]));
-                zeile.zellen[1] = QStringView(puffer[1].data(), ende - anfang);
+                    puffer[nr(Spalte::Kategorie)][std::size_t(i - anfang)] = cp1252::zeichen(static_cast<std::uint8_t>(kategorie[i]));
+                zeile.zellen[nr(Spalte::Kategorie)] = QStringView(puffer[nr(Spalte::Kategorie)].data(), ende - anfang);
                 if (const auto tag = tagAusWert(satz.Datum)) {
                     auto text = datumsTexte.constFind(tag->toJulianDay());
                     if (text == datumsTexte.constEnd())
                         text = datumsTexte.insert(tag->toJulianDay(), format.zelle(*tag));
-                    zeile.zellen[8] = *text;
+                    zeile.zellen[nr(Spalte::Datum)] = *text;
                 } else {
                     fehler = true;
                 }
@@ -470,7 +470,7 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
     return schreibFehler(fehler);
 }
 
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>& optionen,
+Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
                                 const QString& autoLogoutText)
 {
     plattform::DateiSperre sperre(pfad);
@@ -480,7 +480,7 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>&
     if (!g.ergebnis.ok())
         return g.ergebnis;
     Kopfsatz kopf = g.kopf;
-    for (int i = 0; i < OptionenGenutzt; ++i)
+    for (int i = 0; i < OptionenAnzahl; ++i)
         kopf.Optionen[i] = optionen[i] ? 1 : 0;
 
     QString minutenFehler;

@@ -115,7 +115,7 @@ Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat
 // during the call that receives them.
 struct ZeilenAnsicht
 {
-    std::array<QStringView, 9> zellen;
+    std::array<QStringView, SpaltenAnzahl> zellen;
     bool fremd = false; // the tampered row
 };
 
@@ -151,7 +151,7 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
 
 // EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
 // text that is no whole number from -32768 to 32767 keeps the stored minutes (Status::Teilweise).
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, 11>& optionen,
+Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
                                 const QString& autoLogoutText);
 
 struct Zugangsdaten

@@ -116,9 +116,9 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
     return reihenfolge;
 }
 
-bool Eintragsliste::passt(const std::array<QStringView, 9>& zellen, QStringView begriff, int spalte1)
+bool Eintragsliste::passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff, int spalte1)
 {
-    if (spalte1 >= 1 && spalte1 <= 9)
+    if (spalte1 >= 1 && spalte1 <= passwortdatei::SpaltenAnzahl)
         return zellen[std::size_t(spalte1 - 1)].contains(begriff, Qt::CaseInsensitive);
     for (QStringView zelle : zellen) {
         if (zelle.contains(begriff, Qt::CaseInsensitive))
@@ -129,8 +129,8 @@ bool Eintragsliste::passt(const std::array<QStringView, 9>& zellen, QStringView 
 
 bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
 {
-    std::array<QStringView, 9> zellen;
-    for (std::size_t i = 0; i < 9; ++i)
+    std::array<QStringView, passwortdatei::SpaltenAnzahl> zellen;
+    for (std::size_t i = 0; i < zellen.size(); ++i)
         zellen[i] = z[i];
     return passt(zellen, begriff, spalte1);
 }

@@ -19,7 +19,7 @@ using passwortdatei::Zeile;
 class Eintragsliste final
 {
 public:
-    static constexpr int DatumsSpalte = 8; // 0-based column "letzte Änderung"
+    static constexpr int DatumsSpalte = passwortdatei::nr(passwortdatei::Spalte::Datum);
 
     explicit Eintragsliste(const QLocale& locale = QLocale());
 
@@ -56,7 +56,7 @@ public:
 
     // The match rule of finden for one row.
     static bool passt(const Zeile& zeile, QStringView begriff, int spalte1);
-    static bool passt(const std::array<QStringView, 9>& zellen, QStringView begriff, int spalte1);
+    static bool passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff, int spalte1);
 
 private:
     int vergleichen(const Zeile& a, const Zeile& b) const;

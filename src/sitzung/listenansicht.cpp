@@ -295,7 +295,7 @@ void ListenAnsicht::breitenAnwenden()
     m_synchron = true;
     QHeaderView* kopf = m_tabelle->horizontalHeader();
     const bool automatisch = m_modell.automatischeBreite() && m_modell.ansicht() == ListenModell::Details;
-    for (int s = 0; s < 9; ++s) {
+    for (int s = 0; s < passwortdatei::SpaltenAnzahl; ++s) {
         // A column the program has hidden (width 0, the password column under option 6) stays so.
         int breite = plattform::twipsZuPixel(m_modell.spaltenBreite(s), m_dpi);
         if (breite > 0 && automatisch)

@@ -16,7 +16,7 @@ int ListenModell::rowCount(const QModelIndex& parent) const
 
 int ListenModell::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 9;
+    return parent.isValid() ? 0 : passwortdatei::SpaltenAnzahl;
 }
 
 QVariant ListenModell::data(const QModelIndex& index, int rolle) const
@@ -50,7 +50,7 @@ QVariant ListenModell::headerData(int abschnitt, Qt::Orientation richtung, int r
 
 void ListenModell::sort(int spalte, Qt::SortOrder ordnung)
 {
-    if (spalte < 0 || spalte > 8)
+    if (spalte < 0 || spalte >= passwortdatei::SpaltenAnzahl)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList alt = persistentIndexList();
@@ -127,7 +127,7 @@ int ListenModell::zeileErsetzen(int zeile, Zeile neu)
     if (warAktuell)
         m_aktuell = stelle;
     markierungZaehlen();
-    emit dataChanged(index(stelle, 0), index(stelle, 8));
+    emit dataChanged(index(stelle, 0), index(stelle, passwortdatei::SpaltenAnzahl - 1));
     return stelle;
 }
 
@@ -256,7 +256,7 @@ void ListenModell::alleFaerben(const std::function<int(const Zeile&)>& farbeVon)
 
 void ListenModell::spaltenBreiteSetzen(int spalte, int twips)
 {
-    if (spalte < 0 || spalte > 8)
+    if (spalte < 0 || spalte >= passwortdatei::SpaltenAnzahl)
         return;
     m_breiten[std::size_t(spalte)] = std::max(0, twips);
     emit darstellungGeaendert();
@@ -264,7 +264,7 @@ void ListenModell::spaltenBreiteSetzen(int spalte, int twips)
 
 std::vector<int> ListenModell::laengsteZeilen(int spalte, int anzahl) const
 {
-    if (spalte < 0 || spalte > 8 || anzahl <= 0)
+    if (spalte < 0 || spalte >= passwortdatei::SpaltenAnzahl || anzahl <= 0)
         return {};
     std::vector<int> zeilen(std::size_t(this->anzahl()));
     std::iota(zeilen.begin(), zeilen.end(), 0);
