@@ -31,7 +31,7 @@ QString sperrDatei()
 
 int main(int argc, char* argv[])
 {
-    plattform::speicherabbilderVerhindern();
+    plattform::prozessAbsichern();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(u"1.3.12"_s);

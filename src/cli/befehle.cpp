@@ -216,8 +216,8 @@ public:
             zeileAlsJson(m_aus, nummer, z, m_zeigen, "    ");
         } else {
             m_aus.zahl(nummer);
-            for (Spalte s : {Spalte::Bezeichnung, Spalte::Kategorie, Spalte::Benutzername, Spalte::Webseite,
-                             Spalte::Datum})
+            for (Spalte s :
+                 {Spalte::Bezeichnung, Spalte::Kategorie, Spalte::Benutzername, Spalte::Webseite, Spalte::Datum})
                 m_aus.roh('\t').text(z[std::size_t(nr(s))]);
             m_aus.roh('\n');
         }
@@ -263,13 +263,11 @@ struct FeldWert
     QString option;
     int spalte;
 };
-const FeldWert FeldOptionen[] = {{u"label"_s, nr(Spalte::Bezeichnung)},
-                                 {u"category"_s, nr(Spalte::Kategorie)},
-                                 {u"username"_s, nr(Spalte::Benutzername)},
-                                 {u"customer-number"_s, nr(Spalte::Kundennummer)},
-                                 {u"url"_s, nr(Spalte::Webseite)},
-                                 {u"email"_s, nr(Spalte::Email)},
-                                 {u"notes"_s, nr(Spalte::Sonstiges)}};
+const FeldWert FeldOptionen[] = {
+    {u"label"_s, nr(Spalte::Bezeichnung)},     {u"category"_s, nr(Spalte::Kategorie)},
+    {u"username"_s, nr(Spalte::Benutzername)}, {u"customer-number"_s, nr(Spalte::Kundennummer)},
+    {u"url"_s, nr(Spalte::Webseite)},          {u"email"_s, nr(Spalte::Email)},
+    {u"notes"_s, nr(Spalte::Sonstiges)}};
 
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
 {
@@ -299,16 +297,22 @@ int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>
     for (const FeldWert& f : FeldOptionen)
         namen << f.option;
     namen << u"password"_s;
+    QStringList gelesen;
     while (const auto zeile = eingabe.zeile(QString())) {
         if (zeile->trimmed().isEmpty())
             continue;
         const qsizetype gleich = zeile->indexOf(u'=');
         const QString name = zeile->left(gleich).trimmed();
+        if (gleich >= 0 && gelesen.contains(name))
+            return falscherAufruf(u"Das Feld „%1“ steht mehrmals in der Standardeingabe."_s.arg(name));
+        if (zeile->contains(QChar(u'\0')))
+            return falscherAufruf(u"Die Standardeingabe enthält ein Nullzeichen; es wurde nichts gespeichert."_s);
         if (gleich < 0 || !namen.contains(name))
             return falscherAufruf(
                 u"Die Zeile „%1“ der Standardeingabe ist kein Feld; erwartet wird NAME=Wert mit "
                 u"NAME aus: %2."_s.arg(sicher(zeile->left(gleich < 0 ? 40 : gleich)), namen.join(u", "_s)));
         werte.insert(name, zeile->mid(gleich + 1));
+        gelesen << name;
     }
     return Erfolg;
 }
@@ -324,7 +328,8 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         return status;
     for (const FeldWert& f : FeldOptionen) {
         if (werte.contains(f.option))
-            z[f.spalte] = f.spalte == nr(Spalte::Kategorie) ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
+            z[f.spalte] =
+                f.spalte == nr(Spalte::Kategorie) ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
     }
     if ((a.hat(u"password"_s) || werte.contains(u"password"_s)) && a.hat(u"generate"_s))
         return falscherAufruf(u"-p und --generate schließen einander aus."_s);
@@ -564,7 +569,7 @@ int add(const Argumente& a, Eingabe& eingabe)
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
     if (dialoge::bezeichnungVorhanden(s.zeilen, z[Spalte::Bezeichnung]) && !a.hat(u"force"_s)) {
-        const QString frage = dialoge::doppelteBezeichnungFrage(z[Spalte::Bezeichnung]);
+        const QString frage = dialoge::doppelteBezeichnungFrage(sicher(z[Spalte::Bezeichnung]));
         if (!eingabe.terminal())
             return melden(frage.section(u'\r', 0, 0) + u" Mit --force wird der Eintrag trotzdem hinzugefügt."_s);
         if (!eingabe.frage(frage.section(u'\r', 0, 0) + u'\n' + frage.section(u'\r', 1)))
@@ -698,6 +703,13 @@ int ausfuehren(const Argumente& a, Eingabe& eingabe)
     }
     if (!a.fehler.isEmpty())
         return falscherAufruf(a.fehler);
+    // A file name that is not valid UTF-8 arrives with replacement characters: it would name
+    // another file than the one meant.
+    if (a.verb != u"generate"_s && !a.positionen.isEmpty() &&
+        a.positionen.front().contains(QChar::ReplacementCharacter))
+        return melden(
+            u"Der Dateiname „%1“ ist kein gültiges UTF-8; diese Datei kann nicht sicher geöffnet werden."_s.arg(
+                sicher(a.positionen.front())));
 
     using Befehl = int (*)(const Argumente&, Eingabe&);
     static const QHash<QString, Befehl> befehle = {{u"db-create"_s, dbCreate},

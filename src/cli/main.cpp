@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[])
 {
-    plattform::speicherabbilderVerhindern();
+    plattform::prozessAbsichern();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tresoria-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3.12"));

@@ -241,7 +241,8 @@ Zeile zeileAusSatz(const Datensatz& satz, const DatumsFormat& format, bool& fehl
     zeile.datum = satz.Datum;
     for (Feld feld : AlleFelder)
         zeile[feldInfo(feld).spalte] = feldDekodieren(feld, satz.codes(feld), fehler);
-    zeile[Spalte::Kategorie] = blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
+    zeile[Spalte::Kategorie] =
+        blankTrim(cp1252::dekodieren(QByteArrayView(satz.Kategorie.data(), satz::KategorieLaenge)));
     if (const auto tag = tagAusWert(satz.Datum))
         zeile[Spalte::Datum] = format.zelle(*tag);
     else

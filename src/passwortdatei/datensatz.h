@@ -31,6 +31,9 @@ struct Zeile
     std::array<QString, SpaltenAnzahl> zellen;
     double datum = 0.0; // days since 30.12.1899, as stored
     QByteArray fremd;   // the slot as on disk (filler and record) of a foreign or tampered record
+    // The slot as read, for a row of this file that did not decode without loss (a damaged code, a
+    // date that is none): while its cells stay as shown, a save writes these bytes back.
+    QByteArray roh;
 
     Zeile() = default;
     // The cells in column order (at most nine; missing ones stay empty), day 0.

@@ -60,14 +60,27 @@ QString nichtErstellt(const QString& systemText)
 }
 QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen)
 {
-    return u"Im Feld „%1“ steht das Zeichen „%2“, das eine Passwortdatei nicht speichern kann. Bitte ersetzen "
-           u"Sie es; es wurde nichts gespeichert."_s.arg(feld, QString::fromUcs4(&zeichen, 1));
+    // A control or formatting character (a direction override, say) is named by its code only.
+    const QString code = u"U+%1"_s.arg(uint(zeichen), 4, 16, QChar(u'0')).toUpper();
+    const int art = QChar::category(zeichen);
+    const bool sichtbar = art != QChar::Other_Control && art != QChar::Other_Format && art != QChar::Other_Surrogate &&
+                          art != QChar::Separator_Line && art != QChar::Separator_Paragraph;
+    const QString zeichenText = sichtbar ? u"„%1“ (%2)"_s.arg(QString::fromUcs4(&zeichen, 1), code) : code;
+    return u"Im Feld „%1“ steht das Zeichen %2, das eine Passwortdatei nicht speichern kann. Bitte ersetzen Sie es; "
+           u"es wurde nichts gespeichert."_s.arg(feld, zeichenText);
 }
 } // namespace meldung
 
 QString anzeigePfad(const QString& pfad)
 {
-    return QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath());
+    // Control characters in a file name are shown escaped, so a name cannot fake message lines.
+    QString text = QDir::toNativeSeparators(plattform::ordnerAufloesen(pfad));
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t z = text[i].unicode();
+        if (z < 0x20 || (z >= 0x7F && z <= 0x9F))
+            text.replace(i, 1, u"\\x%1"_s.arg(int(z), 2, 16, QChar(u'0')));
+    }
+    return text;
 }
 
 namespace {
@@ -182,6 +195,22 @@ Dateistand standBeginnen(const LeseDatei& datei, const QByteArray& kopfBytes)
     return stand;
 }
 
+// A row that did not decode without loss still shows what its kept slot holds: its cells (the
+// date cell is display text, the day value counts) and its day, bit for bit.
+bool unveraendert(const Zeile& zeile)
+{
+    if (zeile.roh.size() != SlotLaenge)
+        return false;
+    bool fehler = false;
+    static const DatumsFormat format;
+    const Zeile gelesen = zeileAusSatz(Datensatz::lesen(zeile.roh.constData() + FuellLaenge), format, fehler);
+    for (int s = 0; s < nr(Spalte::Datum); ++s) {
+        if (gelesen[std::size_t(s)] != zeile[std::size_t(s)])
+            return false;
+    }
+    return std::memcmp(&gelesen.datum, &zeile.datum, sizeof zeile.datum) == 0;
+}
+
 // Bytes after the last whole slot (none for a file of header and whole slots).
 qint64 restLaenge(qint64 groesse)
 {
@@ -279,8 +308,10 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
             if (satz.DatenbankID == datenbankId) {
                 bool fehler = false;
                 ladung.zeilen.push_back(zeileAusSatz(satz, format, fehler));
-                if (fehler)
+                if (fehler) {
+                    ladung.zeilen.back().roh = QByteArray(slot, SlotLaenge);
                     ladung.fehlerfrei = false;
+                }
             } else {
                 ladung.zeilen.push_back(manipulierteZeile(QByteArray(slot, SlotLaenge)));
                 ++ladung.manipuliert;
@@ -344,7 +375,8 @@ Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, co
                 while (ende > anfang && kategorie[ende - 1] == ' ')
                     --ende;
                 for (qsizetype i = anfang; i < ende; ++i)
-                    puffer[nr(Spalte::Kategorie)][std::size_t(i - anfang)] = cp1252::zeichen(static_cast<std::uint8_t>(kategorie[i]));
+                    puffer[nr(Spalte::Kategorie)][std::size_t(i - anfang)] =
+                        cp1252::zeichen(static_cast<std::uint8_t>(kategorie[i]));
                 zeile.zellen[nr(Spalte::Kategorie)] = QStringView(puffer[nr(Spalte::Kategorie)].data(), ende - anfang);
                 if (const auto tag = tagAusWert(satz.Datum)) {
                     auto text = datumsTexte.constFind(tag->toJulianDay());
@@ -433,6 +465,11 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
             if (!schreiber.schreiben(kopfBytes))
                 return false;
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
+                if (!zeilen[i].roh.isEmpty() && unveraendert(zeilen[i])) {
+                    if (!schreiber.schreiben(zeilen[i].roh))
+                        return false;
+                    continue;
+                }
                 if (zeilen[i].istFremd()) {
                     if (zeilen[i].fremd.size() != SlotLaenge) {
                         ergebnis.status = Status::Ungueltig;

@@ -97,14 +97,32 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
     }
 
     const QByteArray nativ = QFile::encodeName(m_schluessel);
-    const int fd = ::open(nativ.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, sperrRechte(m_ziel));
+    // O_NONBLOCK: a named pipe planted at that name must not hang the save.
+    constexpr int Art = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(nativ.constData(), Art | O_CREAT | O_EXCL, sperrRechte(m_ziel));
+    if (fd >= 0) {
+        // A lock file that root makes for a user's file belongs to that user, or root's save
+        // would lock the owner out of every later one.
+        struct stat ziel
+        {};
+        if (::geteuid() == 0 && ::stat(QFile::encodeName(m_ziel).constData(), &ziel) == 0)
+            static_cast<void>(::fchown(fd, ziel.st_uid, ziel.st_gid));
+    } else if (errno == EEXIST) {
+        fd = ::open(nativ.constData(), Art);
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+            return {0,
+                    u"Die Sperrdatei „%1“ gehört einem anderen Benutzer; die Datei „%2“ kann daher nicht gespeichert "
+                    u"werden, es wurde nichts verändert."_s.arg(QDir::toNativeSeparators(m_schluessel),
+                                                                QDir::toNativeSeparators(m_ziel))};
+    }
     if (fd < 0) {
         // A folder without write access, a read-only medium: the save could not write either.
         if (errno == EACCES || errno == EPERM || errno == EROFS)
             return {errno, {}};
         const int nr = errno;
-        return {0, u"Die Datei „%1“ kann nicht für das Speichern gesperrt werden (%2)."_s.arg(
-                       QDir::toNativeSeparators(m_ziel), systemFehlerText(nr))};
+        return {0,
+                u"Die Datei „%1“ kann nicht für das Speichern gesperrt werden (%2); es wurde nichts verändert."_s.arg(
+                    QDir::toNativeSeparators(m_ziel), systemFehlerText(nr))};
     }
     struct stat st
     {};

@@ -6,12 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -157,15 +163,52 @@ bool schreibbar(const QByteArray& pfad, const struct stat& st)
 // the target's prefix. The caller holds the target's lock, so none of them is being written.
 void resteEntfernen(const QString& ordner, const QString& praefixName)
 {
-    const QStringList namen = QDir(ordner).entryList({praefixName + u"??????"_s},
-                                                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : namen) {
-        const QByteArray n = nativ(ordner + u'/' + name);
+    // Byte for byte, letter case included: the prefix followed by exactly the six letters or
+    // digits that mkostemp puts there, nothing else.
+    const QByteArray praefix = nativ(praefixName);
+    DIR* verzeichnis = ::opendir(nativ(ordner).constData());
+    if (!verzeichnis)
+        return;
+    const int ordnerFd = ::dirfd(verzeichnis);
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const QByteArrayView name(eintrag->d_name);
+        if (name.size() != praefix.size() + 6 || !name.startsWith(praefix))
+            continue;
+        const QByteArrayView rest = name.sliced(praefix.size());
+        if (!std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
         struct stat st
         {};
-        if (::lstat(n.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlink(n.constData());
+        if (::fstatat(ordnerFd, eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(ordnerFd, eintrag->d_name, 0);
     }
+    ::closedir(verzeichnis);
+}
+
+// The old file's extended attributes (access control lists, user attributes) onto the new one;
+// false when one of them cannot be set. A security label the system sets on its own may refuse.
+bool attributeKopieren(const QByteArray& von, int zu)
+{
+    ssize_t laenge = ::listxattr(von.constData(), nullptr, 0);
+    if (laenge < 0)
+        return errno == ENOTSUP || errno == ENODATA;
+    std::vector<char> namen(std::size_t(laenge) + 1, '\0');
+    laenge = ::listxattr(von.constData(), namen.data(), namen.size());
+    if (laenge < 0)
+        return false;
+    for (const char* name = namen.data(); name < namen.data() + laenge; name += std::strlen(name) + 1) {
+        const ssize_t n = ::getxattr(von.constData(), name, nullptr, 0);
+        if (n < 0)
+            return false;
+        std::vector<char> wert(std::size_t(n) + 1);
+        const ssize_t gelesen = ::getxattr(von.constData(), name, wert.data(), wert.size());
+        if (gelesen < 0)
+            return false;
+        if (::fsetxattr(zu, name, wert.data(), std::size_t(gelesen), 0) != 0 && std::strncmp(name, "security.", 9) != 0)
+            return false;
+    }
+    return true;
 }
 
 // Renames without replacing: a file that appeared at the target meanwhile stays.
@@ -250,6 +293,11 @@ DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreibe
     }
     if (::fchmod(fd, rechte) != 0)
         return abbrechen({errno, {}});
+    // After the mode: an access control list sets the group bits itself.
+    if (alt && !attributeKopieren(zielNativ, fd))
+        return abbrechen(
+            {0, u"Die Zugriffsrechte (erweiterte Attribute) der Datei „%1“ können beim Speichern nicht "
+                u"erhalten werden; es wurde nichts verändert."_s.arg(anzeige(zielInfo.absoluteFilePath()))});
 
     Schreiber schreiber(fd);
     QString abbruchText;
@@ -284,15 +332,43 @@ DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreibe
     return fehler;
 }
 
+namespace {
+QString echterPfad(const QByteArray& pfad)
+{
+    char* echt = ::realpath(pfad.constData(), nullptr);
+    if (!echt)
+        return {};
+    const QString ergebnis = QFile::decodeName(echt);
+    std::free(echt);
+    return ergebnis;
+}
+} // namespace
+
+QString ordnerAufloesen(const QString& pfad)
+{
+    // Split the text as given: a lexical clean-up would read "link/../x" as "x", while the
+    // kernel goes up from the link's target.
+    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+    const QString ordner = schnitt < 0 ? u"."_s : schnitt == 0 ? u"/"_s : pfad.left(schnitt);
+    const QString name = pfad.mid(schnitt + 1);
+    if (name.isEmpty() || name == u"."_s || name == u".."_s)
+        return QFileInfo(pfad).absoluteFilePath();
+    const QString echt = echterPfad(nativ(ordner));
+    if (echt.isEmpty())
+        return QFileInfo(pfad).absoluteFilePath();
+    return (echt == u"/"_s ? QString() : echt) + u'/' + name;
+}
+
 QString zielAufloesen(const QString& pfad)
 {
-    const QFileInfo info(pfad);
-    if (info.isSymLink()) {
-        const QString kanonisch = info.canonicalFilePath();
+    struct stat st
+    {};
+    if (::lstat(nativ(pfad).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString kanonisch = echterPfad(nativ(pfad));
         if (!kanonisch.isEmpty())
             return kanonisch;
     }
-    return info.absoluteFilePath();
+    return ordnerAufloesen(pfad);
 }
 
 } // namespace plattform

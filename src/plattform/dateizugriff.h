@@ -96,7 +96,10 @@ DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreibe
 QString temporaerPraefix(const QString& ziel);
 
 // A symbolic link is followed to the file it names, so that a replacement updates that file
-// instead of replacing the link.
+// instead of replacing the link; the folder is resolved as the kernel resolves it.
 QString zielAufloesen(const QString& pfad);
+// The absolute path with its folder resolved as the kernel resolves it (the file itself may be a
+// link or missing).
+QString ordnerAufloesen(const QString& pfad);
 
 } // namespace plattform

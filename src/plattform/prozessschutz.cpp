@@ -1,11 +1,12 @@
 #include "prozessschutz.h"
 
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace plattform {
 
-void speicherabbilderVerhindern()
+void prozessAbsichern()
 {
     const struct rlimit keine
     {
@@ -15,6 +16,7 @@ void speicherabbilderVerhindern()
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace plattform

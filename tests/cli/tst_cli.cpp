@@ -56,6 +56,7 @@ private slots:
     void felderVonDerStandardeingabe();
     void steuerzeichenWerdenMaskiertAusgegeben();
     void keineSpeicherabbilder();
+    void dateigroessengrenzeBeendetNichtDasProgramm();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const;
@@ -233,6 +234,14 @@ void TestCli::fehlerfaelle_data()
     QTest::addRow("Feld aus der Standardeingabe mit Zeichen außerhalb")
         << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
         << QByteArray("Geheim\nnotes=" + kyrillisch + "\n") << 1 << u"„sonstiges“ steht das Zeichen „п“"_s;
+    QTest::addRow("ein Feld zweimal auf der Standardeingabe")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\nnotes=a\nnotes=b\n") << 2 << u"steht mehrmals"_s;
+    QTest::addRow("Nullzeichen auf der Standardeingabe")
+        << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
+        << QByteArray("Geheim\nnotes=a\0b\n", 17) << 2 << u"Nullzeichen"_s;
+    QTest::addRow("Dateiname, der kein UTF-8 war") << QStringList{u"ls"_s, u"caf\uFFFD.passwort"_s, u"-u"_s, u"max"_s}
+                                                   << QByteArray("Geheim\n") << 1 << u"kein gültiges UTF-8"_s;
     QTest::addRow("unbekanntes Feld auf der Standardeingabe")
         << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}
         << QByteArray("Geheim\nkennwort=x\n") << 2 << u"ist kein Feld"_s;
@@ -418,6 +427,31 @@ void TestCli::keineSpeicherabbilder()
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished());
     QCOMPARE(weich, QByteArray("0"));
+}
+
+void TestCli::dateigroessengrenzeBeendetNichtDasProgramm()
+{
+    // A file-size limit (ulimit -f) below the new file's size: a German message, exit 1, the old
+    // file unchanged — not a process killed by SIGXFSZ.
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const struct rlimit grenze
+        {
+            4000, 4000
+        };
+        setrlimit(RLIMIT_FSIZE, &grenze);
+    });
+    p.setWorkingDirectory(m_dir.path());
+    p.start(QStringLiteral(TRESORIA_CLI), {u"add"_s, pfad(), u"-u"_s, u"max"_s, u"--label"_s, u"Neu"_s});
+    QVERIFY(p.waitForStarted());
+    p.write("Geheim\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(u"Die Datei ist zu groß"_s));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

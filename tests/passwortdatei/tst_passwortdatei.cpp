@@ -298,6 +298,12 @@ void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern_data()
     QTest::addRow("angehängte Bytes, die kein ganzer Slot sind") << zwei + muell.left(500) << 0;
     QTest::addRow("Datei mitten im letzten Datensatz abgeschnitten") << zwei.left(zwei.size() - 700) << 0;
     QTest::addRow("nur ein paar Bytes nach dem letzten Datensatz") << zwei + QByteArray("xyz") << 0;
+    QByteArray beschaedigt = zwei;
+    beschaedigt[937 + 956 + 19 + 227 + 3] = char(beschaedigt[937 + 956 + 19 + 227 + 3] ^ 0x80);
+    QTest::addRow("ein beschädigter Code in einem eigenen Datensatz") << beschaedigt << 0;
+    QByteArray ohneDatum = zwei;
+    ohneDatum.replace(937 + 19 + 2, 8, QByteArray(8, '\xff'));
+    QTest::addRow("ein eigener Datensatz ohne gültiges Datum") << ohneDatum << 0;
 }
 
 void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern()
@@ -336,7 +342,9 @@ void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt_data()
     QTest::addRow("kyrillisches Passwort") << 3 << u"мойпароль"_s << u"„Passwort“ steht das Zeichen „м“"_s;
     QTest::addRow("Omega in der Webseite") << 5 << u"ä€Ω.de"_s << u"„Webseite“ steht das Zeichen „Ω“"_s;
     QTest::addRow("Emoji in der Bezeichnung") << 0 << u"Bank 🔒"_s << u"„Bezeichnung“ steht das Zeichen „🔒“"_s;
-    QTest::addRow("Kategorie auf Japanisch") << 1 << u"銀行"_s << u"„Kategorie“ steht das Zeichen „銀“"_s;
+    QTest::addRow("Kategorie auf Japanisch") << 1 << u"銀行"_s << u"„Kategorie“ steht das Zeichen „銀“ (U+9280)"_s;
+    QTest::addRow("Richtungsumkehr nur mit ihrem Code genannt")
+        << 7 << u"abc\u202Edef"_s << u"„sonstiges“ steht das Zeichen U+202E,"_s;
 }
 
 void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,6 +57,8 @@ private slots:
     void volleFestplatte_data();
     void volleFestplatte();
     void ordnerOhneSchreibrecht();
+    void punktPunktNachVerknuepftemOrdner();
+    void erweiterteAttributeBleiben();
     void besitzUndRechteBleiben_data();
     void besitzUndRechteBleiben();
     void abbruchDurchSigkill();
@@ -64,10 +68,9 @@ private:
     // A regular temporary file of a save of test.passwort.
     bool temporaerdateiDa() const
     {
-        const QStringList namen =
-            QDir(m_dir.path())
-                .entryList({u".test.passwort.tresoria-*"_s}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        return !namen.isEmpty();
+        const QRegularExpression muster(u"^\\.test\\.passwort\\.tresoria-[A-Za-z0-9]{6}$"_s);
+        const QStringList namen = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        return std::any_of(namen.begin(), namen.end(), [&](const QString& n) { return muster.match(n).hasMatch(); });
     }
     QTemporaryDir m_dir;
     QByteArray m_vorher;
@@ -89,7 +92,14 @@ void TestSicheresSpeichern::resteEinesAbgebrochenenSpeicherns()
     QVERIFY(testhilfe::schreiben(pfad(u".test.passwort.tresoria-Ab12Cd"_s), "Rest eines abgebrochenen Speicherns"));
     QVERIFY(testhilfe::schreiben(pfad(u".andere.passwort.tresoria-Ab12Cd"_s), "Rest einer anderen Datei"));
     QVERIFY(testhilfe::schreiben(pfad(u"yxy.yxy"_s), "Datei eines Benutzers"));
+    // Letter case and length count: these are not ours.
+    const QStringList fremdeNamen = {u".TEST.passwort.tresoria-Ab12Cd"_s, u".test.passwort.tresoria-Ab12Cd7"_s,
+                                     u".test.passwort.tresoria-Ab.2Cd"_s};
+    for (const QString& name : fremdeNamen)
+        QVERIFY(testhilfe::schreiben(pfad(name), "kein Rest"));
     QVERIFY(eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s)).ok());
+    for (const QString& name : fremdeNamen)
+        QCOMPARE(testhilfe::lesen(pfad(name)), QByteArray("kein Rest"));
     QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
     QVERIFY(!temporaerdateiDa());
     QCOMPARE(testhilfe::lesen(pfad(u".andere.passwort.tresoria-Ab12Cd"_s)), QByteArray("Rest einer anderen Datei"));
@@ -108,6 +118,8 @@ void TestSicheresSpeichern::fremdesObjektNebenDerDatei_data()
     QTest::addRow("Verknüpfung unter dem alten festen Namen") << u"yxy.yxy"_s << u"link"_s << true;
     QTest::addRow("Verknüpfung am Namen der Sperrdatei") << u".test.passwort.lock"_s << u"link"_s << false;
     QTest::addRow("Ordner am Namen der Sperrdatei") << u".test.passwort.lock"_s << u"ordner"_s << false;
+    QTest::addRow("benannte Pipe am Namen der Sperrdatei hält nicht auf")
+        << u".test.passwort.lock"_s << u"pipe"_s << false;
 }
 
 void TestSicheresSpeichern::fremdesObjektNebenDerDatei()
@@ -122,6 +134,8 @@ void TestSicheresSpeichern::fremdesObjektNebenDerDatei()
         QVERIFY(QFile::link(ziel, pfad(name)));
     else if (art == u"leer"_s)
         QVERIFY(QFile::link(pfad(u"gibtesnicht"_s), pfad(name)));
+    else if (art == u"pipe"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad(name)).constData(), 0600), 0);
     else
         QVERIFY(QDir().mkdir(pfad(name)));
 
@@ -133,7 +147,7 @@ void TestSicheresSpeichern::fremdesObjektNebenDerDatei()
         QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
     QCOMPARE(testhilfe::lesen(ziel), QByteArray("darf nicht überschrieben werden"));
     QVERIFY(!QFileInfo::exists(pfad(u"gibtesnicht"_s)));
-    QVERIFY(QFileInfo(pfad(name)).isSymLink() || QFileInfo(pfad(name)).isDir());
+    QVERIFY(QFileInfo(pfad(name)).isSymLink() || QFileInfo(pfad(name)).isDir() || art == u"pipe"_s);
     QVERIFY(!temporaerdateiDa());
 }
 
@@ -210,6 +224,32 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
     QFile::setPermissions(pfad(u"nurlesen"_s), lesbar | QFileDevice::WriteOwner);
 }
 
+void TestSicheresSpeichern::punktPunktNachVerknuepftemOrdner()
+{
+    // "kurz/../tresor" with kurz -> tief/ordner is tief/tresor for the kernel; the save must
+    // write the file it read, not ./tresor.
+    QVERIFY(QDir().mkpath(pfad(u"tief/ordner"_s)));
+    QVERIFY(QFile::link(pfad(u"tief/ordner"_s), pfad(u"kurz"_s)));
+    QVERIFY(testhilfe::schreiben(pfad(u"tief/tresor"_s), m_vorher));
+    const QByteArray fremd = testhilfe::datei({}, {});
+    QVERIFY(testhilfe::schreiben(pfad(u"tresor"_s), fremd));
+    QVERIFY(eintraegeSpeichern(pfad(u"kurz/../tresor"_s), zeilen(2, u"neu"_s)).ok());
+    QCOMPARE(QFileInfo(pfad(u"tief/tresor"_s)).size(), 937 + 2 * 956);
+    QCOMPARE(testhilfe::lesen(pfad(u"tresor"_s)), fremd);
+    QVERIFY(QFileInfo::exists(pfad(u"tief/.tresor.lock"_s)));
+}
+
+void TestSicheresSpeichern::erweiterteAttributeBleiben()
+{
+    const QByteArray n = QFile::encodeName(pfad());
+    if (::setxattr(n.constData(), "user.tresoria.test", "wert", 4, 0) != 0)
+        QSKIP("Dieses Dateisystem kennt keine erweiterten Attribute für Benutzer");
+    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s)).ok());
+    char wert[16] = {};
+    QCOMPARE(::getxattr(n.constData(), "user.tresoria.test", wert, sizeof wert), ssize_t(4));
+    QCOMPARE(QByteArray(wert), QByteArray("wert"));
+}
+
 void TestSicheresSpeichern::besitzUndRechteBleiben_data()
 {
     QTest::addColumn<int>("besitzer"); // uid of the file; -1: the test's own
@@ -272,6 +312,11 @@ void TestSicheresSpeichern::besitzUndRechteBleiben()
     QCOMPARE(nachher.st_uid, vorher.st_uid);
     QCOMPARE(nachher.st_gid, vorher.st_gid);
     QCOMPARE(nachher.st_mode & 07777, vorher.st_mode & 07777);
+    // The lock file belongs to the file's owner, so root's save never locks the owner out.
+    struct stat sperre
+    {};
+    QCOMPARE(::stat(QFile::encodeName(ordner + u"/.test.passwort.lock"_s).constData(), &sperre), 0);
+    QCOMPARE(sperre.st_uid, alsNobody ? uid_t(65534) : vorher.st_uid);
     if (meldung.isEmpty())
         QCOMPARE(nachher.st_size, off_t(937 + 3 * 956));
     else
