@@ -1,9 +1,6 @@
 #include "uebersichtmodell.h"
 
 #include "passwortdatei/optionen.h"
-#include "plattform/dateizugriff.h"
-#include "plattform/systemfehler.h"
-#include "sitzung/anmeldung.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,206 +76,9 @@ BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
 
 UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
                                    plattform::Uhr& uhr, sitzung::ListenModell& liste, QObject* parent)
-    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
-      m_speicher(liste, dialoge)
+    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_liste(liste), m_speicher(liste, dialoge),
+      m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher)
 {}
-
-QString UebersichtModell::aktuellerPfad() const
-{
-    QString ordner = QDir::fromNativeSeparators(m_einstellungen.lesen(u"Pfad", u"InitDir"));
-    if (ordner.isEmpty())
-        ordner = QDir::currentPath();
-    const QString datei = m_einstellungen.lesen(u"Pfad", u"File");
-    if (!ordner.endsWith(u'/'))
-        ordner += u'/';
-    return ordner + datei;
-}
-
-bool UebersichtModell::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
-{
-    if (!ergebnis.ok())
-        m_dialoge.zeigen({ergebnis.meldung, {}, Symbol::Kritisch});
-    return ergebnis.ok();
-}
-
-bool UebersichtModell::kopfLesen()
-{
-    // DateiPruefen and the header in one opening of the file, with DateiPruefen's messages.
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
-    m_kopf = k.kopf;
-    return dateiMeldung(k.ergebnis);
-}
-
-bool UebersichtModell::dateiOeffnenUndAnmelden()
-{
-    const QString pfad = aktuellerPfad();
-    const plattform::LeseDatei datei(pfad);
-    if (!datei.offen()) {
-        m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
-                              QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
-                          {},
-                          Symbol::Information});
-        return false;
-    }
-    if (datei.groesse() == 0) {
-        m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
-        return false;
-    }
-    txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
-    emit geaendert();
-    const bool weiter = anmeldenOderOeffnen();
-    emit geaendert();
-    return weiter;
-}
-
-std::optional<bool> UebersichtModell::ohneKennwortPruefen()
-{
-    if (!kopfLesen())
-        return std::nullopt;
-    return passwortdatei::ohneKennwort(m_kopf);
-}
-
-bool UebersichtModell::anmeldenOderOeffnen()
-{
-    const std::optional<bool> offen = ohneKennwortPruefen();
-    if (!offen) {
-        // The file cannot be read (its message is shown): no login dialog for it, and the window
-        // lets go of it as a cancelled login would.
-        sitzungSetzen(false);
-        return false;
-    }
-    if (*offen) {
-        if (!sitzungSetzen(true))
-            return false;
-        timerRuecksetzen();
-        eintraegeLaden();
-        return true;
-    }
-    if (!m_kopf.signaturGueltig()) {
-        // Not a password file: say so instead of refusing every password typed for it.
-        sitzungSetzen(true);
-        return false;
-    }
-    sitzung::AnmeldungModell anmeldung(m_einstellungen, m_dialoge, txt_DatenbankName.trimmed(),
-                                       [this](const QString& n, const QString& k) { return zugangPruefen(n, k); });
-    anmeldung.aktivieren();
-    m_dialoge.anmeldungZeigen(anmeldung);
-    if (!anmeldung.angemeldet()) {
-        sitzungSetzen(false);
-        return true;
-    }
-    if (sitzungSetzen(true)) {
-        timerRuecksetzen();
-        eintraegeLaden();
-    }
-    return true;
-}
-
-bool UebersichtModell::zugangPruefen(const QString& name, const QString& kennwort)
-{
-    return kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
-}
-
-bool UebersichtModell::sitzungSetzen(bool angemeldet)
-{
-    m_liste.leeren();
-    m_speicher.abgleich().vergessen();
-    txt_DatenbankName.clear();
-    statusPanel5.clear();
-    statusMeldung.clear();
-    for (int i = 0; i < Optionen; ++i)
-        Check_Option[std::size_t(i)].aktiv = angemeldet;
-    for (int i = 0; i < Optionen; ++i) {
-        if (Check_Option[std::size_t(i)].wert) {
-            Check_Option[std::size_t(i)].wert = false;
-            optionenAnwenden(i);
-        }
-    }
-    for (QString& l : Label_Anmeldung)
-        l.clear();
-    LabelInfo_aktiv = angemeldet;
-    cmd_Befehle_aktiv.fill(angemeldet);
-    cmd_ZugangAendern_aktiv = angemeldet;
-    cmd_Sperren_aktiv = angemeldet;
-    if (!angemeldet) {
-        emit geaendert();
-        return false;
-    }
-
-    if (!m_kopf.signaturGueltig()) {
-        sitzungSetzen(false);
-        m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
-        return false;
-    }
-    if (!kopfLesen()) {
-        emit geaendert();
-        return false;
-    }
-    txt_DatenbankName = u' ' + QDir::toNativeSeparators(aktuellerPfad());
-
-    const QLocale locale;
-    const QDateTime jetzt = m_uhr.jetzt();
-    if (const auto erstellt = passwortdatei::zeitpunktAusWert(m_kopf.Erstellt))
-        Label_Anmeldung[0] = locale.toString(erstellt->date(), QLocale::LongFormat);
-    Label_Anmeldung[1] = locale.toString(jetzt.date(), QLocale::LongFormat);
-    Label_Anmeldung[3] = QString::number(m_kopf.DatenbankID);
-    Label_Anmeldung[4] = jetzt.time().toString(u"hh:mm"_s) + u" Uhr"_s;
-    Label_Anmeldung[6] = m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s : QString());
-    Combo_AutoLogout = QString::number(m_kopf.AutoLogout);
-    for (int i = 0; i < Optionen; ++i) {
-        const bool wert = m_kopf.Optionen[std::size_t(i)] != 0;
-        if (Check_Option[std::size_t(i)].wert != wert) {
-            Check_Option[std::size_t(i)].wert = wert;
-            optionenAnwenden(i);
-        }
-    }
-    emit geaendert();
-    return true;
-}
-
-bool UebersichtModell::eintraegeLaden()
-{
-    bool istZahl = false;
-    const int id = Label_Anmeldung[3].toInt(&istZahl);
-    passwortdatei::Ladung ladung =
-        passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
-    if (!dateiMeldung(ladung.ergebnis))
-        return false;
-    m_speicher.dateiSetzen(aktuellerPfad(), std::int16_t(istZahl ? id : -1));
-    m_speicher.abgleich().merken(ladung.stand);
-    if (!ladung.hatEintraege)
-        return false;
-    m_kopf = ladung.kopf;
-    m_liste.zeilenSetzen(std::move(ladung.zeilen));
-    anzahlAnzeigen();
-    m_liste.alleFett(Check_Option[5].wert);
-    emit geaendert();
-    return ladung.fehlerfrei;
-}
-
-void UebersichtModell::anzahlAnzeigen()
-{
-    Label_Anmeldung[2] = QString::number(m_liste.anzahl());
-    statusPanel5 = QString::number(m_liste.anzahl()) + u" Einträge"_s;
-    emit geaendert();
-}
-
-void UebersichtModell::einstellungenSpeichern()
-{
-    if (txt_DatenbankName.trimmed().isEmpty())
-        return;
-    std::array<bool, passwortdatei::OptionenAnzahl> optionen{};
-    for (int i = 0; i < Optionen; ++i)
-        optionen[std::size_t(i)] = Check_Option[std::size_t(i)].wert;
-    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(aktuellerPfad(), [&] {
-        return passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, Combo_AutoLogout);
-    });
-    using passwortdatei::Status;
-    if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
-    else if (!e.ok())
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
-}
 
 UebersichtModell::Aenderung UebersichtModell::eintragHinzufuegen(sitzung::Zeile neu)
 {
@@ -389,32 +189,8 @@ void UebersichtModell::passwortSpalteVerstecken()
     m_liste.spaltenBreiteSetzen(3, 0);
 }
 
-void UebersichtModell::cmdLogIn()
+void UebersichtModell::nachDemOeffnen()
 {
-    const auto gewaehlt =
-        m_dialoge.dateiOeffnen(u"Geben Sie einen neuen Dateinamen ein"_s, u"Passwortdateien (*.passwort)"_s,
-                               m_einstellungen.lesen(u"Pfad", u"InitDir"));
-    if (!gewaehlt)
-        return;
-    const QFileInfo info(*gewaehlt);
-    // The options changed for the open file go into it before the window lets go of it (they are
-    // stored at every other logout too); the settings then name the new file.
-    einstellungenSpeichern();
-    m_einstellungen.schreibenMehrere({{{u"Pfad"_s, u"InitDir"_s}, QDir::toNativeSeparators(info.absolutePath())},
-                                      {{u"Pfad"_s, u"File"_s}, info.fileName()}});
-    sitzungSetzen(false);
-    oeffnungsSchritte();
-}
-
-void UebersichtModell::cmdLogInLast()
-{
-    oeffnungsSchritte();
-}
-
-void UebersichtModell::oeffnungsSchritte()
-{
-    if (!dateiOeffnenUndAnmelden())
-        return;
     befehleAktualisieren();
     listeFaerben();
     if (Check_Option[6].wert)
@@ -422,14 +198,6 @@ void UebersichtModell::oeffnungsSchritte()
     if (Check_Option[9].wert)
         SSTab = 1;
     emit geaendert();
-}
-
-void UebersichtModell::cmdLastInfo()
-{
-    m_dialoge.zeigen(
-        {u"Die letzte bekannte Passwortdatei ist das Archiv \r"_s + QDir::toNativeSeparators(aktuellerPfad()),
-         {},
-         Symbol::Keins});
 }
 
 void UebersichtModell::checkAutoLoginGeklickt(bool wert)
@@ -538,7 +306,7 @@ void UebersichtModell::beenden()
 
 void UebersichtModell::formLoad(const QString& befehlszeile)
 {
-    // 2. The command-line argument names the last file.
+    // A password file named on the command line becomes the last file.
     if (!befehlszeile.isEmpty()) {
         const BefehlszeilenErgebnis e = befehlszeilePruefen(befehlszeile, [](const QString& p) -> qint64 {
             const QFileInfo info(p);
@@ -552,42 +320,42 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
             m_dialoge.zeigen({e.meldung, u"Unbekannte Datei"_s, Symbol::Ausrufezeichen});
         }
     }
-    // 3. Logged out.
+    // The window starts logged out.
     sitzungSetzen(false);
-    // 4. The font's name in the menu.
+    // The font's name in the menu.
     Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(u"Font", u"FontName") + u')';
-    // 5. Column widths; a stored text that is no width leaves that column as it is.
+    // Column widths; a stored text that is no width leaves that column as it is.
     for (int n = 1; n <= 9; ++n) {
         if (const auto breite = gespeicherteSpaltenBreite(n))
             m_liste.spaltenBreiteSetzen(n - 1, *breite);
     }
-    // 6., 7.
+    // The first tab, and the choices of the auto-logout minutes.
     SSTab = 0;
     Combo_AutoLogout_Auswahl = autoLogoutAuswahl();
-    // 8. The hotkey menu item starts unchecked; the action checks it.
+    // The hotkey menu item starts unchecked; the action checks it.
     if (m_einstellungen.flag(u"Setup", u"Form_Focus").value_or(false))
         formFocusGeklickt();
-    // 9.
+    // What a double click in the list does.
     if (const auto d = m_einstellungen.ganzzahl(u"Setup", u"RoList_Doppelklick"))
         RoList_Doppelklick = *d;
-    // 10.
+    // Highlighting the row under the mouse.
     if (const auto h = m_einstellungen.flag(u"Setup", u"Menü_Hover")) {
         Menue_Hover = *h;
         m_liste.hoverSetzen(*h);
     }
-    // 11.
+    // The window's size and state.
     if (const auto b = m_einstellungen.zahl(u"Width", u"Width"))
         fensterBreite = std::max(int(*b), MinBreite);
     if (const auto h = m_einstellungen.zahl(u"Width", u"Height"))
         fensterHoehe = std::max(int(*h), MinHoehe);
     if (const auto z = m_einstellungen.ganzzahl(u"Width", u"WindowState"); z && (*z == 0 || *z == 2))
         fensterZustand = *z;
-    // 12., 13.
+    // Automatic column widths and the list's view.
     if (const auto a = m_einstellungen.flag(u"Setup", u"Autosize"))
         Autosize = *a;
     if (const auto v = m_einstellungen.ganzzahl(u"Setup", u"View"))
         menueListeGeklickt(*v);
-    // 14. - 17.
+    // Topmost window, closing animation, the default minutes and hiding while editing.
     if (const auto v = m_einstellungen.flag(u"Setup", u"Vordergrund"))
         Vordergrund = *v;
     if (const auto a = m_einstellungen.flag(u"Setup", u"Menü_Animation"))
@@ -595,14 +363,14 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     Combo_AutoLogout = u"30"_s;
     if (const auto m = m_einstellungen.flag(u"Setup", u"Menü_Minimize"))
         Menue_Minimize = *m;
-    // 18. Setting the value runs the click action, which writes it back.
+    // "letzte Datei automatisch öffnen": setting the value runs the click action, which writes it back.
     if (const auto a = m_einstellungen.ganzzahl(u"Setup", u"Check_AutoLogin"))
         checkAutoLoginGeklickt(*a != 0);
     emit geaendert();
 
-    // 19., 20. Automatic opening of the last file.
+    // Automatic opening of the last file.
     if (Check_AutoLogin) {
-        if (!dateiOeffnenUndAnmelden())
+        if (!m_anmeldung.dateiOeffnenUndAnmelden())
             return;
         befehleAktualisieren();
         listeFaerben();
@@ -612,7 +380,7 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
         if (Check_Option[9].wert)
             SSTab = 1;
     }
-    // 21.
+    // The password column stays hidden under option 6.
     if (Check_Option[6].wert)
         passwortSpalteVerstecken();
     emit geaendert();

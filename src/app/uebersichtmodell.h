@@ -1,16 +1,18 @@
-// Model of the main window Uebersicht: what its controls hold (captions, values, enabled and
-// checked states, the tab, the status bar, the window size in twips) and the window's flows:
-// logging in and out (SitzungSetzen), loading the entries (EintraegeLaden), colouring the list,
-// enabling the entry buttons, opening a file, start-up, the option and menu reactions and the
-// resize rule. The widget mirrors it and forwards events; every message goes through the
+// Model of the main window Uebersicht: its state (sitzung::UebersichtZustand, what the controls
+// hold) and the flows that work on it. The login flow (sitzung::Anmeldeablauf) and the entry
+// changes (sitzung::Eintragsspeicher) are classes of their own; here remain colouring the list,
+// enabling the entry buttons, the option and menu reactions, start-up, the end and the resize
+// rule. The widget mirrors the state and forwards events; every message goes through the
 // Dialoge port, so each flow runs headless in the tests.
 #pragma once
 
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
+#include "sitzung/anmeldeablauf.h"
 #include "sitzung/eintragsspeicher.h"
 #include "sitzung/listenmodell.h"
+#include "sitzung/uebersichtzustand.h"
 
 #include <QObject>
 #include <QStringList>
@@ -41,8 +43,8 @@ struct Layout
     int sperrenLinks = 0;
     int linieBreite = 0;
 };
-inline constexpr int MinBreite = 7380;
-inline constexpr int MinHoehe = 7380;
+inline constexpr int MinBreite = sitzung::FensterMinBreite;
+inline constexpr int MinHoehe = sitzung::FensterMinHoehe;
 Layout layoutBerechnen(int breite, int hoehe);
 
 // The 68 choices of Combo_AutoLogout.
@@ -59,69 +61,28 @@ struct BefehlszeilenErgebnis
 BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
                                           const std::function<qint64(const QString&)>& dateiLaenge);
 
-class UebersichtModell final : public QObject
+class UebersichtModell final : public QObject, public sitzung::UebersichtZustand, private sitzung::AnmeldeFenster
 {
     Q_OBJECT
 
 public:
-    static constexpr int Optionen = passwortdatei::OptionenAnzahl;
-    static constexpr int Befehle = 8;
-
     UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, plattform::Uhr& uhr,
                      sitzung::ListenModell& liste, QObject* parent = nullptr);
-
-    // ---- what the controls hold -------------------------------------------------------------
-    QString txt_DatenbankName;
-    std::array<QString, 7> Label_Anmeldung;
-    bool LabelInfo_aktiv = false;
-    struct Option
-    {
-        bool wert = false;
-        bool aktiv = false;
-    };
-    std::array<Option, Optionen> Check_Option;
-    QStringList Combo_AutoLogout_Auswahl;
-    QString Combo_AutoLogout;
-    bool Combo_AutoLogout_aktiv = false;
-    std::array<bool, Befehle> cmd_Befehle_aktiv{};
-    QString cmd_Befehle7_Text = QStringLiteral("Schutz &EIN");
-    bool cmd_ZugangAendern_aktiv = false;
-    bool cmd_Sperren_aktiv = false;
-    bool Check_AutoLogin = false;
-    int SSTab = 0;
-    QString statusPanel5;
-    QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
-
-    bool Menue_Schutz = true;
-    bool Vordergrund = false;
-    bool Form_Focus = false;
-    int RoList_Doppelklick = 0;
-    bool Autosize = true;
-    bool Autosize_aktiv = true;
-    bool Menue_Hover = false;
-    int Menue_Liste = 0;
-    bool Menue_Minimize = false;
-    bool Menue_Animation = false;
-    QString Menue_Schrift = QStringLiteral("Schriftart (MS Sans Serif)");
-
-    int fensterBreite = MinBreite; // outer size in the normal state, twips
-    int fensterHoehe = MinHoehe;
-    int fensterZustand = 0; // 0 normal, 2 maximized
-    int minutenZaehler = 0;
-    bool timerRuecksetzenAktiv = false;
 
     sitzung::ListenModell& liste() { return m_liste; }
 
     // ---- operations of the password file on the window ----------------------------------------
-    QString aktuellerPfad() const;
-    bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
-    bool sitzungSetzen(bool angemeldet);
-    bool eintraegeLaden();
-    bool zugangPruefen(const QString& name, const QString& kennwort);
-    void einstellungenSpeichern();
+    QString aktuellerPfad() const { return m_anmeldung.aktuellerPfad(); }
+    bool sitzungSetzen(bool angemeldet) { return m_anmeldung.sitzungSetzen(angemeldet); }
+    bool eintraegeLaden() { return m_anmeldung.eintraegeLaden(); }
+    bool zugangPruefen(const QString& name, const QString& kennwort)
+    {
+        return m_anmeldung.zugangPruefen(name, kennwort);
+    }
+    void einstellungenSpeichern() { m_anmeldung.einstellungenSpeichern(); }
     void listeFaerben();
     void befehleAktualisieren();
-    void anzahlAnzeigen();
+    void anzahlAnzeigen() { m_anmeldung.anzahlAnzeigen(); }
     void timerRuecksetzen() { minutenZaehler = 0; }
 
     // ---- changing entries: written at once, merged with changes of other programs ------------
@@ -131,9 +92,9 @@ public:
     Aenderung eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte);
 
     // ---- user actions ------------------------------------------------------------------------
-    void cmdLogIn();
-    void cmdLogInLast();
-    void cmdLastInfo();
+    void cmdLogIn() { m_anmeldung.cmdLogIn(); }
+    void cmdLogInLast() { m_anmeldung.oeffnen(); }
+    void cmdLastInfo() { m_anmeldung.cmdLastInfo(); }
     void checkAutoLoginGeklickt(bool wert);
     void optionGeklickt(int index, bool wert);
     void comboAutoLogoutGewaehlt(const QString& text);
@@ -149,7 +110,7 @@ public:
     void groesseGeaendert(int breite, int hoehe, int zustand);
 
     // ---- start-up ----------------------------------------------------------------------------
-    // Form_Load from step 2 on (the single-instance test runs before the window exists).
+    // Form_Load after the single-instance test (which runs before the window exists).
     void formLoad(const QString& befehlszeile);
     void passwortSpalteVerstecken();
 
@@ -162,17 +123,11 @@ signals:
     void geaendert();
 
 private:
-    void oeffnungsSchritte();
-    // Shows a failed file test's message (critical box); true when the result is fine.
-    bool dateiMeldung(const passwortdatei::Ergebnis& ergebnis);
-    // DateiPruefen with its messages and the header into the header buffer.
-    bool kopfLesen();
-    // OhneKennwort; std::nullopt when the file test failed (its message has been shown).
-    std::optional<bool> ohneKennwortPruefen();
-    // Steps 3 to the login of the opening; false when they ended early.
-    bool anmeldenOderOeffnen();
-    // The opening from measuring the file to the login; false when it ended early.
-    bool dateiOeffnenUndAnmelden();
+    // What the login flow asks of the window.
+    void optionAnwenden(int index) override { optionenAnwenden(index); }
+    void nachDemOeffnen() override;
+    void darstellen() override { emit geaendert(); }
+
     // A menu mark toggled and stored under Setup.
     void umschalten(bool& marke, QStringView schluessel);
     void optionenAnwenden(int index);
@@ -183,10 +138,9 @@ private:
 
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
-    plattform::Uhr& m_uhr;
     sitzung::ListenModell& m_liste;
     sitzung::Eintragsspeicher m_speicher;
-    passwortdatei::Kopfsatz m_kopf; // the header buffer
+    sitzung::Anmeldeablauf m_anmeldung;
 };
 
 } // namespace app

@@ -116,7 +116,8 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
     return reihenfolge;
 }
 
-bool Eintragsliste::passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff, int spalte1)
+bool Eintragsliste::passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff,
+                          int spalte1)
 {
     if (spalte1 >= 1 && spalte1 <= passwortdatei::SpaltenAnzahl)
         return zellen[std::size_t(spalte1 - 1)].contains(begriff, Qt::CaseInsensitive);

@@ -56,7 +56,8 @@ public:
 
     // The match rule of finden for one row.
     static bool passt(const Zeile& zeile, QStringView begriff, int spalte1);
-    static bool passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff, int spalte1);
+    static bool passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff,
+                      int spalte1);
 
 private:
     int vergleichen(const Zeile& a, const Zeile& b) const;

@@ -110,8 +110,9 @@ private:
     std::vector<Anzeige> m_anzeige;
     int m_markiertAnzahl = 0;
     int m_aktuell = -1;
-    std::array<int, passwortdatei::SpaltenAnzahl> m_breiten{StandardBreite, StandardBreite, StandardBreite, StandardBreite, StandardBreite,
-                                 StandardBreite, StandardBreite, StandardBreite, StandardBreite};
+    std::array<int, passwortdatei::SpaltenAnzahl> m_breiten{StandardBreite, StandardBreite, StandardBreite,
+                                                            StandardBreite, StandardBreite, StandardBreite,
+                                                            StandardBreite, StandardBreite, StandardBreite};
     int m_ansicht = Details;
     bool m_gitter = false;
     bool m_hover = false;

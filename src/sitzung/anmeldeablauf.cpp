@@ -1,0 +1,244 @@
+#include "anmeldeablauf.h"
+
+#include "anmeldung.h"
+#include "plattform/dateizugriff.h"
+#include "plattform/systemfehler.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using plattform::Symbol;
+
+namespace sitzung {
+
+void Anmeldeablauf::oeffnen()
+{
+    if (dateiOeffnenUndAnmelden())
+        m_fenster.nachDemOeffnen();
+}
+
+QString Anmeldeablauf::aktuellerPfad() const
+{
+    QString ordner = QDir::fromNativeSeparators(m_einstellungen.lesen(u"Pfad", u"InitDir"));
+    if (ordner.isEmpty())
+        ordner = QDir::currentPath();
+    const QString datei = m_einstellungen.lesen(u"Pfad", u"File");
+    if (!ordner.endsWith(u'/'))
+        ordner += u'/';
+    return ordner + datei;
+}
+
+bool Anmeldeablauf::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
+{
+    if (!ergebnis.ok())
+        m_dialoge.zeigen({ergebnis.meldung, {}, Symbol::Kritisch});
+    return ergebnis.ok();
+}
+
+bool Anmeldeablauf::kopfLesen()
+{
+    // DateiPruefen and the header in one opening of the file, with DateiPruefen's messages.
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_kopf = k.kopf;
+    return dateiMeldung(k.ergebnis);
+}
+
+bool Anmeldeablauf::dateiOeffnenUndAnmelden()
+{
+    const QString pfad = aktuellerPfad();
+    const plattform::LeseDatei datei(pfad);
+    if (!datei.offen()) {
+        m_dialoge.zeigen({u"Die Datei \"%1\" kann nicht gelesen werden.\r(%2)"_s.arg(
+                              QDir::toNativeSeparators(pfad), plattform::systemFehlerText(datei.fehler())),
+                          {},
+                          Symbol::Information});
+        return false;
+    }
+    if (datei.groesse() == 0) {
+        m_dialoge.zeigen({u"Datei enthält keine Daten."_s, {}, Symbol::Information});
+        return false;
+    }
+    m_z.txt_DatenbankName = u' ' + QDir::toNativeSeparators(pfad);
+    m_fenster.darstellen();
+    const bool weiter = anmeldenOderOeffnen();
+    m_fenster.darstellen();
+    return weiter;
+}
+
+std::optional<bool> Anmeldeablauf::ohneKennwortPruefen()
+{
+    if (!kopfLesen())
+        return std::nullopt;
+    return passwortdatei::ohneKennwort(m_kopf);
+}
+
+bool Anmeldeablauf::anmeldenOderOeffnen()
+{
+    const std::optional<bool> offen = ohneKennwortPruefen();
+    if (!offen) {
+        // The file cannot be read (its message is shown): no login dialog for it, and the window
+        // lets go of it as a cancelled login would.
+        sitzungSetzen(false);
+        return false;
+    }
+    if (*offen) {
+        if (!sitzungSetzen(true))
+            return false;
+        m_z.minutenZaehler = 0;
+        eintraegeLaden();
+        return true;
+    }
+    if (!m_kopf.signaturGueltig()) {
+        // Not a password file: say so instead of refusing every password typed for it.
+        sitzungSetzen(true);
+        return false;
+    }
+    sitzung::AnmeldungModell anmeldung(m_einstellungen, m_dialoge, m_z.txt_DatenbankName.trimmed(),
+                                       [this](const QString& n, const QString& k) { return zugangPruefen(n, k); });
+    anmeldung.aktivieren();
+    m_dialoge.anmeldungZeigen(anmeldung);
+    if (!anmeldung.angemeldet()) {
+        sitzungSetzen(false);
+        return true;
+    }
+    if (sitzungSetzen(true)) {
+        m_z.minutenZaehler = 0;
+        eintraegeLaden();
+    }
+    return true;
+}
+
+bool Anmeldeablauf::zugangPruefen(const QString& name, const QString& kennwort)
+{
+    return kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
+}
+
+bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
+{
+    m_liste.leeren();
+    m_speicher.abgleich().vergessen();
+    m_z.txt_DatenbankName.clear();
+    m_z.statusPanel5.clear();
+    m_z.statusMeldung.clear();
+    for (int i = 0; i < m_z.Optionen; ++i)
+        m_z.Check_Option[std::size_t(i)].aktiv = angemeldet;
+    for (int i = 0; i < m_z.Optionen; ++i) {
+        if (m_z.Check_Option[std::size_t(i)].wert) {
+            m_z.Check_Option[std::size_t(i)].wert = false;
+            m_fenster.optionAnwenden(i);
+        }
+    }
+    for (QString& l : m_z.Label_Anmeldung)
+        l.clear();
+    m_z.LabelInfo_aktiv = angemeldet;
+    m_z.cmd_Befehle_aktiv.fill(angemeldet);
+    m_z.cmd_ZugangAendern_aktiv = angemeldet;
+    m_z.cmd_Sperren_aktiv = angemeldet;
+    if (!angemeldet) {
+        m_fenster.darstellen();
+        return false;
+    }
+
+    if (!m_kopf.signaturGueltig()) {
+        sitzungSetzen(false);
+        m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
+        return false;
+    }
+    if (!kopfLesen()) {
+        m_fenster.darstellen();
+        return false;
+    }
+    m_z.txt_DatenbankName = u' ' + QDir::toNativeSeparators(aktuellerPfad());
+
+    const QLocale locale;
+    const QDateTime jetzt = m_uhr.jetzt();
+    if (const auto erstellt = passwortdatei::zeitpunktAusWert(m_kopf.Erstellt))
+        m_z.Label_Anmeldung[0] = locale.toString(erstellt->date(), QLocale::LongFormat);
+    m_z.Label_Anmeldung[1] = locale.toString(jetzt.date(), QLocale::LongFormat);
+    m_z.Label_Anmeldung[3] = QString::number(m_kopf.DatenbankID);
+    m_z.Label_Anmeldung[4] = jetzt.time().toString(u"hh:mm"_s) + u" Uhr"_s;
+    m_z.Label_Anmeldung[6] =
+        m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s : QString());
+    m_z.Combo_AutoLogout = QString::number(m_kopf.AutoLogout);
+    for (int i = 0; i < m_z.Optionen; ++i) {
+        const bool wert = m_kopf.Optionen[std::size_t(i)] != 0;
+        if (m_z.Check_Option[std::size_t(i)].wert != wert) {
+            m_z.Check_Option[std::size_t(i)].wert = wert;
+            m_fenster.optionAnwenden(i);
+        }
+    }
+    m_fenster.darstellen();
+    return true;
+}
+
+bool Anmeldeablauf::eintraegeLaden()
+{
+    bool istZahl = false;
+    const int id = m_z.Label_Anmeldung[3].toInt(&istZahl);
+    passwortdatei::Ladung ladung =
+        passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
+    if (!dateiMeldung(ladung.ergebnis))
+        return false;
+    m_speicher.dateiSetzen(aktuellerPfad(), std::int16_t(istZahl ? id : -1));
+    m_speicher.abgleich().merken(ladung.stand);
+    if (!ladung.hatEintraege)
+        return false;
+    m_kopf = ladung.kopf;
+    m_liste.zeilenSetzen(std::move(ladung.zeilen));
+    anzahlAnzeigen();
+    m_liste.alleFett(m_z.Check_Option[5].wert);
+    m_fenster.darstellen();
+    return ladung.fehlerfrei;
+}
+
+void Anmeldeablauf::anzahlAnzeigen()
+{
+    m_z.Label_Anmeldung[2] = QString::number(m_liste.anzahl());
+    m_z.statusPanel5 = QString::number(m_liste.anzahl()) + u" Einträge"_s;
+    m_fenster.darstellen();
+}
+
+void Anmeldeablauf::einstellungenSpeichern()
+{
+    if (m_z.txt_DatenbankName.trimmed().isEmpty())
+        return;
+    std::array<bool, passwortdatei::OptionenAnzahl> optionen{};
+    for (int i = 0; i < m_z.Optionen; ++i)
+        optionen[std::size_t(i)] = m_z.Check_Option[std::size_t(i)].wert;
+    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(aktuellerPfad(), [&] {
+        return passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, m_z.Combo_AutoLogout);
+    });
+    using passwortdatei::Status;
+    if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+    else if (!e.ok())
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+}
+
+void Anmeldeablauf::cmdLogIn()
+{
+    const auto gewaehlt =
+        m_dialoge.dateiOeffnen(u"Geben Sie einen neuen Dateinamen ein"_s, u"Passwortdateien (*.passwort)"_s,
+                               m_einstellungen.lesen(u"Pfad", u"InitDir"));
+    if (!gewaehlt)
+        return;
+    const QFileInfo info(*gewaehlt);
+    // The options changed for the open file go into it before the window lets go of it (they are
+    // stored at every other logout too); the settings then name the new file.
+    einstellungenSpeichern();
+    m_einstellungen.schreibenMehrere({{{u"Pfad"_s, u"InitDir"_s}, QDir::toNativeSeparators(info.absolutePath())},
+                                      {{u"Pfad"_s, u"File"_s}, info.fileName()}});
+    sitzungSetzen(false);
+    oeffnen();
+}
+
+void Anmeldeablauf::cmdLastInfo()
+{
+    m_dialoge.zeigen(
+        {u"Die letzte bekannte Passwortdatei ist das Archiv \r"_s + QDir::toNativeSeparators(aktuellerPfad()),
+         {},
+         Symbol::Keins});
+}
+
+} // namespace sitzung

@@ -1,0 +1,78 @@
+// The login flow of the main window: which file is current, opening it (measuring, the login
+// dialog for a protected file, SitzungSetzen, EintraegeLaden), the logged-in and logged-out
+// states, the options stored back into the file, choosing another file. It works on the
+// window's state (UebersichtZustand) and reaches the user only through the ports; what belongs
+// to other flows of the window (an option's reaction, the steps after an opening) it asks of
+// the window through AnmeldeFenster.
+#pragma once
+
+#include "eintragsspeicher.h"
+#include "listenmodell.h"
+#include "uebersichtzustand.h"
+
+#include "passwortdatei/passwortdatei.h"
+#include "plattform/einstellungen.h"
+#include "plattform/ports.h"
+
+#include <optional>
+
+namespace sitzung {
+
+class AnmeldeFenster
+{
+public:
+    virtual ~AnmeldeFenster() = default;
+    // The reaction of per-file option index to its value (display options).
+    virtual void optionAnwenden(int index) = 0;
+    // After a file was opened by a command: marking, colours and the options' first effects.
+    virtual void nachDemOeffnen() = 0;
+    // The state changed; the window renders it again.
+    virtual void darstellen() = 0;
+};
+
+class Anmeldeablauf final
+{
+public:
+    Anmeldeablauf(UebersichtZustand& zustand, AnmeldeFenster& fenster, plattform::Einstellungen& einstellungen,
+                  plattform::Dialoge& dialoge, plattform::Uhr& uhr, ListenModell& liste, Eintragsspeicher& speicher)
+        : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr),
+          m_liste(liste), m_speicher(speicher)
+    {}
+
+    // The current file: folder and name from the settings at every use.
+    QString aktuellerPfad() const;
+    bool sitzungSetzen(bool angemeldet);
+    bool eintraegeLaden();
+    bool zugangPruefen(const QString& name, const QString& kennwort);
+    void einstellungenSpeichern();
+    void anzahlAnzeigen();
+
+    // "Öffnen /Wechseln": choose a file, store the open file's options, open the chosen one.
+    void cmdLogIn();
+    // "Letzte Passwortdatei öffnen": the opening, then the window's steps after it.
+    void oeffnen();
+    void cmdLastInfo();
+    // The opening from measuring the file to the login; false when it ended early.
+    bool dateiOeffnenUndAnmelden();
+
+private:
+    // Shows a failed file test's message (critical box); true when the result is fine.
+    bool dateiMeldung(const passwortdatei::Ergebnis& ergebnis);
+    // DateiPruefen with its messages and the header into the header buffer.
+    bool kopfLesen();
+    // OhneKennwort; std::nullopt when the file test failed (its message has been shown).
+    std::optional<bool> ohneKennwortPruefen();
+    // The login dialog or the unprotected opening; false when it ended early.
+    bool anmeldenOderOeffnen();
+
+    UebersichtZustand& m_z;
+    AnmeldeFenster& m_fenster;
+    plattform::Einstellungen& m_einstellungen;
+    plattform::Dialoge& m_dialoge;
+    plattform::Uhr& m_uhr;
+    ListenModell& m_liste;
+    Eintragsspeicher& m_speicher;
+    passwortdatei::Kopfsatz m_kopf; // the header buffer
+};
+
+} // namespace sitzung

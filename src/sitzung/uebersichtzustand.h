@@ -1,0 +1,67 @@
+// What the main window's controls hold: captions, values, enabled and checked states, the tab,
+// the status bar, the menu marks and the window size in twips. A plain state object that the
+// main window's flows (login, entries, options, start-up, …) share and the window mirrors; the
+// names are those of the window's controls.
+#pragma once
+
+#include "passwortdatei/spalte.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace sitzung {
+
+// The smallest outer size of the main window, twips.
+inline constexpr int FensterMinBreite = 7380;
+inline constexpr int FensterMinHoehe = 7380;
+
+struct UebersichtZustand
+{
+    static constexpr int Optionen = passwortdatei::OptionenAnzahl;
+    static constexpr int Befehle = 8;
+
+    QString txt_DatenbankName;
+    std::array<QString, 7> Label_Anmeldung;
+    bool LabelInfo_aktiv = false;
+    struct Option
+    {
+        bool wert = false;
+        bool aktiv = false;
+    };
+    std::array<Option, Optionen> Check_Option;
+    QStringList Combo_AutoLogout_Auswahl;
+    QString Combo_AutoLogout;
+    bool Combo_AutoLogout_aktiv = false;
+    std::array<bool, Befehle> cmd_Befehle_aktiv{};
+    QString cmd_Befehle7_Text = QStringLiteral("Schutz &EIN");
+    bool cmd_ZugangAendern_aktiv = false;
+    bool cmd_Sperren_aktiv = false;
+    bool Check_AutoLogin = false;
+    int SSTab = 0;
+    QString statusPanel5;
+    QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
+
+    bool Menue_Schutz = true;
+    bool Vordergrund = false;
+    bool Form_Focus = false;
+    int RoList_Doppelklick = 0;
+    bool Autosize = true;
+    bool Autosize_aktiv = true;
+    bool Menue_Hover = false;
+    int Menue_Liste = 0;
+    bool Menue_Minimize = false;
+    bool Menue_Animation = false;
+    QString Menue_Schrift = QStringLiteral("Schriftart (MS Sans Serif)");
+
+    int fensterBreite = FensterMinBreite; // outer size in the normal state, twips
+    int fensterHoehe = FensterMinHoehe;
+    int fensterZustand = 0; // 0 normal, 2 maximized
+    int minutenZaehler = 0;
+    bool timerRuecksetzenAktiv = false;
+
+    bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
+};
+
+} // namespace sitzung
