@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     for (const QByteArrayView teil : roh.toByteArray().split('\0'))
         argumente << QString::fromUtf8(teil);
     const cli::Argumente a = cli::parsen(argumente);
-    if (a.fehler.isEmpty() && !a.hilfe && !cli::verbFinden(a.verb))
+    // Every verb the parser accepts has its work in the table.
+    if (a.fehler.isEmpty() && !a.hilfe && (!cli::verbFinden(a.verb) || !cli::verbFinden(a.verb)->ausfuehren))
         __builtin_trap();
     if (const cli::VerbBeschreibung* v = cli::verbFinden(a.verb))
         cli::hilfeText(*v);

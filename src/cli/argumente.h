@@ -17,6 +17,11 @@ struct OptionsBeschreibung
     QString hilfe;
 };
 
+struct Argumente;
+class Eingabe;
+// A verb's work: the exit status (0 success, 1 failure, 2 wrong usage).
+using Befehl = int (*)(const Argumente&, Eingabe&);
+
 struct VerbBeschreibung
 {
     QString name;
@@ -25,7 +30,22 @@ struct VerbBeschreibung
     int minPositionen = 0;
     int maxPositionen = 0;
     QList<OptionsBeschreibung> optionen;
+    Befehl ausfuehren = nullptr;
 };
+
+// The verbs' work, in befehle.cpp; the table of verbs names each beside its help.
+namespace befehl {
+int dbCreate(const Argumente& a, Eingabe& eingabe);
+int dbInfo(const Argumente& a, Eingabe& eingabe);
+int ls(const Argumente& a, Eingabe& eingabe);
+int show(const Argumente& a, Eingabe& eingabe);
+int add(const Argumente& a, Eingabe& eingabe);
+int edit(const Argumente& a, Eingabe& eingabe);
+int rm(const Argumente& a, Eingabe& eingabe);
+int search(const Argumente& a, Eingabe& eingabe);
+int passwd(const Argumente& a, Eingabe& eingabe);
+int generate(const Argumente& a, Eingabe& eingabe);
+} // namespace befehl
 
 struct Argumente
 {

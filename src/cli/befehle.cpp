@@ -445,8 +445,6 @@ int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& in
     return index < 0 ? status : Erfolg;
 }
 
-// ---- verbs -------------------------------------------------------------------------------
-
 // The answers of the access-data questions: asked on a terminal; from a pipe, each goes on
 // (an empty label stays empty, an empty master password makes the file unprotected).
 dialoge::JaNeinFrage zugangsFrage(Eingabe& eingabe)
@@ -471,6 +469,12 @@ int neuesKennwortLesen(Eingabe& eingabe, const QString& aufforderung, dialoge::Z
         z.bestaetigung = eingabe.passwort(u"Bestätigung: "_s).value_or(QString());
     return Erfolg;
 }
+
+} // namespace
+
+// ---- verbs -------------------------------------------------------------------------------
+
+namespace befehl {
 
 int dbCreate(const Argumente& a, Eingabe& eingabe)
 {
@@ -689,7 +693,7 @@ int generate(const Argumente& a, Eingabe&)
     return Erfolg;
 }
 
-} // namespace
+} // namespace befehl
 
 int ausfuehren(const Argumente& a, Eingabe& eingabe)
 {
@@ -711,18 +715,9 @@ int ausfuehren(const Argumente& a, Eingabe& eingabe)
             u"Der Dateiname „%1“ ist kein gültiges UTF-8; diese Datei kann nicht sicher geöffnet werden."_s.arg(
                 sicher(a.positionen.front())));
 
-    using Befehl = int (*)(const Argumente&, Eingabe&);
-    static const QHash<QString, Befehl> befehle = {{u"db-create"_s, dbCreate},
-                                                   {u"db-info"_s, dbInfo},
-                                                   {u"ls"_s, ls},
-                                                   {u"show"_s, show},
-                                                   {u"add"_s, add},
-                                                   {u"edit"_s, edit},
-                                                   {u"rm"_s, rm},
-                                                   {u"search"_s, search},
-                                                   {u"passwd"_s, passwd},
-                                                   {u"generate"_s, generate}};
-    return befehle.value(a.verb)(a, eingabe);
+    const VerbBeschreibung* verb = verbFinden(a.verb);
+    Q_ASSERT(verb && verb->ausfuehren); // parsen accepts only verbs of the table
+    return verb->ausfuehren(a, eingabe);
 }
 
 } // namespace cli
