@@ -1,9 +1,9 @@
 // From "Login" to all rows shown in the real main window (offscreen platform), against the
 // engine's decoding of the same file alone, measured in the same run.
-#include "app/uebersichtfenster.h"
+#include "gui/app/uebersichtfenster.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/anmeldung.h"
-#include "sitzung/listenansicht.h"
+#include "gui/sitzung/listenansicht.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The ports through which the models reach the user and the outside world in the middle of a
 // flow: message boxes, the open-file dialog, the login dialog, the clock. The Qt implementations
-// live in qtports.*; tests script them.
+// live in gui/qtdialoge.*; tests script them.
 #pragma once
 
 #include <QDateTime>

@@ -3,10 +3,10 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 
-#include "app/uebersetzung.h"
-#include "app/uebersichtfenster.h"
+#include "gui/uebersetzung.h"
+#include "gui/app/uebersichtfenster.h"
 #include "plattform/twips.h"
-#include "sitzung/listenansicht.h"
+#include "gui/sitzung/listenansicht.h"
 
 #include <QApplication>
 #include <QCheckBox>

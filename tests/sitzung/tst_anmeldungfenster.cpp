@@ -1,7 +1,7 @@
 // The login dialog window (offscreen): what the user sees in its fields.
 #include "skriptdialoge.h"
 
-#include "sitzung/anmeldungfenster.h"
+#include "gui/sitzung/anmeldungfenster.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Tresoria, the program: one instance per user; the main window runs the start-up.
-#include "app/titelband.h"
-#include "app/uebersetzung.h"
-#include "app/uebersichtfenster.h"
+#include "gui/titelband.h"
+#include "gui/uebersetzung.h"
+#include "gui/app/uebersichtfenster.h"
 #include "app/uebersichtmodell.h"
 #include "plattform/prozessschutz.h"
-#include "plattform/qtdialoge.h"
+#include "gui/qtdialoge.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // the login dialog window.
 #pragma once
 
-#include "ports.h"
+#include "plattform/ports.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 // marking and the row under the mouse back to the model.
 #pragma once
 
-#include "listenmodell.h"
+#include "sitzung/listenmodell.h"
 
 #include <QStackedWidget>
 

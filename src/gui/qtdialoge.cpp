@@ -1,6 +1,6 @@
 #include "qtdialoge.h"
 
-#include "sitzung/anmeldungfenster.h"
+#include "gui/sitzung/anmeldungfenster.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // status bar. It renders UebersichtModell and forwards every event to it.
 #pragma once
 
-#include "uebersichtmodell.h"
+#include "app/uebersichtmodell.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "listenansicht.h"
 
-#include "ansichtsmasse.h"
+#include "sitzung/ansichtsmasse.h"
 #include "plattform/twips.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "anmeldungfenster.h"
 
-#include "app/titelband.h"
-#include "plattform/kennwortfeld.h"
+#include "gui/titelband.h"
+#include "gui/kennwortfeld.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

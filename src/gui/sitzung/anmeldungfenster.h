@@ -1,7 +1,7 @@
 // The login dialog window: mirrors AnmeldungModell and forwards its events.
 #pragma once
 
-#include "anmeldung.h"
+#include "sitzung/anmeldung.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "uebersichtfenster.h"
 
-#include "plattform/tastatur.h"
+#include "gui/tastatur.h"
 #include "plattform/twips.h"
-#include "sitzung/listenansicht.h"
-#include "titelband.h"
-#include "zeilenanordnung.h"
+#include "gui/sitzung/listenansicht.h"
+#include "gui/titelband.h"
+#include "app/zeilenanordnung.h"
 
 #include <QAction>
 #include <QActionGroup>
