@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     for (const QByteArrayView teil : roh.toByteArray().split('\0'))
         argumente << QString::fromUtf8(teil);
     const cli::Argumente a = cli::parsen(argumente);
-    if (a.fehler.isEmpty() && !a.hilfe && !cli::verbFinden(a.verb))
+    if (a.fehler.isEmpty() && !a.hilfe && !a.version && !cli::verbFinden(a.verb))
         __builtin_trap();
     if (const cli::VerbBeschreibung* v = cli::verbFinden(a.verb))
         cli::hilfeText(*v);

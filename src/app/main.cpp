@@ -4,6 +4,7 @@
 #include "app/uebersichtfenster.h"
 #include "app/uebersichtmodell.h"
 #include "plattform/qtdialoge.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,9 +34,15 @@ QString sperrDatei()
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application object exists: no display, no instance lock, no settings.
+    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+        std::printf("tresoria %s\n", tresoria::VersionText);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
-    QApplication::setApplicationVersion(u"1.3.12"_s);
+    QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     QApplication::setWindowIcon(app::programmSymbol());
     app::deutscheQtTexteLaden(app);
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the

@@ -2,6 +2,7 @@
 #include "dateibauer.h"
 
 #include "passwortdatei/passwortdatei.h"
+#include "version.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -51,6 +52,8 @@ private slots:
     void erzeugen_data();
     void erzeugen();
     void hilfe();
+    void version_data();
+    void version();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const;
@@ -299,6 +302,22 @@ void TestCli::hilfe()
         QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));
     }
     QCOMPARE(starten({}).status, 2);
+}
+
+void TestCli::version_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addRow("--version") << QStringList{u"--version"_s};
+    QTest::addRow("-V") << QStringList{u"-V"_s};
+}
+
+void TestCli::version()
+{
+    QFETCH(QStringList, argumente);
+    const Lauf l = starten(argumente);
+    QCOMPARE(l.status, 0);
+    QCOMPARE(l.aus, u"tresoria-cli "_s + QLatin1StringView(tresoria::VersionText) + u'\n');
+    QCOMPARE(l.fehler, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
