@@ -1,4 +1,6 @@
-// Tresoria, the program: one instance per user; the main window runs the start-up.
+// Tresoria, the program: one instance per user; the main window runs the start-up. What its first
+// picture does not need follows that picture (app/startablauf.h).
+#include "app/startablauf.h"
 #include "app/titelband.h"
 #include "app/uebersetzung.h"
 #include "app/uebersichtfenster.h"
@@ -44,13 +46,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     QApplication::setWindowIcon(app::programmSymbol());
-    app::deutscheQtTexteLaden(app);
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
     schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
+    app::SchriftVorlauf schriftVorlauf(schrift);
 
     plattform::QtDialoge dialoge;
     // One instance per user: a lock left by a crashed instance is recognised by its dead process.
@@ -62,11 +64,17 @@ int main(int argc, char* argv[])
     }
 
     plattform::Einstellungen einstellungen;
+    einstellungen.sammeln(); // what the start-up writes back is saved after the first picture
     plattform::SystemUhr uhr;
     sitzung::ListenModell liste;
     app::UebersichtModell modell(einstellungen, dialoge, uhr, liste);
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
+
+    app::Nachlauf nachlauf(fenster);
+    nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
+    nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
+    nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
 
     // For the desktop tests: the state of the window after each change, in a file they name.
     // It holds counts and the path, never a value of an entry.
@@ -87,5 +95,7 @@ int main(int argc, char* argv[])
     modell.formLoad(argumente.join(u' '));
     fenster.fensterGroesseAnwenden();
     fenster.show();
-    return app.exec();
+    const int ergebnis = app.exec();
+    nachlauf.jetzt(); // ended before the first picture: the collected settings are still saved
+    return ergebnis;
 }

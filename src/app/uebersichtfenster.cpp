@@ -153,6 +153,11 @@ void UebersichtFenster::fensterGroesseAnwenden()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+void UebersichtFenster::themenSymboleSetzen()
+{
+    cmd_LastInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+}
+
 void UebersichtFenster::menueAnlegen()
 {
     auto aktion = [](QMenu* menue, const QString& text, const QString& name, const QKeySequence& taste = {}) {
@@ -269,7 +274,6 @@ void UebersichtFenster::steuerelementeAnlegen()
     Check_AutoLogin->setObjectName(u"Check_AutoLogin"_s);
     cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
     cmd_LastInfo = knopf(seite0, QString(), u"cmd_LastInfo"_s);
-    cmd_LastInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     cmd_LastInfo->setToolTip(u"Letzte bekannte Passwortdatei anzeigen"_s);
     cmd_NeueDatei = knopf(seite0, u"neue Passwortdatei erstellen"_s, u"cmd_NeueDatei"_s);
     cmd_LogIn = knopf(seite0, u"&Öffnen /Wechseln"_s, u"cmd_LogIn"_s);
