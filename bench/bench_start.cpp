@@ -1,11 +1,11 @@
 // Start-up: the time from starting a program to its first window being mapped, seen from outside
 // by an X client on a private Xvfb server (no window manager): it listens to SubstructureNotify on
 // the root window and waits for the MapNotify of a window created by the started program, without
-// polling. The program is measured against an empty Qt window built in the same tree, round by
-// round in the same run with the order alternating; every start gets fresh, empty settings and
-// runtime folders, as on a first start.
+// polling. The program (or several, e.g. an older build beside the new one) is measured against an
+// empty Qt window built in the same tree, round by round in the same run with the order turning;
+// every start gets fresh, empty settings and runtime folders, as on a first start.
 //
-//   tresoria-bench-start [--runden N] PROGRAMM REFERENZ
+//   tresoria-bench-start [--runden N] PROGRAMM... REFERENZ
 #include "tabelle.h"
 
 #include <xcb/xcb.h>
@@ -201,35 +201,43 @@ private:
 int main(int argc, char* argv[])
 {
     int runden = 15;
-    std::vector<std::string> programme;
+    std::vector<std::string> programme; // the last one is the reference
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runden") == 0 && i + 1 < argc)
             runden = std::max(2, std::atoi(argv[++i]));
         else
             programme.emplace_back(argv[i]);
     }
-    if (programme.size() != 2)
-        abbrechen("Aufruf: tresoria-bench-start [--runden N] PROGRAMM REFERENZ");
+    if (programme.size() < 2)
+        abbrechen("Aufruf: tresoria-bench-start [--runden N] PROGRAMM... REFERENZ");
     const std::string basis =
         ordnerAnlegen((std::filesystem::temp_directory_path() / "tresoria-start-XXXXXX").string());
     const XServer x = xvfbStarten();
-    double ergebnis = 0;
+    bool ok = true;
     {
         Waechter waechter(x.anzeige);
         // One start of each first, not counted: the libraries into the page cache.
-        waechter.messen(programme[0], basis);
-        waechter.messen(programme[1], basis);
-        const auto [programm, referenz] = bench::paarweise(
-            runden, [&] { return waechter.messen(programme[0], basis); },
-            [&] { return waechter.messen(programme[1], basis); });
-        const std::string name = std::filesystem::path(programme[0]).filename().string();
-        bench::zeileDrucken(bench::absolut("Start bis Fenster abgebildet: leeres Qt", 0, -1, referenz));
-        bench::zeileDrucken(bench::verglichen("Start bis Fenster abgebildet: " + name, 0, -1, programm,
-                                              "leeres Qt-Fenster", referenz, 1.5));
-        ergebnis = programm.median();
+        for (const std::string& p : programme)
+            waechter.messen(p, basis);
+        // Every round starts each program once, the order turning by one place from round to round.
+        std::vector<bench::Reihe> zeiten(programme.size());
+        for (int r = 0; r < runden; ++r) {
+            for (std::size_t k = 0; k < programme.size(); ++k) {
+                const std::size_t i = (k + std::size_t(r)) % programme.size();
+                zeiten[i].werte.push_back(waechter.messen(programme[i], basis));
+            }
+        }
+        const std::size_t bezug = programme.size() - 1;
+        bench::zeileDrucken(bench::absolut("Start bis Fenster abgebildet: leeres Qt", 0, -1, zeiten[bezug]));
+        for (std::size_t i = 0; i < bezug; ++i) {
+            const std::string name = std::filesystem::path(programme[i]).filename().string();
+            bench::zeileDrucken(bench::verglichen("Start bis Fenster abgebildet: " + name, 0, -1, zeiten[i],
+                                                  "leeres Qt-Fenster", zeiten[bezug], 1.5));
+            ok = ok && zeiten[i].median() > 0;
+        }
     }
     kill(x.pid, SIGTERM);
     waitpid(x.pid, nullptr, 0);
     std::filesystem::remove_all(basis);
-    return ergebnis > 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }
