@@ -45,14 +45,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
-    QApplication::setWindowIcon(app::programmSymbol());
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
     schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
-    app::SchriftVorlauf schriftVorlauf(schrift);
+    app::Vorlauf vorlauf(schrift);
 
     plattform::QtDialoge dialoge;
     // One instance per user: a lock left by a crashed instance is recognised by its dead process.
@@ -72,6 +71,8 @@ int main(int argc, char* argv[])
     dialoge.elternSetzen(&fenster);
 
     app::Nachlauf nachlauf(fenster);
+    // The icon goes to the window manager as one property of every size (~100 KB).
+    nachlauf.anhaengen([] { QApplication::setWindowIcon(app::programmSymbol()); });
     nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });

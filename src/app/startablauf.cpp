@@ -1,26 +1,33 @@
 #include "startablauf.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QWidget>
 
 namespace app {
 
-SchriftVorlauf::SchriftVorlauf(const QFont& schrift)
+Vorlauf::Vorlauf(const QFont& schrift)
     : m_faden([schrift] {
           QFontDatabase::families();
           QFontMetrics(schrift).height();
+          // Bytes no built-in format claims: the reader asks every plugin, which loads them all.
+          QByteArray nichts("\0\0\0\0", 4);
+          QBuffer puffer(&nichts);
+          puffer.open(QIODevice::ReadOnly);
+          QImageReader(&puffer).canRead();
       })
 {}
 
-SchriftVorlauf::~SchriftVorlauf()
+Vorlauf::~Vorlauf()
 {
     warten();
 }
 
-void SchriftVorlauf::warten()
+void Vorlauf::warten()
 {
     if (m_faden.joinable())
         m_faden.join();

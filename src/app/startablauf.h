@@ -1,5 +1,5 @@
 // What the start of the program does around the main window so that the window is on the screen
-// early: the font database is filled on a second thread while the window is being built, and the
+// early: fonts and image plugins are prepared on a second thread while the window is built, and the
 // work its first picture does not need (Qt's German texts, icons from the desktop's theme, saving
 // the settings written during the start-up) runs after that picture.
 #pragma once
@@ -16,18 +16,21 @@ class QWidget;
 
 namespace app {
 
-// Fills Qt's font database (fontconfig's configuration and the list of fonts) and resolves the
-// given font with its substitutes on a thread of its own. The first text measurement of the
-// window then finds the database and the substitutes ready (both are shared between threads,
-// QFontDatabase is thread-safe; a thread's font engines stay its own). Waits for the thread when
-// destroyed: create it after the application object.
-class SchriftVorlauf final
+// Prepares on a thread of its own what the building of the window would otherwise wait for: Qt's
+// font database (fontconfig's configuration and the list of fonts) with the program's font and its
+// substitutes resolved, and Qt's image format plugins (the menu bar reads an image of the style,
+// and reading one loads every plugin to ask it). The window's first text measurement and its menu
+// bar then find them ready: the font database, the substitutes and the plugins are shared between
+// threads and guarded by Qt (QFontDatabase and QImageReader are thread-safe; a plugin loaded on
+// another thread is moved to the main thread); only a thread's font engines stay its own.
+// Waits for the thread when destroyed: create it after the application object.
+class Vorlauf final
 {
 public:
-    explicit SchriftVorlauf(const QFont& schrift);
-    ~SchriftVorlauf();
-    SchriftVorlauf(const SchriftVorlauf&) = delete;
-    SchriftVorlauf& operator=(const SchriftVorlauf&) = delete;
+    explicit Vorlauf(const QFont& schrift);
+    ~Vorlauf();
+    Vorlauf(const Vorlauf&) = delete;
+    Vorlauf& operator=(const Vorlauf&) = delete;
 
     void warten();
 

@@ -110,7 +110,6 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
 {
     setObjectName(u"Uebersicht"_s);
     setWindowTitle(u"Derevar Passwörter"_s);
-    setWindowIcon(programmSymbol());
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         m_dpi = bildschirm->logicalDotsPerInchX();
     menueAnlegen();

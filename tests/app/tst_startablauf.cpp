@@ -1,12 +1,15 @@
 // The start-up helpers around the main window: the work after the first picture runs once, after
-// the window's first paint, before a dialog shown first, or after its interval; the font database
-// filled on a second thread gives the main thread the same font.
+// the window's first paint, before a dialog shown first, or after its interval; what the second
+// thread prepares (the font database, the image plugins) serves the main thread unchanged.
 #include "app/startablauf.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QTest>
 
@@ -40,7 +43,8 @@ private slots:
     void nachlaufFolgtDemErstenBild_data();
     void nachlaufFolgtDemErstenBild();
     void nachlaufLaeuftNurEinmal();
-    void schriftVorlaufGibtDieselbeSchrift();
+    void vorlaufGibtDieselbeSchrift();
+    void bildformateNachDemVorlauf();
 };
 
 void TestStartablauf::nachlaufFolgtDemErstenBild_data()
@@ -105,19 +109,41 @@ void TestStartablauf::nachlaufLaeuftNurEinmal()
     QCOMPARE(spaetere, 1);
 }
 
-void TestStartablauf::schriftVorlaufGibtDieselbeSchrift()
+void TestStartablauf::vorlaufGibtDieselbeSchrift()
 {
     QFont schrift = QApplication::font();
     schrift.setFamilies({u"Gibt es nicht"_s, u"Liberation Sans"_s, schrift.family()});
     schrift.setPointSize(8);
     {
-        app::SchriftVorlauf vorlauf(schrift);
+        app::Vorlauf vorlauf(schrift);
         // The main thread uses fonts while the other thread fills the database.
         const QFontInfo waehrenddessen(schrift);
         vorlauf.warten();
         QCOMPARE(QFontInfo(schrift).family(), waehrenddessen.family());
     }
     QVERIFY(!QFontDatabase::families().isEmpty());
+}
+
+// The plugins the other thread loaded serve the main thread: an image written and read back
+// through the JPEG plugin.
+void TestStartablauf::bildformateNachDemVorlauf()
+{
+    app::Vorlauf(QApplication::font()).warten();
+    if (!QImageWriter::supportedImageFormats().contains("jpeg"))
+        QSKIP("kein JPEG-Plugin installiert");
+    QImage bild(8, 8, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    QVERIFY(puffer.open(QIODevice::WriteOnly));
+    QVERIFY(bild.save(&puffer, "JPEG"));
+    puffer.close();
+    QVERIFY(puffer.open(QIODevice::ReadOnly));
+    QImageReader leser(&puffer);
+    QCOMPARE(leser.format(), QByteArray("jpeg"));
+    const QImage gelesen = leser.read();
+    QCOMPARE(gelesen.size(), bild.size());
+    QVERIFY(qAbs(qGreen(gelesen.pixel(4, 4)) - qGreen(bild.pixel(4, 4))) < 16);
 }
 
 QTEST_MAIN(TestStartablauf)
