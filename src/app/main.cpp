@@ -42,6 +42,10 @@ int main(int argc, char* argv[])
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // The window's layout has its menu bar inside the window, also where the desktop offers a
+    // global one. Without this, creating the menu bar asks the session bus for such a global menu
+    // and waits for the answer (15-30 ms where no session bus runs and libdbus tries to start one).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));

@@ -12,13 +12,14 @@ namespace app {
 
 Vorlauf::Vorlauf(const QFont& schrift)
     : m_faden([schrift] {
-          QFontDatabase::families();
-          QFontMetrics(schrift).height();
+          // In the order the window needs them: the menu bar comes first.
           // Bytes no built-in format claims: the reader asks every plugin, which loads them all.
           QByteArray nichts("\0\0\0\0", 4);
           QBuffer puffer(&nichts);
           puffer.open(QIODevice::ReadOnly);
           QImageReader(&puffer).canRead();
+          QFontDatabase::families();
+          QFontMetrics(schrift).height();
       })
 {}
 
