@@ -8,16 +8,39 @@
 #include <QImageReader>
 #include <QWidget>
 
+#ifdef TRESORIA_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace app {
 
-Vorlauf::Vorlauf(const QFont& schrift)
-    : m_faden([schrift] {
+FontconfigVorlauf::FontconfigVorlauf()
+#ifdef TRESORIA_FONTCONFIG
+    : m_faden([] { FcInit(); })
+#endif
+{}
+
+FontconfigVorlauf::~FontconfigVorlauf()
+{
+    warten();
+}
+
+void FontconfigVorlauf::warten()
+{
+    if (m_faden.joinable())
+        m_faden.join();
+}
+
+Vorlauf::Vorlauf(const QFont& schrift, FontconfigVorlauf* fontconfig)
+    : m_faden([schrift, fontconfig] {
           // In the order the window needs them: the menu bar comes first.
           // Bytes no built-in format claims: the reader asks every plugin, which loads them all.
           QByteArray nichts("\0\0\0\0", 4);
           QBuffer puffer(&nichts);
           puffer.open(QIODevice::ReadOnly);
           QImageReader(&puffer).canRead();
+          if (fontconfig)
+              fontconfig->warten(); // else both threads would read the configuration
           QFontDatabase::families();
           QFontMetrics(schrift).height();
       })

@@ -16,6 +16,23 @@ class QWidget;
 
 namespace app {
 
+// Reads fontconfig's configuration (some 60 files, ~6 ms) on a thread of its own from the very
+// start of the program, while Qt starts: Qt's font database later finds it read. Create it before
+// the application object; it needs no Qt and waits for its thread when destroyed.
+class FontconfigVorlauf final
+{
+public:
+    FontconfigVorlauf();
+    ~FontconfigVorlauf();
+    FontconfigVorlauf(const FontconfigVorlauf&) = delete;
+    FontconfigVorlauf& operator=(const FontconfigVorlauf&) = delete;
+
+    void warten();
+
+private:
+    std::thread m_faden;
+};
+
 // Prepares on a thread of its own what the building of the window would otherwise wait for: Qt's
 // font database (fontconfig's configuration and the list of fonts) with the program's font and its
 // substitutes resolved, and Qt's image format plugins (the menu bar reads an image of the style,
@@ -27,7 +44,8 @@ namespace app {
 class Vorlauf final
 {
 public:
-    explicit Vorlauf(const QFont& schrift);
+    // fontconfig: waited for before the font database is filled (none when null).
+    Vorlauf(const QFont& schrift, FontconfigVorlauf* fontconfig);
     ~Vorlauf();
     Vorlauf(const Vorlauf&) = delete;
     Vorlauf& operator=(const Vorlauf&) = delete;

@@ -115,10 +115,13 @@ void TestStartablauf::vorlaufGibtDieselbeSchrift()
     schrift.setFamilies({u"Gibt es nicht"_s, u"Liberation Sans"_s, schrift.family()});
     schrift.setPointSize(8);
     {
-        app::Vorlauf vorlauf(schrift);
-        // The main thread uses fonts while the other thread fills the database.
+        app::FontconfigVorlauf fontconfig;
+        app::Vorlauf vorlauf(schrift, &fontconfig);
+        // The main thread uses fonts while the other threads read the configuration and fill the
+        // database.
         const QFontInfo waehrenddessen(schrift);
         vorlauf.warten();
+        fontconfig.warten();
         QCOMPARE(QFontInfo(schrift).family(), waehrenddessen.family());
     }
     QVERIFY(!QFontDatabase::families().isEmpty());
@@ -128,7 +131,7 @@ void TestStartablauf::vorlaufGibtDieselbeSchrift()
 // through the JPEG plugin.
 void TestStartablauf::bildformateNachDemVorlauf()
 {
-    app::Vorlauf(QApplication::font()).warten();
+    app::Vorlauf(QApplication::font(), nullptr).warten();
     if (!QImageWriter::supportedImageFormats().contains("jpeg"))
         QSKIP("kein JPEG-Plugin installiert");
     QImage bild(8, 8, QImage::Format_RGB32);
