@@ -1,38 +1,61 @@
-// Benchmarks of the password-file engine against plain I/O on the same bytes in the same run:
-// reading + decoding a file, the safe rewrite, finding a term, and tresoria-cli ls as a whole
-// process. Each measurement runs in a forked child so that its peak memory can be told apart.
+// Benchmarks of the password-file engine and of tresoria-cli, each against the plain work on the
+// same file, measured in the same rounds with the order alternating:
+// - reading + decoding against a plain read in 1 MiB blocks (as cat reads), both cold: the file's
+//   pages are dropped from the page cache before every read;
+// - tresoria-cli ls (text and --json, output into a pipe) against a process that only decodes the
+//   same file (tresoria-bench --dekodieren): both are whole processes, started alike, each with
+//   fresh memory, so that the ratio shows what listing costs on top of the decoding;
+// - the safe rewrite against writing the same bytes once with fsync.
+// Searching and sorting are reported in absolute figures, the peak memory of decoding (measured in
+// a forked child) against the file size. Freed memory stays in this process (mallopt), so that
+// the rounds do not differ by whether the allocator gave pages back to the system and has to
+// fault them in again (expensive in a virtual machine).
+//
+//   tresoria-bench --datei PFAD N   writes a file of N entries (user max, password geheim)
+//   tresoria-bench --kopf           prints the table header
+//   tresoria-bench DATEI...         measures each file
+//   tresoria-bench                  writes and measures 1 000, 10 000 and 100 000 entries
+#include "tabelle.h"
+
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace passwortdatei;
+
+extern char** environ;
 
 namespace {
 
-constexpr int Wiederholungen = 5;
+constexpr int Runden = 7;
 
-struct Messung
+[[noreturn]] void abbrechen(const char* was)
 {
-    double ms = 0;       // best of the repetitions
-    double spitzeMb = 0; // peak resident memory the operation added
-};
+    std::fprintf(stderr, "tresoria-bench: %s\n", was);
+    std::exit(1);
+}
 
-long rssKb(const char* feld)
+double msSeit(const QElapsedTimer& uhr)
+{
+    return uhr.nsecsElapsed() / 1e6;
+}
+
+long kbAus(const char* feld)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
@@ -44,55 +67,49 @@ long rssKb(const char* feld)
     return 0;
 }
 
-// Runs the operation in a child: best time of the repetitions and the growth of the peak RSS.
-// aufraeumen runs after each repetition outside the timing (freeing what the operation built).
-Messung messen(
-    const std::function<void()>& vorbereiten, const std::function<void()>& operation,
-    const std::function<void()>& aufraeumen = [] {})
+// Rows with the labels in an order that is not the sorted one, as a grown file has them.
+std::vector<passwortdatei::Zeile> beispielZeilen(int anzahl)
 {
-    int rohr[2];
-    if (pipe(rohr) != 0)
-        return {};
-    const pid_t kind = fork();
-    if (kind == 0) {
-        ::close(rohr[0]);
-        vorbereiten();
-        const long vorher = rssKb("VmRSS:");
-        double besteMs = 1e300;
-        for (int i = 0; i < Wiederholungen; ++i) {
-            QElapsedTimer uhr;
-            uhr.start();
-            operation();
-            besteMs = std::min(besteMs, uhr.nsecsElapsed() / 1e6);
-            aufraeumen();
-        }
-        Messung m{besteMs, (rssKb("VmHWM:") - vorher) / 1024.0};
-        if (::write(rohr[1], &m, sizeof m) != sizeof m)
-            _exit(1);
-        _exit(0);
-    }
-    ::close(rohr[1]);
-    Messung m;
-    if (::read(rohr[0], &m, sizeof m) != sizeof m)
-        m = {};
-    ::close(rohr[0]);
-    waitpid(kind, nullptr, 0);
-    return m;
-}
-
-std::vector<Zeile> beispielZeilen(int anzahl)
-{
-    std::vector<Zeile> z;
+    std::vector<passwortdatei::Zeile> z;
     z.reserve(std::size_t(anzahl));
-    const DatumsFormat format;
+    const passwortdatei::DatumsFormat format;
     for (int i = 0; i < anzahl; ++i) {
-        const QString n = QString::number(i);
+        const QString n = QString::number((qint64(i) * 7919) % anzahl);
         z.push_back({u"Zugang "_s + n, u"Internet"_s, u"benutzer"_s + n, u"Kennwort!"_s + n, u"KD-"_s + n,
                      u"https://www.beispiel"_s + n + u".de/anmelden"_s, u"name"_s + n + u"@beispiel.de"_s,
                      u"Notiz zu Eintrag "_s + n + u", mit etwas mehr Text darin"_s,
                      format.zelle(QDate(2020, 1, 1).addDays(i % 2000))});
     }
     return z;
+}
+
+bool dateiSchreiben(const QString& pfad, int anzahl)
+{
+    QFile::remove(pfad);
+    return passwortdatei::dateiAnlegen(pfad, {u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() &&
+           passwortdatei::eintraegeSpeichern(pfad, beispielZeilen(anzahl)).ok();
+}
+
+// Drops the file's pages from the page cache (they are clean: the engine fsyncs what it writes)
+// and returns the share of pages still resident afterwards.
+double kaltMachen(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY);
+    if (fd < 0)
+        abbrechen("Datei nicht lesbar");
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    const auto groesse = std::size_t(QFileInfo(pfad).size());
+    double anteil = 0;
+    if (void* karte = ::mmap(nullptr, groesse, PROT_READ, MAP_SHARED, fd, 0); karte != MAP_FAILED) {
+        const long seite = ::sysconf(_SC_PAGESIZE);
+        std::vector<unsigned char> da((groesse + std::size_t(seite) - 1) / std::size_t(seite));
+        if (::mincore(karte, groesse, da.data()) == 0 && !da.empty())
+            anteil = double(std::count_if(da.begin(), da.end(), [](unsigned char c) { return c & 1; })) / da.size();
+        ::munmap(karte, groesse);
+    }
+    ::close(fd);
+    return anteil;
 }
 
 QByteArray einlesen(const QString& pfad)
@@ -103,11 +120,28 @@ QByteArray einlesen(const QString& pfad)
     while (gelesen < b.size()) {
         const ssize_t n = ::read(fd, b.data() + gelesen, size_t(b.size() - gelesen));
         if (n <= 0)
-            break;
+            abbrechen("Lesen fehlgeschlagen");
         gelesen += n;
     }
     ::close(fd);
     return b;
+}
+
+// The plain read the decoding is compared with: the whole file in 1 MiB blocks into one buffer,
+// as cat reads (the engine reads in blocks of the same size).
+qint64 blockweiseLesen(const QString& pfad)
+{
+    static std::vector<char> puffer(std::size_t(1) << 20);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY);
+    if (fd < 0)
+        abbrechen("Datei nicht lesbar");
+    qint64 summe = 0;
+    for (ssize_t n; (n = ::read(fd, puffer.data(), puffer.size())) > 0;)
+        summe += n;
+    ::close(fd);
+    if (summe != QFileInfo(pfad).size())
+        abbrechen("Lesen fehlgeschlagen");
+    return summe;
 }
 
 void schreibenMitFsync(const QString& pfad, const QByteArray& inhalt)
@@ -117,7 +151,7 @@ void schreibenMitFsync(const QString& pfad, const QByteArray& inhalt)
     while (geschrieben < inhalt.size()) {
         const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, size_t(inhalt.size() - geschrieben));
         if (n <= 0)
-            break;
+            abbrechen("Schreiben fehlgeschlagen");
         geschrieben += n;
     }
     ::fsync(fd);
@@ -126,48 +160,205 @@ void schreibenMitFsync(const QString& pfad, const QByteArray& inhalt)
 
 struct Prozess
 {
-    int status = -1;
+    double ms = 0;
     long spitzeKb = 0;
+    qint64 ausgabeBytes = 0;
 };
 
-// fork + exec with the input piped in and the output discarded.
-Prozess cliStarten(const QList<QByteArray>& argumente, const QByteArray& eingabe)
+// A whole process: spawned (posix_spawn, so the size of this process does not matter), the
+// password on its input, its output read from a pipe as a following program would.
+Prozess prozessLaufen(const QByteArray& programm, const QList<QByteArray>& argumente)
 {
-    int rohr[2];
-    if (pipe(rohr) != 0)
-        return {};
-    const pid_t kind = fork();
-    if (kind == 0) {
-        dup2(rohr[0], STDIN_FILENO);
-        ::close(rohr[0]);
-        ::close(rohr[1]);
-        const int nichts = ::open("/dev/null", O_WRONLY);
-        dup2(nichts, STDOUT_FILENO);
-        std::vector<char*> argv = {const_cast<char*>(TRESORIA_CLI)};
-        for (const QByteArray& a : argumente)
-            argv.push_back(const_cast<char*>(a.constData()));
-        argv.push_back(nullptr);
-        execv(TRESORIA_CLI, argv.data());
-        _exit(127);
-    }
-    ::close(rohr[0]);
-    if (::write(rohr[1], eingabe.constData(), size_t(eingabe.size())) < 0)
-        std::perror("write");
-    ::close(rohr[1]);
+    int ein[2];
+    int aus[2];
+    if (::pipe(ein) != 0 || ::pipe(aus) != 0)
+        abbrechen("pipe");
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_adddup2(&aktionen, ein[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&aktionen, aus[1], STDOUT_FILENO);
+    for (const int fd : {ein[0], ein[1], aus[0], aus[1]})
+        posix_spawn_file_actions_addclose(&aktionen, fd);
+    std::vector<char*> argv = {const_cast<char*>(programm.constData())};
+    for (const QByteArray& a : argumente)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+
+    // The input waits in the pipe before the start: a process that never reads it cannot make
+    // this one fail with SIGPIPE.
+    if (::write(ein[1], "geheim\n", 7) != 7)
+        abbrechen("Eingabe an den Prozess");
+
+    QElapsedTimer uhr;
+    uhr.start();
+    pid_t kind = 0;
+    if (posix_spawn(&kind, programm.constData(), &aktionen, nullptr, argv.data(), environ) != 0)
+        abbrechen("Prozess nicht startbar");
+    posix_spawn_file_actions_destroy(&aktionen);
+    ::close(ein[0]);
+    ::close(ein[1]);
+    ::close(aus[1]);
     Prozess p;
+    static char puffer[1 << 16];
+    for (ssize_t n; (n = ::read(aus[0], puffer, sizeof puffer)) > 0;)
+        p.ausgabeBytes += n;
+    ::close(aus[0]);
+    int status = 0;
     struct rusage nutzung
     {};
-    wait4(kind, &p.status, 0, &nutzung);
+    ::wait4(kind, &status, 0, &nutzung);
+    p.ms = msSeit(uhr);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        abbrechen(argv.size() > 1 ? argv[1] : "Prozess schlug fehl");
     p.spitzeKb = nutzung.ru_maxrss;
     return p;
 }
 
-QString zeile(const QString& was, const Messung& m, double bezug, const QString& bezugName)
+// Growth of the peak resident memory while decoding, in a child so that nothing of this process
+// counts.
+double dekodierSpitzeMib(const QString& pfad)
 {
-    return u"  %1 %2 ms  %3  Spitze %4 MB\n"_s.arg(was.leftJustified(34))
-        .arg(m.ms, 9, 'f', 2)
-        .arg(bezug > 0 ? u"%1 × %2"_s.arg(m.ms / bezug, 6, 'f', 2).arg(bezugName) : QString(20, u' '))
-        .arg(m.spitzeMb, 7, 'f', 1);
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        abbrechen("pipe");
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const long vorher = kbAus("VmRSS:");
+        const passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        const double mib = (kbAus("VmHWM:") - vorher) / 1024.0;
+        _exit(::write(rohr[1], &mib, sizeof mib) == sizeof mib && l.ergebnis.ok() ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    double mib = 0;
+    if (::read(rohr[0], &mib, sizeof mib) != sizeof mib)
+        abbrechen("Speichermessung");
+    ::close(rohr[0]);
+    ::waitpid(kind, nullptr, 0);
+    return mib;
+}
+
+void messen(const QString& pfad, const QString& ordner)
+{
+    const double mib = QFileInfo(pfad).size() / 1048576.0;
+    const auto dekodieren = [&pfad](long* anzahl = nullptr) {
+        QElapsedTimer uhr;
+        uhr.start();
+        passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        const double ms = msSeit(uhr);
+        if (!l.ergebnis.ok() || l.zeilen.empty())
+            abbrechen("Datei nicht dekodierbar");
+        if (anzahl)
+            *anzahl = long(l.zeilen.size());
+        return ms; // the rows are freed outside the timing
+    };
+    long eintraege = 0;
+    dekodieren(&eintraege);
+    const auto zeile = [&](const std::string& was, const bench::Reihe& werte) {
+        bench::zeileDrucken(bench::absolut(was, eintraege, mib, werte));
+    };
+    const auto vergleich = [&](const std::string& was, const bench::Reihe& werte, const std::string& bezug,
+                               const bench::Reihe& bezugWerte, double ziel) {
+        bench::zeileDrucken(bench::verglichen(was, eintraege, mib, werte, bezug, bezugWerte, ziel));
+    };
+
+    // Cold: the file comes from the disk for the plain read and for the decoding alike.
+    double nochDa = 0;
+    const auto [kaltLesen, kaltDekodieren] = bench::paarweise(
+        Runden,
+        [&] {
+            nochDa = std::max(nochDa, kaltMachen(pfad));
+            QElapsedTimer uhr;
+            uhr.start();
+            blockweiseLesen(pfad);
+            return msSeit(uhr);
+        },
+        [&] {
+            nochDa = std::max(nochDa, kaltMachen(pfad));
+            return dekodieren();
+        });
+    zeile("Lesen kalt (read, 1-MiB-Blöcke)", kaltLesen);
+    vergleich("Lesen + Dekodieren kalt", kaltDekodieren, "Lesen kalt", kaltLesen, 5);
+    if (nochDa > 0.01)
+        std::printf("  Hinweis: %.0f %% der Seiten blieben im Seitencache (kalt nur zum Teil)\n", nochDa * 100);
+
+    // Warm: decoding in this process, for comparison with the window's figures.
+    blockweiseLesen(pfad);
+    bench::Reihe warmDekodieren;
+    for (int i = 0; i < Runden; ++i)
+        warmDekodieren.werte.push_back(dekodieren());
+    zeile("Lesen + Dekodieren warm (im Prozess)", warmDekodieren);
+
+    // tresoria-cli ls against a process that decodes the same file and writes nothing.
+    Prozess spitze;
+    const QByteArray datei = QFile::encodeName(pfad);
+    const auto nurDekodieren = [&] {
+        return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()), {"--dekodieren", datei}).ms;
+    };
+    const auto cliLs = [&](const QList<QByteArray>& extra) {
+        return [&, extra] {
+            const Prozess p = prozessLaufen(TRESORIA_CLI, QList<QByteArray>{"ls", datei, "-u", "max"} + extra);
+            if (p.ausgabeBytes < eintraege)
+                abbrechen("tresoria-cli ls gab zu wenig aus");
+            spitze.spitzeKb = std::max(spitze.spitzeKb, p.spitzeKb);
+            return p.ms;
+        };
+    };
+    const auto [prozessDekodieren, lsText] = bench::paarweise(Runden, nurDekodieren, cliLs({}));
+    const auto [prozessDekodieren2, lsJson] = bench::paarweise(Runden, nurDekodieren, cliLs({"--json"}));
+    bench::Reihe beideBezuege = prozessDekodieren;
+    beideBezuege.werte.insert(beideBezuege.werte.end(), prozessDekodieren2.werte.begin(),
+                              prozessDekodieren2.werte.end());
+    zeile("Dekodieren (eigener Prozess)", beideBezuege);
+    vergleich("tresoria-cli ls (Ausgabe in Pipe)", lsText, "Dekodieren (eig. Prozess)", prozessDekodieren, 1.5);
+    vergleich("tresoria-cli ls --json (Ausgabe in Pipe)", lsJson, "Dekodieren (eig. Prozess)", prozessDekodieren2, 1.5);
+
+    // The safe rewrite against writing the same bytes once with fsync.
+    const QByteArray bytes = einlesen(pfad);
+    const std::vector<passwortdatei::Zeile> zeilen = passwortdatei::dateiLesen(pfad).zeilen;
+    const QString kopie = ordner + u"/kopie.bin"_s;
+    const auto [schreiben, neuSchreiben] = bench::paarweise(
+        Runden,
+        [&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            schreibenMitFsync(kopie, bytes);
+            return msSeit(uhr);
+        },
+        [&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            if (!passwortdatei::eintraegeSpeichern(pfad, zeilen).ok())
+                abbrechen("Neuschreiben fehlgeschlagen");
+            return msSeit(uhr);
+        });
+    QFile::remove(kopie);
+    zeile("Schreiben + fsync (einfach)", schreiben);
+    vergleich("Sicheres Neuschreiben", neuSchreiben, "Schreiben + fsync", schreiben, 2);
+
+    sitzung::Eintragsliste liste;
+    liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));
+    bench::Reihe finden;
+    bench::Reihe sortieren;
+    for (int i = 0; i < Runden; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
+        if (liste.finden(u"nirgends"_s, 0) != -1)
+            abbrechen("finden");
+        finden.werte.push_back(msSeit(uhr));
+        liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));
+        uhr.restart();
+        liste.sortieren(2, i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        sortieren.werte.push_back(msSeit(uhr));
+    }
+    zeile("Suchen in allen Spalten (kein Treffer)", finden);
+    zeile("Sortieren nach Benutzername", sortieren);
+
+    // Memory: the decoding's growth against the file size; the CLI's whole process, absolute.
+    const double dekodierSpitze = dekodierSpitzeMib(pfad);
+    bench::zeileDrucken(bench::verglichen("Spitze Arbeitsspeicher Dekodieren", eintraege, mib, {{dekodierSpitze}},
+                                          "Dateigröße", {{mib}}, 2, "MiB"));
+    bench::zeileDrucken(
+        bench::absolut("Spitze tresoria-cli ls (ganzer Prozess)", eintraege, mib, {{spitze.spitzeKb / 1024.0}}, "MiB"));
 }
 
 } // namespace
@@ -175,86 +366,32 @@ QString zeile(const QString& was, const Messung& m, double bezug, const QString&
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QList<int> groessen = {1000, 10000, 100000};
-    if (argc == 4 && std::strcmp(argv[1], "--datei") == 0) {
-        // Only writes a file of the given size, for profiling by hand (user max, password geheim).
-        const QString pfad = QString::fromLocal8Bit(argv[2]);
-        const bool ok = dateiAnlegen(pfad, {u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() &&
-                        eintraegeSpeichern(pfad, beispielZeilen(std::atoi(argv[3]))).ok();
-        return ok ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "--dekodieren") == 0) {
+        // The reference for tresoria-cli ls: a process that decodes the file, as ls does first.
+        const passwortdatei::Ladung l = passwortdatei::dateiLesen(QString::fromLocal8Bit(argv[2]));
+        return l.ergebnis.ok() && !l.zeilen.empty() ? 0 : 1;
     }
-    if (argc > 1) {
-        groessen.clear();
-        for (int i = 1; i < argc; ++i)
-            groessen << QString::fromLocal8Bit(argv[i]).toInt();
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    if (argc == 4 && std::strcmp(argv[1], "--datei") == 0)
+        return dateiSchreiben(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3])) ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--kopf") == 0) {
+        bench::kopfDrucken();
+        return 0;
     }
     QTemporaryDir dir;
-    std::printf("Tresoria-Benchmark (beste von %d Wiederholungen; Spitze = zusätzlicher Arbeitsspeicher)\n",
-                Wiederholungen);
-
-    for (const int anzahl : groessen) {
-        const QString pfad = dir.filePath(u"bench.passwort"_s);
-        const QString kopie = dir.filePath(u"kopie.bin"_s);
-        QFile::remove(pfad);
-        // The parent stays small (the tool's peak memory is measured from it); everything large
-        // is built inside the measuring children.
-        messen([] {},
-               [&] {
-                   if (!QFileInfo::exists(pfad) &&
-                       (!dateiAnlegen(pfad, {u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() ||
-                        !eintraegeSpeichern(pfad, beispielZeilen(anzahl)).ok()))
-                       std::abort();
-               });
-        const double mb = QFileInfo(pfad).size() / 1048576.0;
-        std::printf("\n%d Einträge, Datei %.1f MB\n", anzahl, mb);
-
-        Messung cli{1e300, 0};
-        for (int i = 0; i < Wiederholungen; ++i) {
-            QElapsedTimer uhr;
-            uhr.start();
-            const Prozess p = cliStarten({"ls", pfad.toLocal8Bit(), "-u", "max"}, "geheim\n");
-            cli.ms = std::min(cli.ms, uhr.nsecsElapsed() / 1e6);
-            cli.spitzeMb = std::max(cli.spitzeMb, p.spitzeKb / 1024.0);
+    QStringList dateien;
+    for (int i = 1; i < argc; ++i)
+        dateien << QString::fromLocal8Bit(argv[i]);
+    if (dateien.isEmpty()) {
+        bench::kopfDrucken();
+        for (const int anzahl : {1000, 10000, 100000}) {
+            dateien << dir.filePath(u"%1.passwort"_s.arg(anzahl));
+            if (!dateiSchreiben(dateien.last(), anzahl))
+                abbrechen("Datei nicht geschrieben");
         }
-
-        QByteArray bytes;
-        std::vector<Zeile> zeilen;
-        const Messung lesen = messen([] {}, [&] { einlesen(pfad); });
-        Ladung geladen;
-        const Messung dekodieren = messen([] {},
-                                          [&] {
-                                              geladen = dateiLesen(pfad);
-                                              if (int(geladen.zeilen.size()) != anzahl)
-                                                  std::abort();
-                                          },
-                                          [&] { geladen = Ladung(); });
-        const Messung schreiben = messen([&] { bytes = einlesen(pfad); }, [&] { schreibenMitFsync(kopie, bytes); });
-        const Messung neuSchreiben = messen([&] { zeilen = dateiLesen(pfad).zeilen; },
-                                            [&] {
-                                                if (!eintraegeSpeichern(pfad, zeilen).ok())
-                                                    std::abort();
-                                            });
-        sitzung::Eintragsliste liste;
-        const Messung finden = messen([&] { liste.setzen(dateiLesen(pfad).zeilen); },
-                                      [&] {
-                                          if (liste.finden(u"nirgends"_s, 0) != -1)
-                                              std::abort();
-                                      });
-        const Messung sortieren =
-            messen([&] { liste.setzen(dateiLesen(pfad).zeilen); }, [&] { liste.sortieren(2, Qt::AscendingOrder); });
-
-        QString t;
-        t += zeile(u"Lesen (read, ohne Dekodieren)"_s, lesen, 0, {});
-        t += zeile(u"Lesen + Dekodieren"_s, dekodieren, lesen.ms, u"Lesen"_s);
-        t += zeile(u"Schreiben + fsync (einfach)"_s, schreiben, 0, {});
-        t += zeile(u"Sicheres Neuschreiben"_s, neuSchreiben, schreiben.ms, u"Schreiben"_s);
-        t += zeile(u"Suchen in allen Spalten"_s, finden, lesen.ms, u"Lesen"_s);
-        t += zeile(u"Sortieren nach Benutzername"_s, sortieren, lesen.ms, u"Lesen"_s);
-        t += zeile(u"tresoria-cli ls (ganzer Prozess)"_s, cli, lesen.ms, u"Lesen"_s);
-        t +=
-            u"  Ziele: Dekodieren ≤ 5 × Lesen, Neuschreiben ≤ 2 × Schreiben, Spitze ≤ 2 × %1 MB\n"_s.arg(mb, 0, 'f', 1);
-        std::fputs(t.toUtf8().constData(), stdout);
-        std::fflush(stdout);
     }
+    for (const QString& pfad : dateien)
+        messen(pfad, dir.path());
     return 0;
 }

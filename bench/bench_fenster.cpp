@@ -1,20 +1,29 @@
 // From "Login" to all rows shown in the real main window (offscreen platform), against the
-// engine's decoding of the same file alone, measured in the same run.
+// engine's decoding of the same file in the same process, round by round with the order
+// alternating: tresoria-bench-fenster DATEI... (files of tresoria-bench --datei: user max,
+// password geheim). Freed memory stays in the process (mallopt), as in tresoria-bench, so that no
+// round pays for the pages another round gave back.
+#include "tabelle.h"
+
 #include "gui/app/uebersichtfenster.h"
+#include "gui/sitzung/listenansicht.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/anmeldung.h"
-#include "gui/sitzung/listenansicht.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <malloc.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr int Runden = 7;
 
 class Antworten final : public plattform::Dialoge
 {
@@ -33,41 +42,18 @@ public:
     }
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+double msSeit(const QElapsedTimer& uhr)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int anzahl = argc > 1 ? std::atoi(argv[1]) : 100000;
+    return uhr.nsecsElapsed() / 1e6;
+}
+
+bool messen(const QString& pfad)
+{
+    const QFileInfo info(pfad);
     QTemporaryDir dir;
-    const QString pfad = dir.filePath(u"bench.passwort"_s);
-    std::vector<passwortdatei::Zeile> zeilen;
-    const passwortdatei::DatumsFormat format;
-    for (int i = 0; i < anzahl; ++i) {
-        const QString n = QString::number((i * 7919) % anzahl);
-        zeilen.push_back({u"Zugang "_s + n, u"Internet"_s, u"benutzer"_s + n, u"Kennwort!"_s + n, u"KD-"_s + n,
-                          u"https://www.beispiel"_s + n + u".de"_s, u"name"_s + n + u"@beispiel.de"_s, u"Notiz "_s + n,
-                          format.zelle(QDate(2020, 1, 1).addDays(i % 2000))});
-    }
-    if (!passwortdatei::dateiAnlegen(pfad, {u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() ||
-        !passwortdatei::eintraegeSpeichern(pfad, zeilen).ok())
-        return 1;
-    zeilen.clear();
-
-    double dekodierenMs = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer uhr;
-        uhr.start();
-        const passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
-        dekodierenMs = std::min(dekodierenMs, uhr.nsecsElapsed() / 1e6);
-        if (int(l.zeilen.size()) != anzahl)
-            return 1;
-    }
-
     plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
-    einstellungen.schreiben(u"Pfad", u"InitDir", dir.path());
-    einstellungen.schreiben(u"Pfad", u"File", u"bench.passwort"_s);
+    einstellungen.schreiben(u"Pfad", u"InitDir", info.absolutePath());
+    einstellungen.schreiben(u"Pfad", u"File", info.fileName());
     Antworten antworten;
     plattform::SystemUhr systemUhr;
     sitzung::ListenModell liste;
@@ -76,27 +62,53 @@ int main(int argc, char* argv[])
     modell.formLoad(QString());
     fenster.fensterGroesseAnwenden();
     fenster.show();
-    modell.SSTab = 1;
     QApplication::processEvents();
+    QTableView* tabelle = fenster.listenAnsicht()->tabelle();
 
-    double fensterMs = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    long eintraege = 0;
+    const auto dekodieren = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        const passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        const double ms = msSeit(uhr);
+        eintraege = long(l.zeilen.size());
+        return ms;
+    };
+    const auto anmeldenBisListe = [&] {
         modell.sitzungSetzen(false);
         modell.SSTab = 1;
         QApplication::processEvents();
         QElapsedTimer uhr;
         uhr.start();
         modell.cmdLogInLast();
-        QTableView* tabelle = fenster.listenAnsicht()->tabelle();
         tabelle->viewport()->repaint(); // the visible rows painted
         QApplication::processEvents();
-        fensterMs = std::min(fensterMs, uhr.nsecsElapsed() / 1e6);
-        if (tabelle->model()->rowCount() != anzahl)
+        return msSeit(uhr);
+    };
+    dekodieren(); // the file in the page cache for both
+    const auto [dekodierZeiten, fensterZeiten] = bench::paarweise(Runden, dekodieren, anmeldenBisListe);
+    if (tabelle->model()->rowCount() != eintraege || eintraege == 0)
+        return false;
+    const double mib = info.size() / 1048576.0;
+    bench::zeileDrucken(bench::absolut("Dekodieren (im Fensterprozess)", eintraege, mib, dekodierZeiten));
+    bench::zeileDrucken(bench::verglichen("Login bis Liste gezeichnet (offscreen)", eintraege, mib, fensterZeiten,
+                                          "Dekodieren (Fensterprozess)", dekodierZeiten, 2));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (!messen(QString::fromLocal8Bit(argv[i]))) {
+            std::fprintf(stderr, "tresoria-bench-fenster: %s: die Liste zeigt nicht alle Einträge\n", argv[i]);
             return 1;
+        }
     }
-    std::printf("Anmelden bis alle Zeilen gezeigt, %d Einträge (Fenster, offscreen)\n", anzahl);
-    std::printf("  Dekodieren allein            %9.2f ms\n", dekodierenMs);
-    std::printf("  Login bis Liste gezeichnet   %9.2f ms   %.2f × Dekodieren (Ziel ≤ 2)\n", fensterMs,
-                fensterMs / dekodierenMs);
     return 0;
 }

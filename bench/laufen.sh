@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
-# Builds in release mode and prints the benchmark table (1 000, 10 000 and 100 000 entries).
-# Arguments are passed on to tresoria-bench (e.g. a list of sizes).
+# Builds in release mode and prints one benchmark table: the engine and tresoria-cli, the window
+# from login to the list, and the start-up to the first window under Xvfb. Each file is written
+# once per size and every program measures on the same files. Arguments: the sizes (default
+# 1000 10000 100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/abhaengigkeiten.sh build
+bash scripts/abhaengigkeiten.sh bench
 cmake --preset release >/dev/null
-cmake --build --preset release --target tresoria-bench tresoria-bench-fenster
-./build/release/bench/tresoria-bench "$@"
+cmake --build --preset release --target tresoria tresoria-cli tresoria-bench tresoria-bench-fenster \
+    tresoria-bench-leer tresoria-bench-start >/dev/null
+bin=build/release/bench
+# The files live in the build folder, on the disk: a tmpfs /tmp could not be read cold.
+daten=$(mktemp -d "$PWD/$bin/daten.XXXXXX")
+trap 'rm -rf "$daten"' EXIT
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$daten/laufzeit"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+dateien=()
+groessen=("$@")
+[ ${#groessen[@]} -gt 0 ] || groessen=(1000 10000 100000)
+for anzahl in "${groessen[@]}"; do
+    "$bin/tresoria-bench" --datei "$daten/$anzahl.passwort" "$anzahl"
+    dateien+=("$daten/$anzahl.passwort")
+done
+
+echo "Tresoria-Benchmark $(date -I), $(nproc) Kerne; Median und Streuung über die Runden (Anzahl in Klammern);"
+echo "jedes Verhältnis Runde für Runde gegen den Bezug im selben Lauf, die Reihenfolge abwechselnd."
+echo "Kalt: die Seiten der Datei vor jedem Lesen aus dem Seitencache entfernt (posix_fadvise DONTNEED)."
+echo "Im Prozess gemessen: freigegebener Speicher bleibt im Prozess; ls und sein Bezug: je ein frischer Prozess."
 echo
-exec ./build/release/bench/tresoria-bench-fenster
+"$bin/tresoria-bench" --kopf
+"$bin/tresoria-bench" "${dateien[@]}"
+"$bin/tresoria-bench-fenster" "${dateien[@]}"
+"$bin/tresoria-bench-start" build/release/src/tresoria "$bin/tresoria-bench-leer"

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         argumente << QString::fromUtf8(teil);
     const cli::Argumente a = cli::parsen(argumente);
     // Every verb the parser accepts has its work in the table.
-    if (a.fehler.isEmpty() && !a.hilfe && (!cli::verbFinden(a.verb) || !cli::verbFinden(a.verb)->ausfuehren))
+    if (a.fehler.isEmpty() && !a.hilfe && !a.version &&
+        (!cli::verbFinden(a.verb) || !cli::verbFinden(a.verb)->ausfuehren))
         __builtin_trap();
     if (const cli::VerbBeschreibung* v = cli::verbFinden(a.verb))
         cli::hilfeText(*v);

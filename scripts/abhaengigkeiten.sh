@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Tresoria needs to build, run and test.
-# Usage: scripts/abhaengigkeiten.sh [build|test]
+# Usage: scripts/abhaengigkeiten.sh [build|test|bench]
 #   build – compiler, CMake, Ninja and Qt 6 (with German translations)
 #   test  – additionally what the desktop and fuzz tests use
+#   bench – build and the X server the start-up benchmark measures on
 # Packages already present are left alone; apt runs only when something is missing.
 set -euo pipefail
 
 art=${1:-build}
 pakete=(g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgl-dev libxkbcommon-dev libxcb1-dev fonts-liberation2)
+    libgl-dev libxkbcommon-dev libxcb1-dev libfontconfig-dev fonts-liberation2)
+if [ "$art" = bench ]; then
+    pakete+=(xvfb)
+fi
 if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip openbox imagemagick)
 fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the fuzz targets briefly on
-# their corpora, then the test suite (debug build with AddressSanitizer and UBSan) through ctest.
+# their corpora, then the test suite through ctest twice: in the debug build with AddressSanitizer
+# and UBSan, and in the optimised release build that distributions make (the compiler warns
+# differently at -O3). Warnings are errors in all three builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh test
@@ -14,3 +16,7 @@ fi
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests
+ctest --preset release-tests

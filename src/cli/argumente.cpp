@@ -1,5 +1,7 @@
 #include "argumente.h"
 
+#include "version.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace cli {
@@ -168,6 +170,10 @@ Argumente parsen(const QStringList& argumente)
             a.verb = argumente.at(1);
         return a;
     }
+    if (argumente.first() == u"--version"_s || argumente.first() == u"-V"_s) {
+        a.version = true;
+        return a;
+    }
     a.verb = argumente.first();
     const VerbBeschreibung* verb = verbFinden(a.verb);
     if (!verb) {
@@ -248,7 +254,8 @@ QString hilfeText()
          u"steht es in ihrer ersten Zeile. Daten erscheinen auf der Standardausgabe, Meldungen auf der "
          u"Standardfehlerausgabe.\n"
          u"Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (Datei, Anmeldung, Prüfung), 2 bei falschem Aufruf.\n\n"
-         u"Hilfe zu einem Befehl: tresoria-cli BEFEHL --help\n"_s;
+         u"Hilfe zu einem Befehl: tresoria-cli BEFEHL --help\n"
+         u"Version: tresoria-cli --version\n"_s;
     return t;
 }
 
@@ -266,6 +273,11 @@ QString hilfeText(const VerbBeschreibung& verb)
     }
     t += u"  %1  diese Hilfe\n"_s.arg(u"-h, --help"_s.leftJustified(26));
     return t;
+}
+
+QString versionText()
+{
+    return u"tresoria-cli "_s + QLatin1StringView(tresoria::VersionText) + u'\n';
 }
 
 } // namespace cli

@@ -53,7 +53,8 @@ struct Argumente
     QStringList positionen;
     QHash<QString, QString> werte; // option -> value (switches: empty text)
     bool hilfe = false;
-    QString fehler; // wrong usage, empty when fine
+    bool version = false; // --version or -V in place of a verb
+    QString fehler;       // wrong usage, empty when fine
 
     bool hat(const QString& option) const { return werte.contains(option); }
     QString wert(const QString& option) const { return werte.value(option); }
@@ -65,5 +66,6 @@ const VerbBeschreibung* verbFinden(const QString& name);
 Argumente parsen(const QStringList& argumente); // without the program name
 QString hilfeText();                            // for the whole tool
 QString hilfeText(const VerbBeschreibung& verb);
+QString versionText(); // "tresoria-cli 1.3.12" and a line break
 
 } // namespace cli

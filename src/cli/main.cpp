@@ -3,6 +3,7 @@
 #include "argumente.h"
 #include "befehle.h"
 #include "eingabe.h"
+#include "version.h"
 
 #include "plattform/prozessschutz.h"
 
@@ -15,9 +16,14 @@ int main(int argc, char* argv[])
     plattform::prozessAbsichern();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tresoria-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.12"));
+    QCoreApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     QStringList argumente = QCoreApplication::arguments();
     argumente.removeFirst();
+    const cli::Argumente a = cli::parsen(argumente);
+    if (a.version) {
+        std::fputs(cli::versionText().toUtf8().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     cli::Eingabe eingabe;
-    return cli::ausfuehren(cli::parsen(argumente), eingabe);
+    return cli::ausfuehren(a, eingabe);
 }

@@ -1,10 +1,13 @@
-// Tresoria, the program: one instance per user; the main window runs the start-up.
+// Tresoria, the program: one instance per user; the main window runs the start-up. What its first
+// picture does not need follows that picture (app/startablauf.h).
+#include "app/uebersichtmodell.h"
+#include "gui/app/uebersichtfenster.h"
+#include "gui/qtdialoge.h"
+#include "gui/startablauf.h"
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
-#include "gui/app/uebersichtfenster.h"
-#include "app/uebersichtmodell.h"
 #include "plattform/prozessschutz.h"
-#include "gui/qtdialoge.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,9 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,18 +37,28 @@ QString sperrDatei()
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application object exists: no display, no instance lock, no settings.
+    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+        std::printf("tresoria %s\n", tresoria::VersionText);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     plattform::prozessAbsichern();
+
+    // The window's layout has its menu bar inside the window, also where the desktop offers a
+    // global one. Without this, creating the menu bar asks the session bus for such a global menu
+    // and waits for the answer (15-30 ms where no session bus runs and libdbus tries to start one).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    app::FontconfigVorlauf fontconfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
-    QApplication::setApplicationVersion(u"1.3.12"_s);
-    QApplication::setWindowIcon(app::programmSymbol());
-    app::deutscheQtTexteLaden(app);
+    QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
     schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
+    app::Vorlauf vorlauf(schrift, &fontconfig);
 
     plattform::QtDialoge dialoge;
     // One instance per user: a lock left by a crashed instance is recognised by its dead process.
@@ -54,11 +70,19 @@ int main(int argc, char* argv[])
     }
 
     plattform::Einstellungen einstellungen;
+    einstellungen.sammeln(); // what the start-up writes back is saved after the first picture
     plattform::SystemUhr uhr;
     sitzung::ListenModell liste;
     app::UebersichtModell modell(einstellungen, dialoge, uhr, liste);
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
+
+    app::Nachlauf nachlauf(fenster);
+    // The icon goes to the window manager as one property of every size (~100 KB).
+    nachlauf.anhaengen([] { QApplication::setWindowIcon(app::programmSymbol()); });
+    nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
+    nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
+    nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
 
     // For the desktop tests: the state of the window after each change, in a file they name.
     // It holds counts and the path, never a value of an entry.
@@ -79,5 +103,7 @@ int main(int argc, char* argv[])
     modell.formLoad(argumente.join(u' '));
     fenster.fensterGroesseAnwenden();
     fenster.show();
-    return app.exec();
+    const int ergebnis = app.exec();
+    nachlauf.jetzt(); // ended before the first picture: the collected settings are still saved
+    return ergebnis;
 }

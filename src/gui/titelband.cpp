@@ -77,9 +77,13 @@ QPixmap logo(int groesse)
 
 QIcon programmSymbol()
 {
-    QIcon symbol;
-    for (int g : {16, 24, 32, 48, 64, 128})
-        symbol.addPixmap(logo(g));
+    // Drawn once: the application and the main window both set it during the start-up.
+    static const QIcon symbol = [] {
+        QIcon s;
+        for (int g : {16, 24, 32, 48, 64, 128})
+            s.addPixmap(logo(g));
+        return s;
+    }();
     return symbol;
 }
 

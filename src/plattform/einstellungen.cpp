@@ -153,7 +153,7 @@ QString Einstellungen::groesseText(float wert)
 bool Einstellungen::schreiben(QStringView sektion, QStringView schluessel, const QString& wert)
 {
     setzen(sektion, schluessel, wert);
-    return sichern();
+    return sichernOderSammeln();
 }
 
 bool Einstellungen::schreibenFlag(QStringView sektion, QStringView schluessel, bool wert)
@@ -175,6 +175,24 @@ bool Einstellungen::schreibenMehrere(const std::vector<std::pair<std::pair<QStri
 {
     for (const auto& [ort, wert] : werte)
         setzen(ort.first, ort.second, wert);
+    return sichernOderSammeln();
+}
+
+bool Einstellungen::sichernOderSammeln()
+{
+    if (m_sammeln) {
+        m_gesammelt = true;
+        return true;
+    }
+    return sichern();
+}
+
+bool Einstellungen::sammelnBeenden()
+{
+    m_sammeln = false;
+    if (!m_gesammelt)
+        return true;
+    m_gesammelt = false;
     return sichern();
 }
 

@@ -45,6 +45,13 @@ public:
     // Several values with one write of the file.
     bool schreibenMehrere(const std::vector<std::pair<std::pair<QString, QString>, QString>>& werte);
 
+    // From sammeln() to sammelnBeenden() the values written are held and saved with one write at
+    // the end: the start-up writes several values back before the window is shown, and saving
+    // them can wait until the window is on the screen. Reads see the held values at once.
+    void sammeln() { m_sammeln = true; }
+    // Saves what was written meanwhile (nothing when nothing was); false as for schreiben().
+    bool sammelnBeenden();
+
     QString fehler() const { return m_fehler; }
 
     // Conversions of the stored text forms.
@@ -72,11 +79,14 @@ private:
     static QString index(QStringView sektion, QStringView schluessel);
     void setzen(QStringView sektion, QStringView schluessel, const QString& wert);
     bool sichern();
+    bool sichernOderSammeln();
 
     QString m_pfad;
     QHash<QString, Wert> m_werte;
     qsizetype m_zaehler = 0;
     QString m_fehler;
+    bool m_sammeln = false;
+    bool m_gesammelt = false; // written while collecting, not yet saved
 };
 
 // The table of every setting with its default. Keys with a number or a path appended

@@ -2,6 +2,7 @@
 #include "dateibauer.h"
 
 #include "passwortdatei/passwortdatei.h"
+#include "version.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -57,6 +58,8 @@ private slots:
     void steuerzeichenWerdenMaskiertAusgegeben();
     void keineSpeicherabbilder();
     void dateigroessengrenzeBeendetNichtDasProgramm();
+    void version_data();
+    void version();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const;
@@ -452,6 +455,22 @@ void TestCli::dateigroessengrenzeBeendetNichtDasProgramm()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(u"Die Datei ist zu groß"_s));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
+}
+
+void TestCli::version_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addRow("--version") << QStringList{u"--version"_s};
+    QTest::addRow("-V") << QStringList{u"-V"_s};
+}
+
+void TestCli::version()
+{
+    QFETCH(QStringList, argumente);
+    const Lauf l = starten(argumente);
+    QCOMPARE(l.status, 0);
+    QCOMPARE(l.aus, u"tresoria-cli "_s + QLatin1StringView(tresoria::VersionText) + u'\n');
+    QCOMPARE(l.fehler, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -31,6 +31,8 @@ private slots:
     void dateiIstNurFuerDenBenutzer();
     void schreibfehlerWirdGemeldet();
     void umgebungsvariableLenktDenOrt();
+    void gesammeltWirdAmEndeGesichert_data();
+    void gesammeltWirdAmEndeGesichert();
 
 private:
     QString datei() const { return m_dir.filePath(u"konfig/Tresoria.ini"_s); }
@@ -209,6 +211,32 @@ void TestEinstellungen::umgebungsvariableLenktDenOrt()
     qunsetenv("TRESORIA_EINSTELLUNGEN");
     qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
     QCOMPARE(Einstellungen::standardPfad(), m_dir.filePath(u"Tresoria/Tresoria.ini"_s));
+}
+
+void TestEinstellungen::gesammeltWirdAmEndeGesichert_data()
+{
+    QTest::addColumn<QStringList>("werte"); // values of Setup/View written while collecting
+    QTest::addRow("mehrere Werte, eine Sicherung am Ende") << QStringList{u"1"_s, u"3"_s, u"2"_s};
+    QTest::addRow("nichts geschrieben, keine Datei") << QStringList{};
+}
+
+void TestEinstellungen::gesammeltWirdAmEndeGesichert()
+{
+    QFETCH(QStringList, werte);
+    Einstellungen e(datei());
+    e.sammeln();
+    for (const QString& w : werte) {
+        QVERIFY(e.schreiben(u"Setup", u"View", w));
+        QCOMPARE(e.lesen(u"Setup", u"View"), w); // held values are read at once
+    }
+    QVERIFY(!QFile::exists(datei()));
+    QVERIFY(e.sammelnBeenden());
+    QCOMPARE(QFile::exists(datei()), !werte.isEmpty());
+    QCOMPARE(Einstellungen(datei()).lesen(u"Setup", u"View"), werte.isEmpty() ? u"0"_s : werte.last());
+
+    // Afterwards every write is saved at once again.
+    QVERIFY(e.schreibenZahl(u"Setup", u"View", 3));
+    QCOMPARE(Einstellungen(datei()).lesen(u"Setup", u"View"), u"3"_s);
 }
 
 QTEST_GUILESS_MAIN(TestEinstellungen)

@@ -28,7 +28,10 @@ public:
     {
         m_erwartet.push_back({textTeil, antwort});
     }
-    void dateiWaehlen(std::optional<QString> pfad) { m_dateien.push_back(std::move(pfad)); }
+    void dateiWaehlen(const std::optional<QString>& pfad)
+    {
+        m_dateien.push_back({pfad.has_value(), pfad.value_or(QString())});
+    }
     void anmelden(std::function<void(sitzung::AnmeldungModell&)> skript) { m_anmeldungen.push_back(std::move(skript)); }
     // Types a name and a password and presses "Login".
     void anmelden(const QString& name, const QString& kennwort)
@@ -61,9 +64,11 @@ public:
             fehler << QStringLiteral("unerwarteter Dateidialog");
             return std::nullopt;
         }
-        auto pfad = m_dateien.front();
+        const Wahl wahl = m_dateien.front();
         m_dateien.pop_front();
-        return pfad;
+        if (!wahl.gewaehlt)
+            return std::nullopt;
+        return wahl.pfad;
     }
 
     void anmeldungZeigen(sitzung::AnmeldungModell& modell) override
@@ -111,7 +116,14 @@ public:
 
 private:
     std::deque<Erwartung> m_erwartet;
-    std::deque<std::optional<QString>> m_dateien;
+    // A chosen file or a cancelled dialog. Not kept as std::optional<QString>: copying one out of the
+    // queue makes GCC 12 at -O3 report its string as maybe uninitialized.
+    struct Wahl
+    {
+        bool gewaehlt = false;
+        QString pfad;
+    };
+    std::deque<Wahl> m_dateien;
     std::deque<std::function<void(sitzung::AnmeldungModell&)>> m_anmeldungen;
 };
 

@@ -113,7 +113,6 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
 {
     setObjectName(u"Uebersicht"_s);
     setWindowTitle(u"Derevar Passwörter"_s);
-    setWindowIcon(programmSymbol());
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         m_dpi = bildschirm->logicalDotsPerInchX();
     menueAnlegen();
@@ -154,6 +153,11 @@ void UebersichtFenster::fensterGroesseAnwenden()
     aussenGroesseSetzen(m_modell.fensterBreite, m_modell.fensterHoehe);
     if (m_modell.fensterZustand == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void UebersichtFenster::themenSymboleSetzen()
+{
+    cmd_LastInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
 }
 
 void UebersichtFenster::menueAnlegen()
@@ -272,7 +276,6 @@ void UebersichtFenster::steuerelementeAnlegen()
     Check_AutoLogin->setObjectName(u"Check_AutoLogin"_s);
     cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
     cmd_LastInfo = knopf(seite0, QString(), u"cmd_LastInfo"_s);
-    cmd_LastInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     cmd_LastInfo->setToolTip(u"Letzte bekannte Passwortdatei anzeigen"_s);
     cmd_NeueDatei = knopf(seite0, u"neue Passwortdatei erstellen"_s, u"cmd_NeueDatei"_s);
     cmd_LogIn = knopf(seite0, u"&Öffnen /Wechseln"_s, u"cmd_LogIn"_s);

@@ -34,6 +34,9 @@ public:
 
     // Applies the model's window size and state (after start-up).
     void fensterGroesseAnwenden();
+    // Icons from the desktop's theme: looking one up costs several milliseconds, so the start-up
+    // sets them after the window's first picture.
+    void themenSymboleSetzen();
     sitzung::ListenAnsicht* listenAnsicht() const { return m_liste; }
 
     // Outer size in twips as the window description counts it (title bar and frame included).
