@@ -34,11 +34,14 @@ public:
         return plattform::Antwort::Ok;
     }
     std::optional<QString> dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
-    void anmeldungZeigen(sitzung::AnmeldungModell& m) override
+    void zeigen(plattform::DialogModell& modell) override
     {
-        m.nameSetzen(u"max"_s);
-        m.kennwortSetzen(u"geheim"_s);
-        m.cmdOkay();
+        if (auto* m = dynamic_cast<sitzung::AnmeldungModell*>(&modell)) {
+            m->nameSetzen(u"max"_s);
+            m->kennwortSetzen(u"geheim"_s);
+            m->cmdOkay();
+        }
+        modell.fensterGeschlossen();
     }
 };
 

@@ -1,7 +1,5 @@
 #include "qtdialoge.h"
 
-#include "gui/sitzung/anmeldungfenster.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -94,13 +92,14 @@ std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QStri
     return pfad;
 }
 
-void QtDialoge::anmeldungZeigen(sitzung::AnmeldungModell& modell)
+void QtDialoge::zeigen(DialogModell& modell)
 {
     // Before the main window is shown (start-up) the dialog has no visible owner: centre it.
-    sitzung::AnmeldungFenster fenster(modell, besitzer());
-    fenster.exec();
-    if (!modell.geschlossen())
-        modell.cmdAbbruch();
+    const std::unique_ptr<QDialog> fenster = m_register.erzeugen(modell, besitzer());
+    Q_ASSERT_X(fenster, "QtDialoge::zeigen", "no window registered for this dialog model");
+    if (fenster)
+        fenster->exec();
+    modell.fensterGeschlossen();
 }
 
 } // namespace plattform

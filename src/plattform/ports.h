@@ -8,10 +8,6 @@
 
 #include <optional>
 
-namespace sitzung {
-class AnmeldungModell;
-}
-
 namespace plattform {
 
 enum class Symbol { Keins, Kritisch, Frage, Ausrufezeichen, Information };
@@ -33,6 +29,17 @@ struct Meldung
     Antwort standard = Antwort::Ok;
 };
 
+// The model of a dialog: what its controls hold, its checks and its result. The Dialoge port
+// shows any of them; which window belongs to which model is the GUI's business.
+class DialogModell
+{
+public:
+    virtual ~DialogModell() = default;
+    // The window was closed other than by the dialog's own buttons (its close box, Escape, the
+    // window manager, the session ending); a dialog that is not closed yet counts as cancelled.
+    virtual void fensterGeschlossen() = 0;
+};
+
 class Dialoge
 {
 public:
@@ -41,8 +48,9 @@ public:
     // Full path of an existing file, or std::nullopt when cancelled.
     virtual std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
                                                 const QString& startordner) = 0;
-    // Shows the login dialog for the model modally; returns when the dialog has closed.
-    virtual void anmeldungZeigen(sitzung::AnmeldungModell& modell) = 0;
+    // Shows the dialog for the model modally; returns when it has closed, after the model has been
+    // told that its window closed.
+    virtual void zeigen(DialogModell& modell) = 0;
 };
 
 class Uhr

@@ -97,7 +97,7 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
     sitzung::AnmeldungModell anmeldung(m_einstellungen, m_dialoge, m_z.txt_DatenbankName.trimmed(),
                                        [this](const QString& n, const QString& k) { return zugangPruefen(n, k); });
     anmeldung.aktivieren();
-    m_dialoge.anmeldungZeigen(anmeldung);
+    m_dialoge.zeigen(anmeldung);
     if (!anmeldung.angemeldet()) {
         sitzungSetzen(false);
         return true;

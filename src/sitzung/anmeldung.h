@@ -11,7 +11,7 @@
 
 namespace sitzung {
 
-class AnmeldungModell final
+class AnmeldungModell final : public plattform::DialogModell
 {
 public:
     enum class Fokus { Name, Kennwort, Okay };
@@ -35,6 +35,11 @@ public:
     void enterImKennwort() { cmdOkay(); }
     void cmdOkay();
     void cmdAbbruch();
+    void fensterGeschlossen() override
+    {
+        if (!m_geschlossen)
+            cmdAbbruch();
+    }
 
     bool geschlossen() const { return m_geschlossen; }
     bool angemeldet() const { return m_angemeldet; }

@@ -1,7 +1,11 @@
 // The login dialog window (offscreen): what the user sees in its fields.
 #include "skriptdialoge.h"
 
+#include "gui/qtdialoge.h"
 #include "gui/sitzung/anmeldungfenster.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@ class TestAnmeldungFenster : public QObject
 
 private slots:
     void kennwortZeigtSterne();
+    void schliessenfeldGiltAlsAbbruch();
 };
 
 void TestAnmeldungFenster::kennwortZeigtSterne()
@@ -32,6 +37,28 @@ void TestAnmeldungFenster::kennwortZeigtSterne()
     QTest::keyClicks(kennwort, u"Geheim 1!"_s);
     QCOMPARE(kennwort->displayText(), u"*********"_s);
     QCOMPARE(modell.Text_LogInKennwort, u"Geheim 1!"_s);
+}
+
+void TestAnmeldungFenster::schliessenfeldGiltAlsAbbruch()
+{
+    // Through the Qt side of the port: the register finds the window for the model, and closing
+    // it with the window's close box cancels the login.
+    QTemporaryDir dir;
+    plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
+    plattform::QtDialoge dialoge;
+    sitzung::AnmeldungModell modell(einstellungen, dialoge, dir.filePath(u"t.passwort"_s),
+                                    [](const QString&, const QString&) { return true; });
+    bool gesehen = false;
+    QTimer::singleShot(0, this, [&gesehen] {
+        auto* fenster = qobject_cast<sitzung::AnmeldungFenster*>(QApplication::activeModalWidget());
+        gesehen = fenster != nullptr;
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    dialoge.zeigen(modell);
+    QVERIFY(gesehen);
+    QVERIFY(modell.geschlossen());
+    QVERIFY(!modell.angemeldet());
 }
 
 QTEST_MAIN(TestAnmeldungFenster)

@@ -1,6 +1,6 @@
 // Scripted answers for the Dialoge port: a queue of expected messages with their answers, the
-// files the open dialog "chooses", and scripts that act in the login dialog. Every message shown
-// is recorded; an unexpected one is noted in fehler.
+// files the open dialog "chooses", and a queue of scripts that act in dialogs, each for one
+// model type. Every message shown is recorded; an unexpected message or dialog is noted in fehler.
 #pragma once
 
 #include "plattform/ports.h"
@@ -11,6 +11,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace testhilfe {
@@ -32,7 +34,14 @@ public:
     {
         m_dateien.push_back({pfad.has_value(), pfad.value_or(QString())});
     }
-    void anmelden(std::function<void(sitzung::AnmeldungModell&)> skript) { m_anmeldungen.push_back(std::move(skript)); }
+    // The next dialog shown must be one of Modell; the script acts in it.
+    template <class Modell> void skript(std::function<void(Modell&)> skript)
+    {
+        m_skripte.push_back({std::type_index(typeid(Modell)), [skript](plattform::DialogModell& m) {
+                                 skript(static_cast<Modell&>(m));
+                             }});
+    }
+    void anmelden(std::function<void(sitzung::AnmeldungModell&)> s) { skript<sitzung::AnmeldungModell>(std::move(s)); }
     // Types a name and a password and presses "Login".
     void anmelden(const QString& name, const QString& kennwort)
     {
@@ -71,34 +80,31 @@ public:
         return wahl.pfad;
     }
 
-    void anmeldungZeigen(sitzung::AnmeldungModell& modell) override
+    void zeigen(plattform::DialogModell& modell) override
     {
-        ++anmeldungenGezeigt;
-        letzteAnmeldung = {modell.Text_LogInName, modell.Check_LastName, modell.fokus};
-        if (m_anmeldungen.empty()) {
-            fehler << QStringLiteral("unerwarteter Anmeldedialog");
-            modell.cmdAbbruch();
-            return;
+        if (const auto* anmeldung = dynamic_cast<const sitzung::AnmeldungModell*>(&modell)) {
+            ++anmeldungenGezeigt;
+            letzteAnmeldung = {anmeldung->Text_LogInName, anmeldung->Check_LastName, anmeldung->fokus};
         }
-        auto skript = m_anmeldungen.front();
-        m_anmeldungen.pop_front();
-        skript(modell);
-        if (!modell.geschlossen())
-            modell.cmdAbbruch(); // the window closed any other way counts as cancel
+        if (m_skripte.empty() || m_skripte.front().typ != std::type_index(typeid(modell))) {
+            fehler << QStringLiteral("unerwarteter Dialog: ") + QString::fromLatin1(typeid(modell).name());
+        } else {
+            const auto skript = m_skripte.front().lauf;
+            m_skripte.pop_front();
+            skript(modell);
+        }
+        modell.fensterGeschlossen();
     }
 
     // Everything expected was shown and nothing else.
-    bool erledigt() const
-    {
-        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_anmeldungen.empty();
-    }
+    bool erledigt() const { return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty(); }
     QString bericht() const
     {
         QStringList b = fehler;
         for (const Erwartung& e : m_erwartet)
             b << QStringLiteral("nicht gezeigt: ") + e.textTeil;
-        if (!m_anmeldungen.empty())
-            b << QStringLiteral("Anmeldedialog nicht gezeigt");
+        if (!m_skripte.empty())
+            b << QStringLiteral("%1 Dialog(e) nicht gezeigt").arg(m_skripte.size());
         return b.join(u'\n');
     }
 
@@ -124,7 +130,12 @@ private:
         QString pfad;
     };
     std::deque<Wahl> m_dateien;
-    std::deque<std::function<void(sitzung::AnmeldungModell&)>> m_anmeldungen;
+    struct Skript
+    {
+        std::type_index typ;
+        std::function<void(plattform::DialogModell&)> lauf;
+    };
+    std::deque<Skript> m_skripte;
 };
 
 class FesteUhr final : public plattform::Uhr
