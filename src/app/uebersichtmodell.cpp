@@ -75,10 +75,31 @@ BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
 }
 
 UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
-                                   plattform::Uhr& uhr, sitzung::ListenModell& liste, QObject* parent)
-    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_liste(liste), m_speicher(liste, dialoge),
-      m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher)
-{}
+                                   plattform::Uhr& uhr, sitzung::ListenModell& liste, plattform::Zeitgeber* zeitgeber,
+                                   QObject* parent)
+    : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
+      m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher)
+{
+    uhrAnzeigen();
+    if (zeitgeber)
+        zeitgeber->wiederholen(1000, [this] { uhrAnzeigen(); });
+}
+
+void UebersichtModell::uhrAnzeigen()
+{
+    const QString text = m_uhr.jetzt().time().toString(u"hh:mm"_s);
+    if (text == statusUhr)
+        return;
+    statusUhr = text;
+    emit geaendert();
+}
+
+void UebersichtModell::fensterSetzen(plattform::Fenster* fenster)
+{
+    m_fenster = fenster;
+    if (m_fenster && Vordergrund)
+        m_fenster->obenHalten(true);
+}
 
 UebersichtModell::Aenderung UebersichtModell::eintragHinzufuegen(sitzung::Zeile neu)
 {
@@ -256,6 +277,8 @@ void UebersichtModell::umschalten(bool& marke, QStringView schluessel)
 void UebersichtModell::vordergrundGeklickt()
 {
     umschalten(Vordergrund, u"Vordergrund");
+    if (m_fenster)
+        m_fenster->obenHalten(Vordergrund);
 }
 
 void UebersichtModell::formFocusGeklickt()
@@ -356,8 +379,11 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     if (const auto v = m_einstellungen.ganzzahl(u"Setup", u"View"))
         menueListeGeklickt(*v);
     // Topmost window, closing animation, the default minutes and hiding while editing.
-    if (const auto v = m_einstellungen.flag(u"Setup", u"Vordergrund"))
+    if (const auto v = m_einstellungen.flag(u"Setup", u"Vordergrund")) {
         Vordergrund = *v;
+        if (m_fenster)
+            m_fenster->obenHalten(Vordergrund);
+    }
     if (const auto a = m_einstellungen.flag(u"Setup", u"Menü_Animation"))
         Menue_Animation = *a;
     Combo_AutoLogout = u"30"_s;

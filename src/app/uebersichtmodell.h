@@ -66,8 +66,15 @@ class UebersichtModell final : public QObject, public sitzung::UebersichtZustand
     Q_OBJECT
 
 public:
+    // zeitgeber: runs the status bar's clock (none in tests that do not need it).
     UebersichtModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, plattform::Uhr& uhr,
-                     sitzung::ListenModell& liste, QObject* parent = nullptr);
+                     sitzung::ListenModell& liste, plattform::Zeitgeber* zeitgeber = nullptr,
+                     QObject* parent = nullptr);
+
+    // The main window as a port, once it exists: it is kept on top as "Programm im Vordergrund" says.
+    void fensterSetzen(plattform::Fenster* fenster);
+    // The status bar's clock from the clock port.
+    void uhrAnzeigen();
 
     sitzung::ListenModell& liste() { return m_liste; }
 
@@ -138,7 +145,9 @@ private:
 
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
+    plattform::Uhr& m_uhr;
     sitzung::ListenModell& m_liste;
+    plattform::Fenster* m_fenster = nullptr;
     sitzung::Eintragsspeicher m_speicher;
     sitzung::Anmeldeablauf m_anmeldung;
 };

@@ -7,6 +7,7 @@
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
 #include "plattform/prozessschutz.h"
+#include "plattform/qtzeitgeber.h"
 #include "version.h"
 
 #include <QApplication>
@@ -72,8 +73,9 @@ int main(int argc, char* argv[])
     plattform::Einstellungen einstellungen;
     einstellungen.sammeln(); // what the start-up writes back is saved after the first picture
     plattform::SystemUhr uhr;
+    plattform::QtZeitgeber zeitgeber;
     sitzung::ListenModell liste;
-    app::UebersichtModell modell(einstellungen, dialoge, uhr, liste);
+    app::UebersichtModell modell(einstellungen, dialoge, uhr, liste, &zeitgeber);
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
 

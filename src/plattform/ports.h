@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace plattform {
@@ -64,6 +65,28 @@ class SystemUhr final : public Uhr
 {
 public:
     QDateTime jetzt() const override { return QDateTime::currentDateTime(); }
+};
+
+// Repeating timers of the models (the status bar's clock, the minute counter): the Qt side runs
+// them on the event loop, the test double advances time on demand.
+class Zeitgeber
+{
+public:
+    virtual ~Zeitgeber() = default;
+    // Calls aufruf every intervallMs from now on.
+    virtual void wiederholen(int intervallMs, std::function<void()> aufruf) = 0;
+};
+
+// A window as the flows need it: to bring it forward and keep it on top (ImVordergrund), to hide
+// it while an entry is edited and show it again.
+class Fenster
+{
+public:
+    virtual ~Fenster() = default;
+    virtual void aktivieren() = 0;
+    virtual void obenHalten(bool oben) = 0;
+    virtual void verstecken() = 0;
+    virtual void zeigen() = 0;
 };
 
 } // namespace plattform

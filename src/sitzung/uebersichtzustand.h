@@ -40,6 +40,7 @@ struct UebersichtZustand
     bool cmd_Sperren_aktiv = false;
     bool Check_AutoLogin = false;
     int SSTab = 0;
+    QString statusUhr; // the status bar's clock, "hh:mm"
     QString statusPanel5;
     QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
 
@@ -62,6 +63,18 @@ struct UebersichtZustand
     bool timerRuecksetzenAktiv = false;
 
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
+
+    // Commands whose work the program has yet: a command is available when the login state
+    // enables it and its work exists. The entry commands, the logout, the new-file and access
+    // dialogs and the lock come with their windows.
+    static constexpr std::array<bool, Befehle> BefehleVorhanden{};
+    static constexpr bool ZugangAendernVorhanden = false;
+    static constexpr bool SperrenVorhanden = false;
+    static constexpr bool LogoutVorhanden = false;
+    static constexpr bool NeueDateiVorhanden = false;
+    bool befehlVerfuegbar(int i) const { return cmd_Befehle_aktiv[std::size_t(i)] && BefehleVorhanden[std::size_t(i)]; }
+    bool zugangAendernVerfuegbar() const { return cmd_ZugangAendern_aktiv && ZugangAendernVorhanden; }
+    bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && SperrenVorhanden; }
 };
 
 } // namespace sitzung

@@ -3,10 +3,10 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 
-#include "gui/uebersetzung.h"
 #include "gui/app/uebersichtfenster.h"
-#include "plattform/twips.h"
 #include "gui/sitzung/listenansicht.h"
+#include "gui/uebersetzung.h"
+#include "plattform/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +123,8 @@ void TestUebersichtFenster::zustaendeSpiegeln()
     QCOMPARE(kind<QLabel>(u"txt_DatenbankName"_s)->text(), m_modell->txt_DatenbankName);
     QCOMPARE(kind<QLabel>(u"Label_Anmeldung_2"_s)->text(), u"2"_s);
     QCOMPARE(kind<QLabel>(u"StatusBar_Panel_5"_s)->text(), u"2 Einträge"_s);
-    QVERIFY(kind<QPushButton>(u"cmd_Befehle_0"_s)->property("aktivImModell").toBool());
+    QVERIFY(m_modell->cmd_Befehle_aktiv[0]);
+    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_0"_s)->isEnabled(), m_modell->befehlVerfuegbar(0));
 
     // A click on an option box reaches the model.
     QTest::mouseClick(kind<QCheckBox>(u"Check_Option_3"_s), Qt::LeftButton, {}, QPoint(5, 5));

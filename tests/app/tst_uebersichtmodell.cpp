@@ -3,6 +3,7 @@
 // resize rule.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
+#include "skriptzeitgeber.h"
 
 #include "app/uebersichtmodell.h"
 
@@ -52,6 +53,8 @@ private slots:
     void beendenSpeichertOptionenUndFenster();
     void aenderungEinesAnderenProgrammsBleibtErhalten_data();
     void aenderungEinesAnderenProgrammsBleibtErhalten();
+    void uhrDerStatusleisteLaeuftMitDemZeitgeber();
+    void vordergrundUeberDasFenster();
     void versteckteSpalteUeberstehtBeenden_data();
     void versteckteSpalteUeberstehtBeenden();
 
@@ -582,6 +585,40 @@ void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
     sitzung::Zeile noch{u"noch einer"_s};
     QVERIFY(!m_modell->eintragHinzufuegen(noch).neuGeladen);
     QCOMPARE(bezeichnungenAufDerPlatte().size(), danach.size() + 1);
+}
+
+void TestUebersichtModell::uhrDerStatusleisteLaeuftMitDemZeitgeber()
+{
+    testhilfe::SkriptZeitgeber zeitgeber;
+    m_uhr.zeit = QDateTime(QDate(2026, 12, 12), QTime(9, 59, 58));
+    UebersichtModell modell(*m_einstellungen, m_dialoge, m_uhr, *m_liste, &zeitgeber);
+    QCOMPARE(modell.statusUhr, u"09:59"_s);
+    m_uhr.zeit = m_uhr.zeit.addSecs(3);
+    QCOMPARE(modell.statusUhr, u"09:59"_s); // nothing happens until the timer fires
+    zeitgeber.vorruecken(1000);
+    QCOMPARE(modell.statusUhr, u"10:00"_s);
+}
+
+void TestUebersichtModell::vordergrundUeberDasFenster()
+{
+    // "Programm im Vordergrund" goes to the window through its port, also when the stored setting
+    // is read at start-up.
+    struct FensterDouble final : plattform::Fenster
+    {
+        QList<bool> oben;
+        void aktivieren() override {}
+        void obenHalten(bool o) override { oben << o; }
+        void verstecken() override {}
+        void zeigen() override {}
+    } fenster;
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Vordergrund", u"True"_s));
+    m_modell->fensterSetzen(&fenster);
+    m_modell->formLoad(QString());
+    QCOMPARE(fenster.oben, QList<bool>{true});
+    m_modell->vordergrundGeklickt();
+    QCOMPARE(fenster.oben, (QList<bool>{true, false}));
+    QCOMPARE(m_einstellungen->lesen(u"Setup", u"Vordergrund"), u"False"_s);
+    m_modell->fensterSetzen(nullptr);
 }
 
 void TestUebersichtModell::versteckteSpalteUeberstehtBeenden_data()

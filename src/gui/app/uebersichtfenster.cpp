@@ -1,10 +1,10 @@
 #include "uebersichtfenster.h"
 
-#include "gui/tastatur.h"
-#include "plattform/twips.h"
-#include "gui/sitzung/listenansicht.h"
-#include "gui/titelband.h"
 #include "app/zeilenanordnung.h"
+#include "gui/sitzung/listenansicht.h"
+#include "gui/tastatur.h"
+#include "gui/titelband.h"
+#include "plattform/twips.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -119,10 +119,12 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
     steuerelementeAnlegen();
     connect(&m_modell, &UebersichtModell::geaendert, this, &UebersichtFenster::darstellen);
 
-    auto* uhr = new QTimer(this);
-    connect(uhr, &QTimer::timeout, this, &UebersichtFenster::statusAktualisieren);
-    uhr->start(1000);
+    // The keyboard lamps are read from the display server; the clock is the model's.
+    auto* lampen = new QTimer(this);
+    connect(lampen, &QTimer::timeout, this, &UebersichtFenster::statusAktualisieren);
+    lampen->start(1000);
     statusAktualisieren();
+    m_modell.fensterSetzen(&m_fensterPort);
     setMinimumSize(px(MinBreite - RandBreite), px(MinHoehe - RandHoehe));
     aussenGroesseSetzen(MinBreite, MinHoehe);
     darstellen();
@@ -383,7 +385,6 @@ void UebersichtFenster::steuerelementeAnlegen()
 
 void UebersichtFenster::statusAktualisieren()
 {
-    m_panels[0]->setText(QTime::currentTime().toString(u"hh:mm"_s));
     m_panels[1]->setText(u"NUM"_s);
     m_panels[2]->setText(u"FEST"_s);
     m_panels[3]->setText(u"EINFG"_s);
@@ -417,19 +418,14 @@ void UebersichtFenster::darstellen()
     Combo_AutoLogout->setEnabled(m.Combo_AutoLogout_aktiv);
     beschriftungenAnordnen(); // the values' texts changed
     langeTexteKuerzen();
-    // The entry commands, the logout, the new-file and access dialogs and the lock follow later;
-    // until then they stay unavailable whatever the login state says.
-    for (int i = 0; i < UebersichtModell::Befehle; ++i) {
-        cmd_Befehle[i]->setEnabled(false);
-        cmd_Befehle[i]->setProperty("aktivImModell", m.cmd_Befehle_aktiv[i]);
-    }
+    for (int i = 0; i < UebersichtModell::Befehle; ++i)
+        cmd_Befehle[i]->setEnabled(m.befehlVerfuegbar(i));
     cmd_Befehle[7]->setText(m.cmd_Befehle7_Text);
-    cmd_ZugangAendern->setEnabled(false);
-    cmd_ZugangAendern->setProperty("aktivImModell", m.cmd_ZugangAendern_aktiv);
-    cmd_Sperren->setEnabled(false);
-    cmd_Sperren->setProperty("aktivImModell", m.cmd_Sperren_aktiv);
-    cmd_Logout->setEnabled(false);
-    cmd_NeueDatei->setEnabled(false);
+    cmd_ZugangAendern->setEnabled(m.zugangAendernVerfuegbar());
+    cmd_Sperren->setEnabled(m.sperrenVerfuegbar());
+    cmd_Logout->setEnabled(m.LogoutVorhanden);
+    cmd_NeueDatei->setEnabled(m.NeueDateiVorhanden);
+    m_panels[0]->setText(m.statusUhr);
     m_tabLeiste->setCurrentIndex(m.SSTab);
     m_panels[4]->setText(m.statusPanel5);
     if (statusBar()->currentMessage() != m.statusMeldung)
@@ -448,13 +444,6 @@ void UebersichtFenster::darstellen()
     Menue_Minimize->setChecked(m.Menue_Minimize);
     Menue_Animation->setChecked(m.Menue_Animation);
     Menue_Schrift->setText(m.Menue_Schrift);
-    // "Programm im Vordergrund": the window's stacking follows the menu mark.
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m.Vordergrund) {
-        const bool sichtbar = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, m.Vordergrund);
-        if (sichtbar)
-            show();
-    }
 }
 
 void UebersichtFenster::layoutAnwenden()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/uebersichtmodell.h"
+#include "gui/qtfenster.h"
 
 #include <QMainWindow>
 
@@ -64,6 +65,7 @@ private:
     int px(double twips) const;
 
     UebersichtModell& m_modell;
+    gui::QtFenster m_fensterPort{*this};
     double m_dpi = 96.0;
     bool m_layoutLaeuft = false;
     bool m_layoutBereit = false; // the controls have their places for the window's size
