@@ -4,6 +4,7 @@
 #include "gui/app/uebersichtfenster.h"
 #include "gui/qtdialoge.h"
 #include "gui/startablauf.h"
+#include "gui/symbole.h"
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
 #include "plattform/prozessschutz.h"
@@ -81,7 +82,7 @@ int main(int argc, char* argv[])
 
     app::Nachlauf nachlauf(fenster);
     // The icon goes to the window manager as one property of every size (~100 KB).
-    nachlauf.anhaengen([] { QApplication::setWindowIcon(app::programmSymbol()); });
+    nachlauf.anhaengen([] { QApplication::setWindowIcon(gui::programmSymbol()); });
     nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });

@@ -22,8 +22,4 @@ private:
     Qt::Orientation m_richtung;
 };
 
-// The program's logo, drawn (a key on a shield) so that it scales with the screen.
-QPixmap logo(int groesse);
-QIcon programmSymbol();
-
 } // namespace app

@@ -2,8 +2,10 @@
 
 #include "app/zeilenanordnung.h"
 #include "gui/sitzung/listenansicht.h"
+#include "gui/symbole.h"
 #include "gui/tastatur.h"
 #include "gui/titelband.h"
+#include "passwortdatei/optionen.h"
 #include "plattform/twips.h"
 
 #include <QAction>
@@ -89,23 +91,6 @@ private:
     QWidget* m_seiten[2];
     int m_kopf = 26;
 };
-
-QPixmap schlossBild(int groesse)
-{
-    QPixmap bild(groesse, groesse);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double s = groesse / 24.0;
-    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 2.2 * s));
-    p.drawArc(QRectF(7 * s, 3 * s, 10 * s, 12 * s), 0, 180 * 16);
-    p.drawLine(QPointF(7 * s, 9 * s), QPointF(7 * s, 11 * s));
-    p.drawLine(QPointF(17 * s, 9 * s), QPointF(17 * s, 11 * s));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xd4, 0xa0, 0x17));
-    p.drawRoundedRect(QRectF(4 * s, 11 * s, 16 * s, 11 * s), 2 * s, 2 * s);
-    return bild;
-}
 
 } // namespace
 
@@ -321,22 +306,11 @@ void UebersichtFenster::steuerelementeAnlegen()
     Line3D->setFrameShape(QFrame::HLine);
     Line3D->setFrameShadow(QFrame::Sunken);
     cmd_Sperren = knopf(Frame, QString(), u"cmd_Sperren"_s);
-    cmd_Sperren->setIcon(QIcon(schlossBild(24)));
+    cmd_Sperren->setIcon(QIcon(gui::schlossBild(24)));
     cmd_Sperren->setIconSize(QSize(px(300), px(300)));
     cmd_Sperren->setToolTip(u"Einstellungen sperren"_s);
-    const QStringList optionTexte = {u"Passwortdatei automatisch nach"_s,
-                                     u"Übersicht unsichbar starten"_s,
-                                     u"Bezeichnung andersfarbig darstellen"_s,
-                                     u"Übersicht mit Gitter"_s,
-                                     u"nach schließen, Programm beenden"_s,
-                                     u"Bezeichnung in Fettschrift darstellen"_s,
-                                     u"Spalte \"Passwort\" verstecken (Breite = 0)"_s,
-                                     u"aller 15 sekunden auf Versteckt setzen"_s,
-                                     u"zum Sperren auffordern"_s,
-                                     u"nach öffnen zur Übersicht wechseln"_s,
-                                     u"Reserve"_s};
     for (int i = 0; i < UebersichtModell::Optionen; ++i) {
-        Check_Option[i] = new QCheckBox(optionTexte[i], Frame);
+        Check_Option[i] = new QCheckBox(passwortdatei::optionsBeschriftung(i), Frame);
         Check_Option[i]->setObjectName(u"Check_Option_%1"_s.arg(i));
         connect(Check_Option[i], &QCheckBox::clicked, this, [this, i](bool an) { m_modell.optionGeklickt(i, an); });
     }
@@ -360,7 +334,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     connect(cmd_Ende, &QPushButton::clicked, this, &QWidget::close);
     Image_Logo = new QLabel(mitte);
     Image_Logo->setObjectName(u"Image_Logo"_s);
-    Image_Logo->setPixmap(logo(px(480)));
+    Image_Logo->setPixmap(gui::logo(px(480)));
     Image_Logo->setToolTip(u"Tresoria"_s);
 
     // Status bar: clock, Num Lock, Caps Lock, Insert, entry count.

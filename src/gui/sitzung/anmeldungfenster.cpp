@@ -1,7 +1,7 @@
 #include "anmeldungfenster.h"
 
-#include "gui/titelband.h"
 #include "gui/kennwortfeld.h"
+#include "gui/titelband.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,9 @@
 #include "listenansicht.h"
 
-#include "sitzung/ansichtsmasse.h"
+#include "gui/symbole.h"
+
 #include "plattform/twips.h"
+#include "sitzung/ansichtsmasse.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -9,7 +11,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -52,32 +53,11 @@ public:
             return {};
         case Qt::DecorationRole:
             if (index.column() == 0)
-                return symbol();
+                return gui::eintragsSymbol();
             return {};
         default:
             return QIdentityProxyModel::data(index, rolle);
         }
-    }
-
-private:
-    static const QIcon& symbol()
-    {
-        static const QIcon s = [] {
-            QIcon i;
-            for (int g : {16, 32}) {
-                QPixmap bild(g, g);
-                bild.fill(Qt::transparent);
-                QPainter p(&bild);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(QPen(QColor(0xb8, 0x86, 0x0b), g / 8.0, Qt::SolidLine, Qt::RoundCap));
-                p.drawEllipse(QRectF(g * 0.12, g * 0.12, g * 0.38, g * 0.38));
-                p.drawLine(QPointF(g * 0.45, g * 0.45), QPointF(g * 0.85, g * 0.85));
-                p.drawLine(QPointF(g * 0.7, g * 0.7), QPointF(g * 0.82, g * 0.58));
-                i.addPixmap(bild);
-            }
-            return i;
-        }();
-        return s;
     }
 };
 
