@@ -224,13 +224,13 @@ void UebersichtModell::nachDemOeffnen()
 void UebersichtModell::checkAutoLoginGeklickt(bool wert)
 {
     Check_AutoLogin = wert;
-    m_einstellungen.schreiben(u"Setup", u"Check_AutoLogin", wert ? u"1"_s : u"0"_s);
+    m_einstellungen.schreiben(plattform::schluessel::CheckAutoLogin, wert ? u"1"_s : u"0"_s);
     emit geaendert();
 }
 
 void UebersichtModell::autosizeGeklickt()
 {
-    umschalten(Autosize, u"Autosize");
+    umschalten(Autosize, plattform::schluessel::Autosize);
     m_liste.automatischeBreiteSetzen(Autosize);
 }
 
@@ -257,49 +257,49 @@ void UebersichtModell::menueListeGeklickt(int index)
         m_liste.ansichtSetzen(sitzung::ListenModell::KleineSymbole);
         break;
     }
-    m_einstellungen.schreibenZahl(u"Setup", u"View", index);
+    m_einstellungen.schreibenZahl(plattform::schluessel::View, index);
     emit geaendert();
 }
 
 void UebersichtModell::menueHoverGeklickt()
 {
-    umschalten(Menue_Hover, u"Menü_Hover");
+    umschalten(Menue_Hover, plattform::schluessel::MenueHover);
     m_liste.hoverSetzen(Menue_Hover);
 }
 
-void UebersichtModell::umschalten(bool& marke, QStringView schluessel)
+void UebersichtModell::umschalten(bool& marke, plattform::Schluessel schluessel)
 {
     marke = !marke;
-    m_einstellungen.schreibenFlag(u"Setup", schluessel, marke);
+    m_einstellungen.schreibenFlag(schluessel.sektion, schluessel.name, marke);
     emit geaendert();
 }
 
 void UebersichtModell::vordergrundGeklickt()
 {
-    umschalten(Vordergrund, u"Vordergrund");
+    umschalten(Vordergrund, plattform::schluessel::Vordergrund);
     if (m_fenster)
         m_fenster->obenHalten(Vordergrund);
 }
 
 void UebersichtModell::formFocusGeklickt()
 {
-    umschalten(Form_Focus, u"Form_Focus");
+    umschalten(Form_Focus, plattform::schluessel::FormFocus);
 }
 
 void UebersichtModell::menueAnimationGeklickt()
 {
-    umschalten(Menue_Animation, u"Menü_Animation");
+    umschalten(Menue_Animation, plattform::schluessel::MenueAnimation);
 }
 
 void UebersichtModell::menueMinimizeGeklickt()
 {
-    umschalten(Menue_Minimize, u"Menü_Minimize");
+    umschalten(Menue_Minimize, plattform::schluessel::MenueMinimize);
 }
 
 void UebersichtModell::roListDoppelklickGeklickt(int index)
 {
     RoList_Doppelklick = index;
-    m_einstellungen.schreibenZahl(u"Setup", u"RoList_Doppelklick", index);
+    m_einstellungen.schreibenZahl(plattform::schluessel::RoListDoppelklick, index);
     emit geaendert();
 }
 
@@ -336,9 +336,9 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
             return info.isFile() ? info.size() : -1;
         });
         if (e.akzeptiert) {
-            m_einstellungen.schreiben(u"Pfad", u"File", e.datei);
+            m_einstellungen.schreiben(plattform::schluessel::File, e.datei);
             if (!e.initDir.isEmpty())
-                m_einstellungen.schreiben(u"Pfad", u"InitDir", e.initDir);
+                m_einstellungen.schreiben(plattform::schluessel::InitDir, e.initDir);
         } else {
             m_dialoge.zeigen({e.meldung, u"Unbekannte Datei"_s, Symbol::Ausrufezeichen});
         }
@@ -346,7 +346,7 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     // The window starts logged out.
     sitzungSetzen(false);
     // The font's name in the menu.
-    Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(u"Font", u"FontName") + u')';
+    Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(plattform::schluessel::FontName) + u')';
     // Column widths; a stored text that is no width leaves that column as it is.
     for (int n = 1; n <= 9; ++n) {
         if (const auto breite = gespeicherteSpaltenBreite(n))
@@ -356,41 +356,41 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     SSTab = 0;
     Combo_AutoLogout_Auswahl = autoLogoutAuswahl();
     // The hotkey menu item starts unchecked; the action checks it.
-    if (m_einstellungen.flag(u"Setup", u"Form_Focus").value_or(false))
+    if (m_einstellungen.flag(plattform::schluessel::FormFocus).value_or(false))
         formFocusGeklickt();
     // What a double click in the list does.
-    if (const auto d = m_einstellungen.ganzzahl(u"Setup", u"RoList_Doppelklick"))
+    if (const auto d = m_einstellungen.ganzzahl(plattform::schluessel::RoListDoppelklick))
         RoList_Doppelklick = *d;
     // Highlighting the row under the mouse.
-    if (const auto h = m_einstellungen.flag(u"Setup", u"Menü_Hover")) {
+    if (const auto h = m_einstellungen.flag(plattform::schluessel::MenueHover)) {
         Menue_Hover = *h;
         m_liste.hoverSetzen(*h);
     }
     // The window's size and state.
-    if (const auto b = m_einstellungen.zahl(u"Width", u"Width"))
+    if (const auto b = m_einstellungen.zahl(plattform::schluessel::Width))
         fensterBreite = std::max(int(*b), MinBreite);
-    if (const auto h = m_einstellungen.zahl(u"Width", u"Height"))
+    if (const auto h = m_einstellungen.zahl(plattform::schluessel::Height))
         fensterHoehe = std::max(int(*h), MinHoehe);
-    if (const auto z = m_einstellungen.ganzzahl(u"Width", u"WindowState"); z && (*z == 0 || *z == 2))
+    if (const auto z = m_einstellungen.ganzzahl(plattform::schluessel::WindowState); z && (*z == 0 || *z == 2))
         fensterZustand = *z;
     // Automatic column widths and the list's view.
-    if (const auto a = m_einstellungen.flag(u"Setup", u"Autosize"))
+    if (const auto a = m_einstellungen.flag(plattform::schluessel::Autosize))
         Autosize = *a;
-    if (const auto v = m_einstellungen.ganzzahl(u"Setup", u"View"))
+    if (const auto v = m_einstellungen.ganzzahl(plattform::schluessel::View))
         menueListeGeklickt(*v);
     // Topmost window, closing animation, the default minutes and hiding while editing.
-    if (const auto v = m_einstellungen.flag(u"Setup", u"Vordergrund")) {
+    if (const auto v = m_einstellungen.flag(plattform::schluessel::Vordergrund)) {
         Vordergrund = *v;
         if (m_fenster)
             m_fenster->obenHalten(Vordergrund);
     }
-    if (const auto a = m_einstellungen.flag(u"Setup", u"Menü_Animation"))
+    if (const auto a = m_einstellungen.flag(plattform::schluessel::MenueAnimation))
         Menue_Animation = *a;
     Combo_AutoLogout = u"30"_s;
-    if (const auto m = m_einstellungen.flag(u"Setup", u"Menü_Minimize"))
+    if (const auto m = m_einstellungen.flag(plattform::schluessel::MenueMinimize))
         Menue_Minimize = *m;
     // "letzte Datei automatisch öffnen": setting the value runs the click action, which writes it back.
-    if (const auto a = m_einstellungen.ganzzahl(u"Setup", u"Check_AutoLogin"))
+    if (const auto a = m_einstellungen.ganzzahl(plattform::schluessel::CheckAutoLogin))
         checkAutoLoginGeklickt(*a != 0);
     emit geaendert();
 

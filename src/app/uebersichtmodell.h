@@ -136,7 +136,7 @@ private:
     void darstellen() override { emit geaendert(); }
 
     // A menu mark toggled and stored under Setup.
-    void umschalten(bool& marke, QStringView schluessel);
+    void umschalten(bool& marke, plattform::Schluessel schluessel);
     void optionenAnwenden(int index);
     // Width stored for list column 1..9 in twips; none when missing, no number or below 1 twip.
     std::optional<int> gespeicherteSpaltenBreite(int spalte) const;

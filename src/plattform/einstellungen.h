@@ -15,6 +15,34 @@
 
 namespace plattform {
 
+// A key of the settings store: its section and its name. The keys the program uses stand in
+// namespace schluessel, beside the table of their defaults (einstellungen.cpp); keys that carry a
+// path or a column number (UserLogin_…, roWidth_…) are made where they are used.
+struct Schluessel
+{
+    QStringView sektion;
+    QStringView name;
+};
+
+namespace schluessel {
+inline constexpr Schluessel InitDir{u"Pfad", u"InitDir"};
+inline constexpr Schluessel File{u"Pfad", u"File"};
+inline constexpr Schluessel CheckLastName{u"Pfad", u"Check_LastName"};
+inline constexpr Schluessel FontName{u"Font", u"FontName"};
+inline constexpr Schluessel Autosize{u"Setup", u"Autosize"};
+inline constexpr Schluessel CheckAutoLogin{u"Setup", u"Check_AutoLogin"};
+inline constexpr Schluessel FormFocus{u"Setup", u"Form_Focus"};
+inline constexpr Schluessel MenueAnimation{u"Setup", u"Menü_Animation"};
+inline constexpr Schluessel MenueHover{u"Setup", u"Menü_Hover"};
+inline constexpr Schluessel MenueMinimize{u"Setup", u"Menü_Minimize"};
+inline constexpr Schluessel RoListDoppelklick{u"Setup", u"RoList_Doppelklick"};
+inline constexpr Schluessel View{u"Setup", u"View"};
+inline constexpr Schluessel Vordergrund{u"Setup", u"Vordergrund"};
+inline constexpr Schluessel Height{u"Width", u"Height"};
+inline constexpr Schluessel Width{u"Width", u"Width"};
+inline constexpr Schluessel WindowState{u"Width", u"WindowState"};
+} // namespace schluessel
+
 class Einstellungen final
 {
 public:
@@ -30,6 +58,13 @@ public:
     // The stored text, or the default of the settings table.
     QString lesen(QStringView sektion, QStringView schluessel) const;
     bool enthaelt(QStringView sektion, QStringView schluessel) const;
+    QString lesen(Schluessel s) const { return lesen(s.sektion, s.name); }
+    QString lesen(Schluessel s, const QString& vorgabe) const { return lesen(s.sektion, s.name, vorgabe); }
+    std::optional<bool> flag(Schluessel s) const { return flag(s.sektion, s.name); }
+    std::optional<int> ganzzahl(Schluessel s) const { return ganzzahl(s.sektion, s.name); }
+    std::optional<double> zahl(Schluessel s) const { return zahl(s.sektion, s.name); }
+    bool schreiben(Schluessel s, const QString& wert) { return schreiben(s.sektion, s.name, wert); }
+    bool schreibenZahl(Schluessel s, int wert) { return schreibenZahl(s.sektion, s.name, wert); }
 
     // Typed reads: std::nullopt when the stored text does not convert.
     std::optional<bool> flag(QStringView sektion, QStringView schluessel) const;

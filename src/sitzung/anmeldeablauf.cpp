@@ -20,10 +20,10 @@ void Anmeldeablauf::oeffnen()
 
 QString Anmeldeablauf::aktuellerPfad() const
 {
-    QString ordner = QDir::fromNativeSeparators(m_einstellungen.lesen(u"Pfad", u"InitDir"));
+    QString ordner = QDir::fromNativeSeparators(m_einstellungen.lesen(plattform::schluessel::InitDir));
     if (ordner.isEmpty())
         ordner = QDir::currentPath();
-    const QString datei = m_einstellungen.lesen(u"Pfad", u"File");
+    const QString datei = m_einstellungen.lesen(plattform::schluessel::File);
     if (!ordner.endsWith(u'/'))
         ordner += u'/';
     return ordner + datei;
@@ -220,7 +220,7 @@ void Anmeldeablauf::cmdLogIn()
 {
     const auto gewaehlt =
         m_dialoge.dateiOeffnen(u"Geben Sie einen neuen Dateinamen ein"_s, u"Passwortdateien (*.passwort)"_s,
-                               m_einstellungen.lesen(u"Pfad", u"InitDir"));
+                               m_einstellungen.lesen(plattform::schluessel::InitDir));
     if (!gewaehlt)
         return;
     const QFileInfo info(*gewaehlt);

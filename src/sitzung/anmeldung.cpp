@@ -19,7 +19,7 @@ AnmeldungModell::AnmeldungModell(plattform::Einstellungen& einstellungen, plattf
 
 void AnmeldungModell::aktivieren()
 {
-    Check_LastName = m_einstellungen.ganzzahl(u"Pfad", u"Check_LastName").value_or(0) != 0;
+    Check_LastName = m_einstellungen.ganzzahl(plattform::schluessel::CheckLastName).value_or(0) != 0;
     if (!Check_LastName)
         return;
     nameSetzen(m_einstellungen.lesen(u"Pfad", QString(u"UserLogin_"_s + m_pfad), QString()).trimmed());
