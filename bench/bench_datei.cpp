@@ -19,6 +19,7 @@
 
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
+#include "sitzung/listenmodell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -352,6 +353,22 @@ void messen(const QString& pfad, const QString& ordner)
     }
     zeile("Suchen in allen Spalten (kein Treffer)", finden);
     zeile("Sortieren nach Benutzername", sortieren);
+
+    // Deleting 1 000 marked rows from the list the window shows, against one safe rewrite.
+    bench::Reihe loeschen;
+    for (int i = 0; i < Runden; ++i) {
+        sitzung::ListenModell modell;
+        modell.zeilenSetzen(std::vector<passwortdatei::Zeile>(zeilen));
+        std::vector<int> markiert;
+        for (int z = 0; z < modell.anzahl() && markiert.size() < 1000; z += std::max(1, modell.anzahl() / 1000))
+            markiert.push_back(z);
+        modell.markierungUebernehmen(markiert, markiert.front());
+        QElapsedTimer uhr;
+        uhr.start();
+        modell.markierteEntfernen();
+        loeschen.werte.push_back(msSeit(uhr));
+    }
+    vergleich("1 000 markierte Zeilen löschen (Liste)", loeschen, "Sicheres Neuschreiben", neuSchreiben, 1);
 
     // Memory: the decoding's growth against the file size; the CLI's whole process, absolute.
     const double dekodierSpitze = dekodierSpitzeMib(pfad);
