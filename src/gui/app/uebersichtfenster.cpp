@@ -1,6 +1,7 @@
 #include "uebersichtfenster.h"
 
 #include "app/zeilenanordnung.h"
+#include "gui/platzierung.h"
 #include "gui/sitzung/listenansicht.h"
 #include "gui/symbole.h"
 #include "gui/tastatur.h"
@@ -220,6 +221,20 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_End, &QAction::triggered, this, &QWidget::close);
 }
 
+namespace {
+// Design positions of the controls that do not follow the window's size, in twips from the top
+// of the tab control; those that do follow it are placed by layoutAnwenden.
+constexpr gui::Platz SeitePasswortdatei[] = {
+    {u"roLabel_1", 30, 390, 375, 5475},           {u"Label2_0", 450, 465, 3000, 240},
+    {u"cmd_LogInLast", 3840, 1080, 2850, 360},    {u"cmd_LastInfo", 6720, 1080, 420, 360},
+    {u"cmd_NeueDatei", 450, 1470, 3300, 360},     {u"cmd_LogIn", 3840, 1470, 3300, 360},
+    {u"cmd_ZugangAendern", 450, 1860, 3300, 360}, {u"cmd_Logout", 3840, 1860, 3300, 360},
+};
+constexpr gui::Platz SeiteUebersicht[] = {
+    {u"roLabel_0", 30, 390, 375, 5505},
+};
+} // namespace
+
 void UebersichtFenster::setzen(QWidget* w, int links, int oben, int breite, int hoehe)
 {
     w->setGeometry(px(links), px(oben), px(breite), px(hoehe));
@@ -255,7 +270,7 @@ void UebersichtFenster::steuerelementeAnlegen()
 
     // Tab 0 "Passwortdatei".
     roLabel[1] = new Titelband(u" Start & Einstellungen"_s, Qt::Vertical, seite0);
-    auto* label2 = label(seite0, u"Passwortdatei"_s, u"Label2_0"_s);
+    label(seite0, u"Passwortdatei"_s, u"Label2_0"_s);
     txt_DatenbankName = label(seite0, QString(), u"txt_DatenbankName"_s);
     txt_DatenbankName->setAutoFillBackground(true);
     txt_DatenbankName->setStyleSheet(u"QLabel { background: #ffffe1; color: black; border: 1px solid #c8c8a0; }"_s);
@@ -273,14 +288,9 @@ void UebersichtFenster::steuerelementeAnlegen()
     Frame->setFrameShape(QFrame::StyledPanel);
     Frame->setFrameShadow(QFrame::Sunken);
 
-    setzenAufSeite(roLabel[1], 30, 390, 375, 5475);
-    setzenAufSeite(label2, 450, 465, 3000, 240);
-    setzenAufSeite(cmd_LogInLast, 3840, 1080, 2850, 360);
-    setzenAufSeite(cmd_LastInfo, 6720, 1080, 420, 360);
-    setzenAufSeite(cmd_NeueDatei, 450, 1470, 3300, 360);
-    setzenAufSeite(cmd_LogIn, 3840, 1470, 3300, 360);
-    setzenAufSeite(cmd_ZugangAendern, 450, 1860, 3300, 360);
-    setzenAufSeite(cmd_Logout, 3840, 1860, 3300, 360);
+    roLabel[1]->setObjectName(u"roLabel_1"_s);
+    const bool alle = gui::platzieren(*seite0, SeitePasswortdatei, m_dpi, RegisterHoehe);
+    Q_ASSERT(alle);
 
     const QStringList infoTexte = {u"Minuten schließen"_s,         u"Anzahl Einträge"_s, u"Login erfolgte am"_s,
                                    u"Datei wurde erstellt am"_s,   u"Datenbank ID"_s,    u"um"_s,
@@ -321,7 +331,9 @@ void UebersichtFenster::steuerelementeAnlegen()
 
     // Tab 1 "Übersicht".
     roLabel[0] = new Titelband(u" meine geheimen Passwörter"_s, Qt::Vertical, seite1);
-    setzenAufSeite(roLabel[0], 30, 390, 375, 5505);
+    roLabel[0]->setObjectName(u"roLabel_0"_s);
+    const bool alleUebersicht = gui::platzieren(*seite1, SeiteUebersicht, m_dpi, RegisterHoehe);
+    Q_ASSERT(alleUebersicht);
     m_liste = new sitzung::ListenAnsicht(m_modell.liste(), seite1);
     m_liste->dpiSetzen(m_dpi);
     const QStringList befehlTexte = {u"&neuer Eintrag"_s, u"&Ändern"_s,  u"&Löschen"_s,    u"&Suchen"_s,
