@@ -13,31 +13,37 @@ bool steuerzeichen(char32_t z)
     return z < 0x20 || (z >= 0x7F && z <= 0x9F) || z == 0x2028 || z == 0x2029;
 }
 
-// The escape of a control character: \t, \n, \r or \xNN (\uNNNN above 0xFF).
-int escapeSchreiben(char32_t z, char* ziel)
+constexpr char Hex[] = "0123456789abcdef";
+
+// The short escapes both forms share: \t, \n, \r; 0 for any other character.
+int kurzEscape(char32_t z, char* ziel)
 {
-    static const char Hex[] = "0123456789abcdef";
-    switch (z) {
-    case u'\t':
-        ziel[0] = '\\', ziel[1] = 't';
-        return 2;
-    case u'\n':
-        ziel[0] = '\\', ziel[1] = 'n';
-        return 2;
-    case u'\r':
-        ziel[0] = '\\', ziel[1] = 'r';
-        return 2;
-    default:
-        break;
-    }
-    if (z <= 0xFF) {
-        ziel[0] = '\\', ziel[1] = 'x', ziel[2] = Hex[(z >> 4) & 0xF], ziel[3] = Hex[z & 0xF];
-        return 4;
-    }
+    const char buchstabe = z == u'\t' ? 't' : z == u'\n' ? 'n' : z == u'\r' ? 'r' : '\0';
+    if (!buchstabe)
+        return 0;
+    ziel[0] = '\\', ziel[1] = buchstabe;
+    return 2;
+}
+
+// \uNNNN
+int unicodeEscape(char32_t z, char* ziel)
+{
     ziel[0] = '\\', ziel[1] = 'u';
     for (int i = 0; i < 4; ++i)
         ziel[2 + i] = Hex[(z >> (12 - 4 * i)) & 0xF];
     return 6;
+}
+
+// The escape of a control character for a terminal: \t, \n, \r or \xNN (\uNNNN above 0xFF).
+int escapeSchreiben(char32_t z, char* ziel)
+{
+    if (const int n = kurzEscape(z, ziel))
+        return n;
+    if (z <= 0xFF) {
+        ziel[0] = '\\', ziel[1] = 'x', ziel[2] = Hex[(z >> 4) & 0xF], ziel[3] = Hex[z & 0xF];
+        return 4;
+    }
+    return unicodeEscape(z, ziel);
 }
 
 template <typename F> void zeichenweise(QStringView text, F&& f)
@@ -109,33 +115,13 @@ int utf8Schreiben(char32_t z, char* ziel)
 
 int jsonEscapeSchreiben(char32_t z, char* ziel)
 {
-    static const char Hex[] = "0123456789abcdef";
-    switch (z) {
-    case u'"':
-        ziel[0] = '\\', ziel[1] = '"';
+    if (z == u'"' || z == u'\\') {
+        ziel[0] = '\\', ziel[1] = char(z);
         return 2;
-    case u'\\':
-        ziel[0] = '\\', ziel[1] = '\\';
-        return 2;
-    case u'\n':
-        ziel[0] = '\\', ziel[1] = 'n';
-        return 2;
-    case u'\r':
-        ziel[0] = '\\', ziel[1] = 'r';
-        return 2;
-    case u'\t':
-        ziel[0] = '\\', ziel[1] = 't';
-        return 2;
-    default:
-        break;
     }
-    if (steuerzeichen(z)) {
-        ziel[0] = '\\', ziel[1] = 'u';
-        for (int i = 0; i < 4; ++i)
-            ziel[2 + i] = Hex[(z >> (12 - 4 * i)) & 0xF];
-        return 6;
-    }
-    return utf8Schreiben(z, ziel);
+    if (const int n = kurzEscape(z, ziel))
+        return n;
+    return steuerzeichen(z) ? unicodeEscape(z, ziel) : utf8Schreiben(z, ziel);
 }
 
 } // namespace

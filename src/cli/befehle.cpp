@@ -429,10 +429,25 @@ int gleicheZeile(const std::vector<Zeile>& zeilen, const Zeile& zeile)
     return it == zeilen.end() ? -1 : int(it - zeilen.begin());
 }
 
-QString verschwundenMeldung(const QString& bezeichnung)
+// A change of the row the user chose, applied to wherever that row stands in the file when it is
+// written; refused when another program changed or removed the row meanwhile. alt is a copy:
+// reading the file again replaces the rows it came from.
+int zeileAendern(Sitzung& s, const Zeile alt, const std::function<void(std::vector<Zeile>&, int)>& aendern,
+                 const QString& bestaetigung)
 {
-    return u"Der Eintrag „%1“ wurde inzwischen von einem anderen Programm geändert oder gelöscht; es wurde nichts "
-           u"gespeichert."_s.arg(sicher(bezeichnung));
+    return aenderungSpeichern(
+        s,
+        [&](std::vector<Zeile>& zeilen, QString& meldung) {
+            const int i = gleicheZeile(zeilen, alt);
+            if (i < 0) {
+                meldung = u"Der Eintrag „%1“ wurde inzwischen von einem anderen Programm geändert oder gelöscht; es "
+                          u"wurde nichts gespeichert."_s.arg(sicher(alt[Spalte::Bezeichnung]));
+                return false;
+            }
+            aendern(zeilen, i);
+            return true;
+        },
+        bestaetigung);
 }
 
 // Login, then the one row that LABEL (and --row) name.
@@ -603,18 +618,8 @@ int edit(const Argumente& a, Eingabe& eingabe)
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
     z.datumSetzen(QDate::currentDate(), DatumsFormat().zelle(QDate::currentDate()));
-    const Zeile alt = s.zeilen[index];
-    return aenderungSpeichern(
-        s,
-        [&](std::vector<Zeile>& zeilen, QString& meldung) {
-            const int i = gleicheZeile(zeilen, alt);
-            if (i < 0) {
-                meldung = verschwundenMeldung(alt[Spalte::Bezeichnung]);
-                return false;
-            }
-            zeilen[std::size_t(i)] = z;
-            return true;
-        },
+    return zeileAendern(
+        s, s.zeilen[index], [&z](std::vector<Zeile>& zeilen, int i) { zeilen[std::size_t(i)] = z; },
         u"Eintrag „%1“ geändert."_s.arg(sicher(z[Spalte::Bezeichnung])));
 }
 
@@ -624,19 +629,9 @@ int rm(const Argumente& a, Eingabe& eingabe)
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
-    const Zeile alt = s.zeilen[index];
-    return aenderungSpeichern(
-        s,
-        [&](std::vector<Zeile>& zeilen, QString& meldung) {
-            const int i = gleicheZeile(zeilen, alt);
-            if (i < 0) {
-                meldung = verschwundenMeldung(alt[Spalte::Bezeichnung]);
-                return false;
-            }
-            zeilen.erase(zeilen.begin() + i);
-            return true;
-        },
-        u"Eintrag „%1“ gelöscht."_s.arg(sicher(alt[Spalte::Bezeichnung])));
+    return zeileAendern(
+        s, s.zeilen[index], [](std::vector<Zeile>& zeilen, int i) { zeilen.erase(zeilen.begin() + i); },
+        u"Eintrag „%1“ gelöscht."_s.arg(sicher(s.zeilen[index][Spalte::Bezeichnung])));
 }
 
 int search(const Argumente& a, Eingabe& eingabe)

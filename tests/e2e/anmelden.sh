@@ -9,32 +9,7 @@ programm=$1
 cli=$2
 artefakte=$3
 mkdir -p "$artefakte"
-for werkzeug in Xvfb openbox xdotool import; do
-    command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug fehlt"; exit 77; }
-done
-
-arbeit=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
-export ASAN_OPTIONS=detect_leaks=0
-
-# An X server on a free display, with a window manager.
-exec 5> "$arbeit/display"
-Xvfb -displayfd 5 -screen 0 1280x900x24 -nolisten tcp >"$arbeit/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$arbeit/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$arbeit/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-export HOME="$arbeit/home" XDG_CONFIG_HOME="$arbeit/home/.config" XDG_RUNTIME_DIR="$arbeit/laufzeit"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb TRESORIA_TESTBERICHT="$arbeit/bericht"
+source "$(dirname "$0")/desktop.sh" 1280x900
 datei="$arbeit/daten/privat.passwort"
 mkdir -p "$arbeit/daten"
 printf 'geheim\n' | "$cli" db-create "$datei" -u Max --label "Private Zugänge" 2>/dev/null

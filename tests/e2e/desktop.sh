@@ -1,0 +1,30 @@
+# Sourced by the desktop tests: checks the X tools (exit 77 = skipped), starts an X server of the
+# given size with a window manager on a free display, and gives the test a temporary home with
+# German settings. Sets arbeit (the temporary folder, removed at exit) and pids (killed at exit).
+# Usage: source desktop.sh WIDTHxHEIGHT
+for werkzeug in Xvfb openbox xdotool import; do
+    command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug fehlt"; exit 77; }
+done
+
+arbeit=$(mktemp -d)
+pids=()
+aufraeumen() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+export ASAN_OPTIONS=detect_leaks=0
+
+# An X server on a free display, with a window manager.
+exec 5> "$arbeit/display"
+Xvfb -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp >"$arbeit/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$arbeit/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$arbeit/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+export HOME="$arbeit/home" XDG_CONFIG_HOME="$arbeit/home/.config" XDG_RUNTIME_DIR="$arbeit/laufzeit"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb TRESORIA_TESTBERICHT="$arbeit/bericht"
