@@ -11,9 +11,6 @@
 #ifdef TRESORIA_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
-#ifdef TRESORIA_DBUS
-#include <QDBusConnection>
-#endif
 
 namespace app {
 
@@ -47,11 +44,7 @@ Vorlauf::Vorlauf(const QFont& schrift, FontconfigVorlauf* fontconfig)
           QFontDatabase::families();
           QFontMetrics(schrift).height();
       })
-{
-#ifdef TRESORIA_DBUS
-    m_bus = std::thread([] { QDBusConnection::sessionBus(); });
-#endif
-}
+{}
 
 Vorlauf::~Vorlauf()
 {
@@ -62,8 +55,6 @@ void Vorlauf::warten()
 {
     if (m_faden.joinable())
         m_faden.join();
-    if (m_bus.joinable())
-        m_bus.join();
 }
 
 Nachlauf::Nachlauf(QWidget& fenster, int hoechstensMs) : m_fenster(fenster)

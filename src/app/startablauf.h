@@ -33,16 +33,14 @@ private:
     std::thread m_faden;
 };
 
-// Prepares on threads of its own what the building of the window would otherwise wait for: Qt's
-// image format plugins (the menu bar reads an image of the style, and reading one loads every
-// plugin to ask it), Qt's font database with the program's font and its substitutes resolved, and
-// the connection to the session bus (the first widget that gets a name for screen readers makes the
-// accessibility bridge connect to it and wait; without a session bus libdbus first tries to start
-// one). The window's menu bar, its first text measurement and its first accessible name then find
-// them ready: all of them are shared between threads and guarded by Qt (QFontDatabase,
-// QImageReader and the bus connections are thread-safe; a plugin loaded on another thread is
-// moved to the main thread); only a thread's font engines stay its own.
-// Waits for its threads when destroyed: create it after the application object.
+// Prepares on a thread of its own what the building of the window would otherwise wait for: Qt's
+// font database (fontconfig's configuration and the list of fonts) with the program's font and its
+// substitutes resolved, and Qt's image format plugins (the menu bar reads an image of the style,
+// and reading one loads every plugin to ask it). The window's first text measurement and its menu
+// bar then find them ready: the font database, the substitutes and the plugins are shared between
+// threads and guarded by Qt (QFontDatabase and QImageReader are thread-safe; a plugin loaded on
+// another thread is moved to the main thread); only a thread's font engines stay its own.
+// Waits for the thread when destroyed: create it after the application object.
 class Vorlauf final
 {
 public:
@@ -56,7 +54,6 @@ public:
 
 private:
     std::thread m_faden;
-    std::thread m_bus;
 };
 
 // Work for after the window's first picture. It runs once: right after the window's first paint
