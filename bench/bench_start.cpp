@@ -3,7 +3,8 @@
 // the root window and waits for the MapNotify of a window created by the started program, without
 // polling. The program (or several, e.g. an older build beside the new one) is measured against an
 // empty Qt window built in the same tree, round by round in the same run with the order turning;
-// every start gets fresh, empty settings and runtime folders, as on a first start.
+// every start gets fresh, empty settings and runtime folders (the latter on a tmpfs, as in a
+// desktop session), as on a first start.
 //
 //   tresoria-bench-start [--runden N] PROGRAMM... REFERENZ
 #include "tabelle.h"
@@ -117,7 +118,11 @@ public:
     double messen(const std::string& programm, const std::string& basis)
     {
         const std::string konfig = ordnerAnlegen(basis + "/konfig-XXXXXX");
-        const std::string laufzeit = ordnerAnlegen(basis + "/laufzeit-XXXXXX");
+        // The runtime folder on a tmpfs, as a desktop session has it (/run/user/…): the instance
+        // lock lives there, and on a disk its fdatasync would be measured as well.
+        const std::string laufzeit =
+            ordnerAnlegen((std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm") : basis) +
+                          "/tresoria-laufzeit-XXXXXX");
         // The caller's environment without what would point the program elsewhere.
         const auto weglassen = [](const std::string& v) {
             for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",

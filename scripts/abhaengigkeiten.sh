@@ -10,7 +10,7 @@ set -euo pipefail
 art=${1:-build}
 pakete=(g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgl-dev libxkbcommon-dev libxcb1-dev libfontconfig-dev fonts-liberation2)
+    libgl-dev libxkbcommon-dev libxcb1-dev fonts-liberation2)
 if [ "$art" = bench ]; then
     pakete+=(xvfb)
 fi

@@ -50,7 +50,6 @@ int main(int argc, char* argv[])
     // global one. Without this, creating the menu bar asks the session bus for such a global menu
     // and waits for the answer (15-30 ms where no session bus runs and libdbus tries to start one).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    app::FontconfigVorlauf fontconfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
@@ -60,7 +59,6 @@ int main(int argc, char* argv[])
     schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
-    app::Vorlauf vorlauf(schrift, &fontconfig);
 
     plattform::QtDialoge dialoge;
     // One instance per user: a lock left by a crashed instance is recognised by its dead process.

@@ -1,61 +1,10 @@
 #include "startablauf.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QEvent>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QImageReader>
 #include <QWidget>
 
-#ifdef TRESORIA_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 namespace app {
-
-FontconfigVorlauf::FontconfigVorlauf()
-#ifdef TRESORIA_FONTCONFIG
-    : m_faden([] { FcInit(); })
-#endif
-{}
-
-FontconfigVorlauf::~FontconfigVorlauf()
-{
-    warten();
-}
-
-void FontconfigVorlauf::warten()
-{
-    if (m_faden.joinable())
-        m_faden.join();
-}
-
-Vorlauf::Vorlauf(const QFont& schrift, FontconfigVorlauf* fontconfig)
-    : m_faden([schrift, fontconfig] {
-          // In the order the window needs them: the menu bar comes first.
-          // Bytes no built-in format claims: the reader asks every plugin, which loads them all.
-          QByteArray nichts("\0\0\0\0", 4);
-          QBuffer puffer(&nichts);
-          puffer.open(QIODevice::ReadOnly);
-          QImageReader(&puffer).canRead();
-          if (fontconfig)
-              fontconfig->warten(); // else both threads would read the configuration
-          QFontDatabase::families();
-          QFontMetrics(schrift).height();
-      })
-{}
-
-Vorlauf::~Vorlauf()
-{
-    warten();
-}
-
-void Vorlauf::warten()
-{
-    if (m_faden.joinable())
-        m_faden.join();
-}
 
 Nachlauf::Nachlauf(QWidget& fenster, int hoechstensMs) : m_fenster(fenster)
 {

@@ -1,15 +1,9 @@
-// The start-up helpers around the main window: the work after the first picture runs once, after
-// the window's first paint, before a dialog shown first, or after its interval; what the second
-// thread prepares (the font database, the image plugins) serves the main thread unchanged.
+// The work after the main window's first picture runs once: after the window's first paint, before
+// a dialog shown first, or after its interval.
 #include "gui/startablauf.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QLabel>
 #include <QTest>
 
@@ -43,8 +37,6 @@ private slots:
     void nachlaufFolgtDemErstenBild_data();
     void nachlaufFolgtDemErstenBild();
     void nachlaufLaeuftNurEinmal();
-    void vorlaufGibtDieselbeSchrift();
-    void bildformateNachDemVorlauf();
 };
 
 void TestStartablauf::nachlaufFolgtDemErstenBild_data()
@@ -107,46 +99,6 @@ void TestStartablauf::nachlaufLaeuftNurEinmal()
     // Work added afterwards runs at once.
     nachlauf.anhaengen([&] { ++spaetere; });
     QCOMPARE(spaetere, 1);
-}
-
-void TestStartablauf::vorlaufGibtDieselbeSchrift()
-{
-    QFont schrift = QApplication::font();
-    schrift.setFamilies({u"Gibt es nicht"_s, u"Liberation Sans"_s, schrift.family()});
-    schrift.setPointSize(8);
-    {
-        app::FontconfigVorlauf fontconfig;
-        app::Vorlauf vorlauf(schrift, &fontconfig);
-        // The main thread uses fonts while the other threads read the configuration and fill the
-        // database.
-        const QFontInfo waehrenddessen(schrift);
-        vorlauf.warten();
-        fontconfig.warten();
-        QCOMPARE(QFontInfo(schrift).family(), waehrenddessen.family());
-    }
-    QVERIFY(!QFontDatabase::families().isEmpty());
-}
-
-// The plugins the other thread loaded serve the main thread: an image written and read back
-// through the JPEG plugin.
-void TestStartablauf::bildformateNachDemVorlauf()
-{
-    app::Vorlauf(QApplication::font(), nullptr).warten();
-    if (!QImageWriter::supportedImageFormats().contains("jpeg"))
-        QSKIP("kein JPEG-Plugin installiert");
-    QImage bild(8, 8, QImage::Format_RGB32);
-    bild.fill(Qt::darkGreen);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    QVERIFY(puffer.open(QIODevice::WriteOnly));
-    QVERIFY(bild.save(&puffer, "JPEG"));
-    puffer.close();
-    QVERIFY(puffer.open(QIODevice::ReadOnly));
-    QImageReader leser(&puffer);
-    QCOMPARE(leser.format(), QByteArray("jpeg"));
-    const QImage gelesen = leser.read();
-    QCOMPARE(gelesen.size(), bild.size());
-    QVERIFY(qAbs(qGreen(gelesen.pixel(4, 4)) - qGreen(bild.pixel(4, 4))) < 16);
 }
 
 QTEST_MAIN(TestStartablauf)
