@@ -6,11 +6,6 @@
 
 namespace gui {
 
-namespace {
-const QColor Dunkel(0x1f, 0x3a, 0x6e);
-const QColor Hell(0x8f, 0xb4, 0xe3);
-} // namespace
-
 QPixmap logo(int groesse)
 {
     QPixmap bild(groesse, groesse);
@@ -25,9 +20,9 @@ QPixmap logo(int groesse)
     schild.cubicTo(18 * s, 53 * s, 7 * s, 38 * s, 7 * s, 12 * s);
     schild.closeSubpath();
     QLinearGradient verlauf(0, 0, 0, groesse);
-    verlauf.setColorAt(0, Hell);
-    verlauf.setColorAt(1, Dunkel);
-    p.setPen(QPen(Dunkel.darker(130), 2 * s));
+    verlauf.setColorAt(0, FarbeHell);
+    verlauf.setColorAt(1, FarbeDunkel);
+    p.setPen(QPen(FarbeDunkel.darker(130), 2 * s));
     p.setBrush(verlauf);
     p.drawPath(schild);
     // The key: a ring and a bit.

@@ -1,14 +1,11 @@
 #include "titelband.h"
 
+#include "symbole.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace app {
-
-namespace {
-const QColor Dunkel(0x1f, 0x3a, 0x6e);
-const QColor Hell(0x8f, 0xb4, 0xe3);
-} // namespace
 
 Titelband::Titelband(QString text, Qt::Orientation richtung, QWidget* eltern)
     : QWidget(eltern), m_text(std::move(text)), m_richtung(richtung)
@@ -28,8 +25,8 @@ void Titelband::paintEvent(QPaintEvent*)
     const QRect r = rect();
     QLinearGradient verlauf = m_richtung == Qt::Horizontal ? QLinearGradient(r.topLeft(), r.topRight())
                                                            : QLinearGradient(r.bottomLeft(), r.topLeft());
-    verlauf.setColorAt(0, Dunkel);
-    verlauf.setColorAt(1, Hell);
+    verlauf.setColorAt(0, gui::FarbeDunkel);
+    verlauf.setColorAt(1, gui::FarbeHell);
     p.fillRect(r, verlauf);
     QFont schrift = font();
     schrift.setBold(true);

@@ -27,15 +27,6 @@ neu "Deutsche Rentenversicherung Bund" Behörde "12 345678 M 123" "https://www.d
 mkdir -p "$XDG_CONFIG_HOME/Tresoria"
 printf '[Setup]\nCheck_AutoLogin=1\n[Pfad]\nCheck_LastName=0\n' >"$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
-fehler() { echo "FEHLER: $*"; import -window root "$artefakte/fehler.png" 2>/dev/null || true; exit 1; }
-warten_auf_fenster() { # title, seconds
-    for _ in $(seq $(( $2 * 10 ))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 warten_bis_zu() { # title, seconds
     for _ in $(seq $(( $2 * 10 ))); do
         [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0

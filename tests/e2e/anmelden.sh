@@ -20,15 +20,6 @@ done
 mkdir -p "$XDG_CONFIG_HOME/Tresoria"
 printf '[Setup]\nCheck_AutoLogin=1\n[Pfad]\nCheck_LastName=1\n' >"$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
-fehler() { echo "FEHLER: $*"; import -window root "$artefakte/fehler.png" 2>/dev/null || true; exit 1; }
-warten_auf_fenster() { # title, seconds
-    for _ in $(seq $(( $2 * 10 ))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 # First start: the file from the command line, opened automatically; the login dialog asks.
 "$programm" "$datei" >"$arbeit/programm.log" 2>&1 &

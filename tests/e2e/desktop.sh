@@ -1,6 +1,7 @@
 # Sourced by the desktop tests: checks the X tools (exit 77 = skipped), starts an X server of the
 # given size with a window manager on a free display, and gives the test a temporary home with
-# German settings. Sets arbeit (the temporary folder, removed at exit) and pids (killed at exit).
+# German settings. Sets arbeit (the temporary folder, removed at exit) and pids (killed at exit);
+# defines fehler (report, screenshot into $artefakte, fail) and warten_auf_fenster.
 # Usage: source desktop.sh WIDTHxHEIGHT
 for werkzeug in Xvfb openbox xdotool import; do
     command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug fehlt"; exit 77; }
@@ -28,3 +29,13 @@ sleep 0.5
 export HOME="$arbeit/home" XDG_CONFIG_HOME="$arbeit/home/.config" XDG_RUNTIME_DIR="$arbeit/laufzeit"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb TRESORIA_TESTBERICHT="$arbeit/bericht"
+
+fehler() { echo "FEHLER: $*"; import -window root "$artefakte/fehler.png" 2>/dev/null || true; exit 1; }
+warten_auf_fenster() { # title, seconds
+    for _ in $(seq $(( $2 * 10 ))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
