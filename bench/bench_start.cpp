@@ -1,12 +1,14 @@
 // Start-up: the time from starting a program to its first window being mapped, seen from outside
 // by an X client on a private Xvfb server (no window manager): it listens to SubstructureNotify on
 // the root window and waits for the MapNotify of a window created by the started program, without
-// polling. The program (or several, e.g. an older build beside the new one) is measured against an
-// empty Qt window built in the same tree, round by round in the same run with the order turning;
-// every start gets fresh, empty settings and runtime folders (the latter on a tmpfs, as in a
-// desktop session), as on a first start.
+// polling. The programs (e.g. an older build beside the new one) are measured against reference
+// windows built in the same tree, round by round in the same run with the order turning: an empty
+// Qt window (the goal is set against it) and one with a line of text, which pays what every window
+// with text pays (fontconfig, the font database). Every start gets fresh, empty settings and
+// runtime folders (the latter on a tmpfs) and a private session bus, as in a desktop session on a
+// first start.
 //
-//   tresoria-bench-start [--runden N] PROGRAMM... REFERENZ
+//   tresoria-bench-start [--runden N] PROGRAMM... -- REFERENZ [REFERENZ...]
 #include "tabelle.h"
 
 #include <xcb/xcb.h>
@@ -51,6 +53,47 @@ std::string ordnerAnlegen(const std::string& muster)
     if (!mkdtemp(pfad.data()))
         abbrechen("kein temporärer Ordner");
     return pfad;
+}
+
+// A private session bus, as every desktop session has one: without it, the first use of D-Bus
+// (Qt's accessibility bridge) would try to start one, which no desktop user pays.
+struct Sitzungsbus
+{
+    pid_t pid = 0;
+    std::string adresse; // empty: no dbus-daemon, the programs run without a bus
+};
+
+Sitzungsbus sitzungsbusStarten()
+{
+    Sitzungsbus bus;
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        abbrechen("pipe");
+    const std::string fd = std::to_string(rohr[1]);
+    std::vector<std::string> argumente = {"dbus-daemon", "--session", "--nofork", "--print-address=" + fd};
+    std::vector<char*> argv;
+    for (std::string& a : argumente)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
+    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const bool gestartet = posix_spawnp(&bus.pid, "dbus-daemon", &aktionen, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&aktionen);
+    close(rohr[1]);
+    if (gestartet) {
+        char zeichen = 0;
+        while (read(rohr[0], &zeichen, 1) == 1 && zeichen != '\n')
+            bus.adresse += zeichen;
+    }
+    close(rohr[0]);
+    if (bus.adresse.empty() && bus.pid > 0) {
+        kill(bus.pid, SIGTERM);
+        waitpid(bus.pid, nullptr, 0);
+        bus.pid = 0;
+    }
+    return bus;
 }
 
 struct XServer
@@ -100,7 +143,7 @@ XServer xvfbStarten()
 class Waechter
 {
 public:
-    explicit Waechter(const std::string& anzeige) : m_anzeige(anzeige)
+    Waechter(const std::string& anzeige, const std::string& bus) : m_anzeige(anzeige), m_bus(bus)
     {
         m_x = xcb_connect(anzeige.c_str(), nullptr);
         if (xcb_connection_has_error(m_x))
@@ -126,7 +169,7 @@ public:
         // The caller's environment without what would point the program elsewhere.
         const auto weglassen = [](const std::string& v) {
             for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",
-                                     "XDG_RUNTIME_DIR=", "TRESORIA_EINSTELLUNGEN="}) {
+                                     "XDG_RUNTIME_DIR=", "TRESORIA_EINSTELLUNGEN=", "DBUS_SESSION_BUS_ADDRESS="}) {
                 if (v.rfind(name, 0) == 0)
                     return true;
             }
@@ -140,6 +183,8 @@ public:
         umgebung.push_back("DISPLAY=" + m_anzeige);
         umgebung.push_back("XDG_CONFIG_HOME=" + konfig);
         umgebung.push_back("XDG_RUNTIME_DIR=" + laufzeit);
+        if (!m_bus.empty())
+            umgebung.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_bus);
         std::vector<char*> envp;
         for (std::string& v : umgebung)
             envp.push_back(v.data());
@@ -197,30 +242,48 @@ public:
 
 private:
     std::string m_anzeige;
+    std::string m_bus;
     xcb_connection_t* m_x = nullptr;
     xcb_window_t m_wurzel = 0;
 };
+
+// The references by what they are, the programs by their file name.
+std::string programmName(const std::string& pfad)
+{
+    const std::string name = std::filesystem::path(pfad).filename().string();
+    if (name == "tresoria-bench-leer")
+        return "leeres Qt-Fenster";
+    if (name == "tresoria-bench-beschriftet")
+        return "Qt-Fenster mit Text";
+    return name;
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     int runden = 15;
-    std::vector<std::string> programme; // the last one is the reference
+    std::vector<std::string> programme; // the measured ones, then the references
+    std::size_t ersterBezug = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runden") == 0 && i + 1 < argc)
             runden = std::max(2, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--") == 0 && ersterBezug == 0)
+            ersterBezug = programme.size();
         else
             programme.emplace_back(argv[i]);
     }
-    if (programme.size() < 2)
-        abbrechen("Aufruf: tresoria-bench-start [--runden N] PROGRAMM... REFERENZ");
+    if (ersterBezug == 0 || ersterBezug == programme.size())
+        abbrechen("Aufruf: tresoria-bench-start [--runden N] PROGRAMM... -- REFERENZ [REFERENZ...]");
     const std::string basis =
         ordnerAnlegen((std::filesystem::temp_directory_path() / "tresoria-start-XXXXXX").string());
     const XServer x = xvfbStarten();
+    const Sitzungsbus bus = sitzungsbusStarten();
+    if (bus.adresse.empty())
+        std::fprintf(stderr, "tresoria-bench-start: kein dbus-daemon, gemessen ohne Sitzungsbus\n");
     bool ok = true;
     {
-        Waechter waechter(x.anzeige);
+        Waechter waechter(x.anzeige, bus.adresse);
         // One start of each first, not counted: the libraries into the page cache.
         for (const std::string& p : programme)
             waechter.messen(p, basis);
@@ -232,14 +295,24 @@ int main(int argc, char* argv[])
                 zeiten[i].werte.push_back(waechter.messen(programme[i], basis));
             }
         }
-        const std::size_t bezug = programme.size() - 1;
-        bench::zeileDrucken(bench::absolut("Start bis Fenster abgebildet: leeres Qt", 0, -1, zeiten[bezug]));
-        for (std::size_t i = 0; i < bezug; ++i) {
-            const std::string name = std::filesystem::path(programme[i]).filename().string();
-            bench::zeileDrucken(bench::verglichen("Start bis Fenster abgebildet: " + name, 0, -1, zeiten[i],
-                                                  "leeres Qt-Fenster", zeiten[bezug], 1.5));
+        // The references: the first alone, the others against it; then every program against
+        // each reference, the goal against the first.
+        const std::string kopf = "Start bis Fenster abgebildet: ";
+        bench::zeileDrucken(bench::absolut(kopf + programmName(programme[ersterBezug]), 0, -1, zeiten[ersterBezug]));
+        for (std::size_t b = ersterBezug + 1; b < programme.size(); ++b)
+            bench::zeileDrucken(bench::verglichen(kopf + programmName(programme[b]), 0, -1, zeiten[b],
+                                                  programmName(programme[ersterBezug]), zeiten[ersterBezug], 0));
+        for (std::size_t i = 0; i < ersterBezug; ++i) {
+            for (std::size_t b = ersterBezug; b < programme.size(); ++b)
+                bench::zeileDrucken(bench::verglichen(kopf + programmName(programme[i]), 0, -1, zeiten[i],
+                                                      programmName(programme[b]), zeiten[b],
+                                                      b == ersterBezug ? 1.5 : 0));
             ok = ok && zeiten[i].median() > 0;
         }
+    }
+    if (bus.pid > 0) {
+        kill(bus.pid, SIGTERM);
+        waitpid(bus.pid, nullptr, 0);
     }
     kill(x.pid, SIGTERM);
     waitpid(x.pid, nullptr, 0);
