@@ -43,6 +43,7 @@ public:
         }
         modell.fensterGeschlossen();
     }
+    void nebenherZeigen(std::shared_ptr<plattform::DialogModell>) override {}
 };
 
 double msSeit(const QElapsedTimer& uhr)

@@ -102,4 +102,25 @@ void QtDialoge::zeigen(DialogModell& modell)
     modell.fensterGeschlossen();
 }
 
+void QtDialoge::nebenherZeigen(std::shared_ptr<DialogModell> modell)
+{
+    const DialogModell& art = *modell;
+    const std::type_index typ(typeid(art));
+    if (QDialog* offen = m_nebenher[typ]) {
+        offen->raise();
+        offen->activateWindow();
+        return;
+    }
+    std::unique_ptr<QDialog> fenster = m_register.erzeugen(*modell, m_eltern);
+    Q_ASSERT_X(fenster, "QtDialoge::nebenherZeigen", "no window registered for this dialog model");
+    if (!fenster)
+        return;
+    QDialog* dialog = fenster.release();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The connection keeps the model until the window is gone: its controls refer to it.
+    QObject::connect(dialog, &QDialog::finished, dialog, [modell] { modell->fensterGeschlossen(); });
+    m_nebenher[typ] = dialog;
+    dialog->show();
+}
+
 } // namespace plattform

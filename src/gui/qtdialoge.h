@@ -5,6 +5,11 @@
 #include "dialogregister.h"
 #include "plattform/ports.h"
 
+#include <QPointer>
+
+#include <typeindex>
+#include <unordered_map>
+
 class QWidget;
 
 namespace plattform {
@@ -20,11 +25,14 @@ public:
     std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
                                         const QString& startordner) override;
     void zeigen(DialogModell& modell) override;
+    void nebenherZeigen(std::shared_ptr<DialogModell> modell) override;
 
 private:
     QWidget* besitzer() const;
     QWidget* m_eltern;
     gui::DialogRegister m_register;
+    // The dialogs open without waiting, one per model type.
+    std::unordered_map<std::type_index, QPointer<QDialog>> m_nebenher;
 };
 
 } // namespace plattform

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace plattform {
@@ -52,6 +54,27 @@ public:
     // Shows the dialog for the model modally; returns when it has closed, after the model has been
     // told that its window closed.
     virtual void zeigen(DialogModell& modell) = 0;
+    // Shows the dialog for the model without waiting; the window keeps the model while it is
+    // open. A dialog of the same type that is still open is brought forward instead and keeps
+    // its own model.
+    virtual void nebenherZeigen(std::shared_ptr<DialogModell> modell) = 0;
+};
+
+// The desktop's clipboard: plain text only.
+class Zwischenablage
+{
+public:
+    virtual ~Zwischenablage() = default;
+    virtual void setzen(const QString& text) = 0;
+};
+
+// The desktop's opener for addresses (the web browser, the mail program). It is handed only
+// addresses that passed dialoge::webadresseZumOeffnen.
+class Oeffner
+{
+public:
+    virtual ~Oeffner() = default;
+    virtual void oeffnen(const QUrl& adresse) = 0;
 };
 
 class Uhr

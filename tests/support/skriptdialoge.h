@@ -96,6 +96,18 @@ public:
         modell.fensterGeschlossen();
     }
 
+    // A dialog shown without waiting stays open: the test acts in it through nebenher.
+    void nebenherZeigen(std::shared_ptr<plattform::DialogModell> modell) override
+    {
+        const plattform::DialogModell& neu = *modell;
+        for (const auto& offen : nebenher) {
+            const plattform::DialogModell& vorhanden = *offen;
+            if (typeid(vorhanden) == typeid(neu))
+                return;
+        }
+        nebenher.push_back(std::move(modell));
+    }
+
     // Everything expected was shown and nothing else.
     bool erledigt() const { return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty(); }
     QString bericht() const
@@ -115,6 +127,7 @@ public:
         sitzung::AnmeldungModell::Fokus fokus = sitzung::AnmeldungModell::Fokus::Name;
     };
     std::vector<plattform::Meldung> gezeigt;
+    std::vector<std::shared_ptr<plattform::DialogModell>> nebenher;
     QStringList fehler;
     int anmeldungenGezeigt = 0;
     AnmeldungsStart letzteAnmeldung;
@@ -136,6 +149,20 @@ private:
         std::function<void(plattform::DialogModell&)> lauf;
     };
     std::deque<Skript> m_skripte;
+};
+
+class MerkendeZwischenablage final : public plattform::Zwischenablage
+{
+public:
+    void setzen(const QString& text) override { texte << text; }
+    QStringList texte;
+};
+
+class MerkenderOeffner final : public plattform::Oeffner
+{
+public:
+    void oeffnen(const QUrl& adresse) override { adressen.push_back(adresse); }
+    std::vector<QUrl> adressen;
 };
 
 class FesteUhr final : public plattform::Uhr

@@ -1,0 +1,23 @@
+// The desktop's clipboard and opener for the Zwischenablage and Oeffner ports.
+#pragma once
+
+#include "plattform/ports.h"
+
+namespace gui {
+
+class QtZwischenablage final : public plattform::Zwischenablage
+{
+public:
+    // Clears the clipboard, then puts the text on it as plain text.
+    void setzen(const QString& text) override;
+};
+
+class QtOeffner final : public plattform::Oeffner
+{
+public:
+    // Hands the address to the desktop's opener (xdg-open) with the wait cursor shown meanwhile;
+    // the outcome is not examined.
+    void oeffnen(const QUrl& adresse) override;
+};
+
+} // namespace gui
