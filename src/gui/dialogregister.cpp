@@ -1,5 +1,7 @@
 #include "dialogregister.h"
 
+#include "gui/dialoge/betrachterfenster.h"
+#include "gui/dialoge/suchfenster.h"
 #include "gui/sitzung/anmeldungfenster.h"
 
 namespace gui {
@@ -7,6 +9,8 @@ namespace gui {
 void dialogeEintragen(DialogRegister& register_)
 {
     register_.eintragen<sitzung::AnmeldungModell, sitzung::AnmeldungFenster>();
+    register_.eintragen<dialoge::SuchModell, gui::SuchFenster>();
+    register_.eintragen<dialoge::BetrachterModell, gui::BetrachterFenster>();
 }
 
 } // namespace gui

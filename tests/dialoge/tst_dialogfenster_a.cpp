@@ -1,0 +1,311 @@
+// The search dialog and the entry viewer windows (offscreen): their controls mirror the models,
+// every button reaches the model, the close box cancels, and no caption is cut off at the normal
+// or a larger font. With TRESORIA_SCREENSHOTS set, pictures of both windows are saved there.
+#include "skriptdialoge.h"
+
+#include "gui/dialoge/betrachterfenster.h"
+#include "gui/dialoge/suchfenster.h"
+#include "gui/qtdialoge.h"
+#include "gui/titelband.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using dialoge::BetrachterModell;
+using dialoge::SuchModell;
+
+namespace {
+
+struct BetrachterUmgebung
+{
+    testhilfe::SkriptDialoge dialoge;
+    testhilfe::MerkendeZwischenablage ablage;
+    testhilfe::MerkenderOeffner oeffner;
+    BetrachterModell modell{dialoge, ablage, oeffner};
+
+    BetrachterUmgebung()
+    {
+        modell.titel = u"letzte Änderung am 12.Dez.2026"_s;
+        modell.Info = {u"Hausbank"_s, u"Geld"_s,        u"max.mustermann"_s, u"Geheim 1!"_s,
+                       u"K-4711"_s,   u"www.bank.de"_s, u"max@bank.de"_s,    u"Zeile 1\r\nZeile 2"_s};
+    }
+};
+
+template <class W> W* finden(const QWidget& fenster, const QString& name)
+{
+    auto* w = fenster.findChild<W*>(name);
+    if (!w)
+        qWarning("control %s missing", qPrintable(name));
+    return w;
+}
+
+// Every visible caption that does not fit its control.
+QStringList abgeschnitten(const QWidget& fenster)
+{
+    QStringList liste;
+    for (const QLabel* l : fenster.findChildren<QLabel*>()) {
+        if (l->isVisible() && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            liste << l->text();
+    }
+    for (const QAbstractButton* b : fenster.findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
+            liste << b->text();
+    }
+    for (const QGroupBox* g : fenster.findChildren<QGroupBox*>()) {
+        if (g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth() > g->width())
+            liste << g->title();
+    }
+    for (const app::Titelband* t : fenster.findChildren<app::Titelband*>()) {
+        QFont fett = t->font();
+        fett.setBold(true);
+        if (QFontMetrics(fett).horizontalAdvance(t->accessibleName()) + 12 > t->width())
+            liste << t->accessibleName();
+    }
+    return liste;
+}
+
+void bildSpeichern(QWidget& fenster, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
+    if (ordner.isEmpty())
+        return;
+    QDir().mkpath(ordner);
+    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
+}
+
+// Closes the modal dialog that QtDialoge shows next with its close box.
+void schliessfeldDruecken(QObject* kontext, bool& gesehen, const char* klasse)
+{
+    QTimer::singleShot(0, kontext, [&gesehen, klasse] {
+        QWidget* w = QApplication::activeModalWidget();
+        gesehen = w && w->inherits(klasse);
+        if (w)
+            w->close();
+    });
+}
+
+} // namespace
+
+class TestDialogfensterA : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suchfensterSpiegeltModell();
+    void suchenMitEnter();
+    void betrachterSpiegeltModell();
+    void betrachterKnoepfe();
+    void schliessfeldGiltAlsAbbruch();
+    void nichtsAbgeschnitten_data();
+    void nichtsAbgeschnitten();
+};
+
+void TestDialogfensterA::suchfensterSpiegeltModell()
+{
+    SuchModell modell;
+    modell.Text1 = u"Bank"_s;
+    modell.spalte = 3;
+    modell.obenHalten = true;
+    gui::SuchFenster fenster(modell);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QCOMPARE(fenster.windowTitle(), u"Eintrag suchen"_s);
+    QVERIFY(fenster.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    auto* text = finden<QLineEdit>(fenster, u"Text1"_s);
+    QVERIFY(text);
+    QCOMPARE(text->text(), u"Bank"_s);
+    QCOMPARE(text->maxLength(), SuchModell::MaxLaenge);
+    QCOMPARE(fenster.focusWidget(), text);
+    QCOMPARE(finden<QGroupBox>(fenster, u"Frame1"_s)->title(), u"Suchfeld..."_s);
+    const QStringList texte = dialoge::suchSpaltenTexte();
+    for (int i = 0; i < SuchModell::SpaltenAnzahl; ++i) {
+        auto* option = finden<QRadioButton>(fenster, u"Option1_%1"_s.arg(i));
+        QVERIFY(option);
+        QCOMPARE(option->text(), texte.at(i));
+        QCOMPARE(option->isChecked(), i == 0); // each opening starts with every column
+    }
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Okay"_s)->text(), u"Suchen"_s);
+    auto* abbruch = finden<QPushButton>(fenster, u"cmd_Abbruch"_s);
+    QVERIFY(abbruch->text().isEmpty());
+    QVERIFY(!abbruch->icon().isNull());
+    QCOMPARE(abbruch->toolTip(), u"Abbrechen"_s);
+
+    text->clear();
+    QTest::keyClicks(text, QString(45, u'x'));
+    QCOMPARE(modell.Text1, QString(40, u'x'));
+    QTest::mouseClick(finden<QRadioButton>(fenster, u"Option1_6"_s), Qt::LeftButton);
+    QCOMPARE(modell.spalte, 6);
+    QTest::mouseClick(abbruch, Qt::LeftButton);
+    QVERIFY(!fenster.isVisible());
+    QVERIFY(modell.geschlossen());
+    QCOMPARE(modell.ergebnis(), SuchModell::abbruchText());
+}
+
+void TestDialogfensterA::suchenMitEnter()
+{
+    // Through the Qt side of the port, as the main window's search shows it.
+    plattform::QtDialoge dialoge;
+    SuchModell modell;
+    modell.oeffnen();
+    bool gesehen = false;
+    QTimer::singleShot(0, this, [&gesehen] {
+        auto* fenster = qobject_cast<gui::SuchFenster*>(QApplication::activeModalWidget());
+        gesehen = fenster != nullptr;
+        if (!fenster)
+            return;
+        auto* text = fenster->findChild<QLineEdit*>(u"Text1"_s);
+        QTest::mouseClick(fenster->findChild<QRadioButton*>(u"Option1_2"_s), Qt::LeftButton);
+        QTest::keyClicks(text, u"Bank"_s);
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    dialoge.zeigen(modell);
+    QVERIFY(gesehen);
+    QVERIFY(modell.geschlossen());
+    QCOMPARE(modell.ergebnis(), u"Bank"_s);
+    QCOMPARE(modell.ergebnisSpalte(), 2);
+}
+
+void TestDialogfensterA::betrachterSpiegeltModell()
+{
+    BetrachterUmgebung u;
+    u.modell.obenHalten = false;
+    gui::BetrachterFenster fenster(u.modell);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    QCOMPARE(fenster.windowTitle(), u"letzte Änderung am 12.Dez.2026"_s);
+    QVERIFY(!fenster.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    for (int i = 0; i < 7; ++i) {
+        auto* feld = finden<QLineEdit>(fenster, u"Info_%1"_s.arg(i));
+        QVERIFY(feld);
+        QVERIFY(feld->isReadOnly());
+        QCOMPARE(feld->text(), u.modell.Info[std::size_t(i)]);
+    }
+    auto* sonstiges = finden<QPlainTextEdit>(fenster, u"Info_7"_s);
+    QVERIFY(sonstiges && sonstiges->isReadOnly());
+    QCOMPARE(sonstiges->toPlainText(), u"Zeile 1\nZeile 2"_s);
+    QCOMPARE(sonstiges->document()->blockCount(), 2);
+
+    const QColor gelb(255, 255, 192);
+    auto* bezeichnung = finden<QLineEdit>(fenster, u"Info_0"_s);
+    QVERIFY(bezeichnung->font().bold());
+    QCOMPARE(bezeichnung->palette().color(QPalette::Base), gelb);
+    QCOMPARE(finden<QLineEdit>(fenster, u"Info_1"_s)->palette().color(QPalette::Base), gelb);
+    QVERIFY(!finden<QLineEdit>(fenster, u"Info_1"_s)->font().bold());
+    QVERIFY(finden<QLineEdit>(fenster, u"Info_2"_s)->palette().color(QPalette::Base) != gelb);
+
+    // Copy buttons beside the fields from the user name on, none for the label and category.
+    QVERIFY(!fenster.findChild<QToolButton*>(u"roCommand_0"_s));
+    QVERIFY(!fenster.findChild<QToolButton*>(u"roCommand_1"_s));
+    for (int i = 2; i <= 7; ++i) {
+        auto* knopf = finden<QToolButton>(fenster, u"roCommand_%1"_s.arg(i));
+        QVERIFY(knopf);
+        QCOMPARE(knopf->toolTip(), u"Text in die Zwischenablage kopieren"_s);
+        QVERIFY(!knopf->icon().isNull());
+    }
+    QVERIFY(!finden<QToolButton>(fenster, u"cmd_Codieren"_s)->icon().isNull());
+    QVERIFY(!finden<QToolButton>(fenster, u"cmd_Web"_s)->icon().isNull());
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Ende"_s)->text(), u"zurück"_s);
+}
+
+void TestDialogfensterA::betrachterKnoepfe()
+{
+    BetrachterUmgebung u;
+    gui::BetrachterFenster fenster(u.modell);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    auto* passwort = finden<QLineEdit>(fenster, u"Info_3"_s);
+    auto* codieren = finden<QToolButton>(fenster, u"cmd_Codieren"_s);
+    QVERIFY(passwort && codieren);
+    QCOMPARE(passwort->displayText(), u"*********"_s);
+
+    // The masked password goes to the clipboard in plain text; each button copies its field.
+    for (int i = 2; i <= 7; ++i)
+        QTest::mouseClick(finden<QToolButton>(fenster, u"roCommand_%1"_s.arg(i)), Qt::LeftButton);
+    QCOMPARE(u.ablage.texte, QStringList(u.modell.Info.begin() + 2, u.modell.Info.end()));
+
+    QTest::mouseClick(codieren, Qt::LeftButton);
+    QVERIFY(u.modell.passwortSichtbar);
+    QCOMPARE(passwort->displayText(), u"Geheim 1!"_s);
+    QTest::mouseClick(codieren, Qt::LeftButton);
+    QVERIFY(!u.modell.passwortSichtbar);
+    QCOMPARE(passwort->displayText(), u"*********"_s);
+
+    QTest::mouseClick(finden<QToolButton>(fenster, u"cmd_Web"_s), Qt::LeftButton);
+    QCOMPARE(u.oeffner.adressen.size(), 1u);
+    QCOMPARE(u.oeffner.adressen.front(), QUrl(u"http://www.bank.de"_s));
+    QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
+
+    QTest::mouseClick(finden<QPushButton>(fenster, u"cmd_Ende"_s), Qt::LeftButton);
+    QVERIFY(u.modell.geschlossen());
+    QVERIFY(!fenster.isVisible());
+}
+
+void TestDialogfensterA::schliessfeldGiltAlsAbbruch()
+{
+    plattform::QtDialoge dialoge;
+    SuchModell suche;
+    suche.oeffnen();
+    suche.Text1 = u"Bank"_s;
+    bool gesehen = false;
+    schliessfeldDruecken(this, gesehen, "gui::SuchFenster");
+    dialoge.zeigen(suche);
+    QVERIFY(gesehen);
+    QVERIFY(suche.geschlossen());
+    QCOMPARE(suche.ergebnis(), SuchModell::abbruchText());
+
+    BetrachterUmgebung u;
+    gesehen = false;
+    schliessfeldDruecken(this, gesehen, "gui::BetrachterFenster");
+    dialoge.zeigen(u.modell);
+    QVERIFY(gesehen);
+    QVERIFY(u.modell.geschlossen());
+}
+
+void TestDialogfensterA::nichtsAbgeschnitten_data()
+{
+    QTest::addColumn<double>("faktor");
+    QTest::addRow("normale Schrift") << 1.0;
+    QTest::addRow("große Schrift") << 1.6;
+}
+
+void TestDialogfensterA::nichtsAbgeschnitten()
+{
+    QFETCH(double, faktor);
+    const QFont vorher = QApplication::font();
+    QFont schrift = vorher;
+    schrift.setPointSizeF(vorher.pointSizeF() * faktor);
+    QApplication::setFont(schrift);
+    const QString endung = faktor > 1 ? u"_gross"_s : QString();
+
+    SuchModell suche;
+    suche.Text1 = u"Hausbank"_s;
+    gui::SuchFenster suchfenster(suche);
+    suchfenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&suchfenster));
+    QCOMPARE(abgeschnitten(suchfenster), QStringList());
+    bildSpeichern(suchfenster, u"suchfenster"_s + endung);
+
+    BetrachterUmgebung u;
+    gui::BetrachterFenster betrachter(u.modell);
+    betrachter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
+    QCOMPARE(abgeschnitten(betrachter), QStringList());
+    bildSpeichern(betrachter, u"betrachterfenster"_s + endung);
+
+    QApplication::setFont(vorher);
+}
+
+QTEST_MAIN(TestDialogfensterA)
+#include "tst_dialogfenster_a.moc"
