@@ -1,5 +1,7 @@
 #include "dialogregister.h"
 
+#include "gui/dialoge/editorfenster.h"
+#include "gui/dialoge/generatorfenster.h"
 #include "gui/sitzung/anmeldungfenster.h"
 
 namespace gui {
@@ -7,6 +9,8 @@ namespace gui {
 void dialogeEintragen(DialogRegister& register_)
 {
     register_.eintragen<sitzung::AnmeldungModell, sitzung::AnmeldungFenster>();
+    register_.eintragen<dialoge::EditorModell, gui::EditorFenster>();
+    register_.eintragen<dialoge::GeneratorModell, gui::GeneratorFenster>();
 }
 
 } // namespace gui
