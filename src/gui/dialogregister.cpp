@@ -1,6 +1,8 @@
 #include "dialogregister.h"
 
 #include "gui/dialoge/betrachterfenster.h"
+#include "gui/dialoge/editorfenster.h"
+#include "gui/dialoge/generatorfenster.h"
 #include "gui/dialoge/suchfenster.h"
 #include "gui/sitzung/anmeldungfenster.h"
 
@@ -11,6 +13,8 @@ void dialogeEintragen(DialogRegister& register_)
     register_.eintragen<sitzung::AnmeldungModell, sitzung::AnmeldungFenster>();
     register_.eintragen<dialoge::SuchModell, gui::SuchFenster>();
     register_.eintragen<dialoge::BetrachterModell, gui::BetrachterFenster>();
+    register_.eintragen<dialoge::EditorModell, gui::EditorFenster>();
+    register_.eintragen<dialoge::GeneratorModell, gui::GeneratorFenster>();
 }
 
 } // namespace gui

@@ -31,6 +31,8 @@ inline constexpr Schluessel CheckLastName{u"Pfad", u"Check_LastName"};
 inline constexpr Schluessel FontName{u"Font", u"FontName"};
 inline constexpr Schluessel Autosize{u"Setup", u"Autosize"};
 inline constexpr Schluessel CheckAutoLogin{u"Setup", u"Check_AutoLogin"};
+inline constexpr Schluessel CheckNew{u"Setup", u"Check_New"};
+inline constexpr Schluessel CheckPasswort{u"Setup", u"Check_Passwort"};
 inline constexpr Schluessel FormFocus{u"Setup", u"Form_Focus"};
 inline constexpr Schluessel MenueAnimation{u"Setup", u"Menü_Animation"};
 inline constexpr Schluessel MenueHover{u"Setup", u"Menü_Hover"};

@@ -98,7 +98,7 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
     hervorheben(*m_felder[1]);
     plattform::maskieren(*m_felder[dialoge::BetrachterModell::PasswortFeld]);
 
-    m_codieren = bildKnopf(u"cmd_Codieren"_s, augenSymbol(), u"Passwort zeigen oder verbergen"_s);
+    m_codieren = bildKnopf(u"cmd_Codieren"_s, augeSymbol(), u"Passwort zeigen oder verbergen"_s);
     m_codieren->setCheckable(true);
     raster->addWidget(m_codieren, 2 * dialoge::BetrachterModell::PasswortFeld + 1, 1);
     auto* web = bildKnopf(u"cmd_Web"_s, weltSymbol(), u"Webseite im Browser öffnen"_s);

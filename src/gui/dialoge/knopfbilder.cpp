@@ -4,15 +4,37 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <initializer_list>
 
 #include <functional>
-#include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace gui {
 
 namespace {
+
+const QColor Strich(0x33, 0x33, 0x33);
+
+// A picture drawn on a 24-unit square, scaled to groesse pixels.
+QPixmap zeichnen(int groesse, const std::function<void(QPainter&)>& malen)
+{
+    QPixmap bild(groesse, groesse);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(groesse / 24.0, groesse / 24.0);
+    malen(p);
+    return bild;
+}
+
+QIcon symbol(const std::function<void(QPainter&)>& malen)
+{
+    QIcon s;
+    for (int g : {16, 24, 32, 48})
+        s.addPixmap(zeichnen(g, malen));
+    return s;
+}
 
 const QColor Strich(0x3c, 0x3c, 0x3c);
 
@@ -48,47 +70,86 @@ void blatt(QPainter& p, double s, QPointF ecke)
 
 } // namespace
 
-QIcon kopierSymbol()
+QIcon augeSymbol()
 {
-    return ausThemaOderGemalt({u"edit-copy"_s}, [](QPainter& p, double s) {
-        blatt(p, s, {2.5, 1.5});
-        blatt(p, s, {5.5, 4.5});
+    return symbol([](QPainter& p) {
+        QPainterPath auge;
+        auge.moveTo(2, 12);
+        auge.quadTo(12, 2, 22, 12);
+        auge.quadTo(12, 22, 2, 12);
+        p.setPen(QPen(Strich, 1.8));
+        p.setBrush(Qt::white);
+        p.drawPath(auge);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2f, 0x6d, 0xb5));
+        p.drawEllipse(QPointF(12, 12), 4.2, 4.2);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(12, 12), 1.8, 1.8);
     });
 }
 
-QIcon augenSymbol()
+QIcon wuerfelSymbol()
 {
-    return ausThemaOderGemalt({u"view-reveal-symbolic"_s, u"view-visible"_s}, [](QPainter& p, double s) {
-        QPainterPath lid;
-        lid.moveTo(1 * s, 8 * s);
-        lid.quadTo(8 * s, 0.5 * s, 15 * s, 8 * s);
-        lid.quadTo(8 * s, 15.5 * s, 1 * s, 8 * s);
-        p.setPen(QPen(Strich, 1.2 * s));
-        p.setBrush(Qt::white);
-        p.drawPath(lid);
+    return symbol([](QPainter& p) {
+        p.setPen(QPen(Strich, 1.6));
+        p.setBrush(QColor(0xf7, 0xf3, 0xe8));
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
         p.setPen(Qt::NoPen);
-        p.setBrush(FarbeDunkel);
-        p.drawEllipse(QPointF(8 * s, 8 * s), 3 * s, 3 * s);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPointF(8 * s, 8 * s), 1.3 * s, 1.3 * s);
+        p.setBrush(QColor(0xb0, 0x1e, 0x1e));
+        for (const QPointF& auge : {QPointF(8, 8), QPointF(16, 8), QPointF(12, 12), QPointF(8, 16), QPointF(16, 16)})
+            p.drawEllipse(auge, 1.9, 1.9);
     });
 }
 
 QIcon weltSymbol()
 {
-    return ausThemaOderGemalt({u"applications-internet"_s, u"internet-web-browser"_s}, [](QPainter& p, double s) {
-        const QRectF kugel(1.5 * s, 1.5 * s, 13 * s, 13 * s);
-        p.setPen(Qt::NoPen);
-        p.setBrush(FarbeHell);
-        p.drawEllipse(kugel);
-        p.setPen(QPen(FarbeDunkel, 1.0 * s));
+    return symbol([](QPainter& p) {
+        p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 1.6));
+        p.setBrush(QColor(0xdd, 0xec, 0xfa));
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(kugel);
-        p.drawEllipse(QRectF(5 * s, 1.5 * s, 6 * s, 13 * s));
-        p.drawLine(QPointF(8 * s, 1.5 * s), QPointF(8 * s, 14.5 * s));
-        p.drawLine(QPointF(1.5 * s, 8 * s), QPointF(14.5 * s, 8 * s));
-        p.drawLine(QPointF(3 * s, 4.5 * s), QPointF(13 * s, 4.5 * s));
-        p.drawLine(QPointF(3 * s, 11.5 * s), QPointF(13 * s, 11.5 * s));
+        p.drawEllipse(QPointF(12, 12), 4.2, 9.5);
+        p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
+        p.drawLine(QPointF(4.5, 7), QPointF(19.5, 7));
+        p.drawLine(QPointF(4.5, 17), QPointF(19.5, 17));
+    });
+}
+
+QIcon schliessenSymbol()
+{
+    return symbol([](QPainter& p) {
+        p.setPen(QPen(Strich, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+    });
+}
+
+QPixmap hakenBild(int groesse)
+{
+    return zeichnen(groesse, [](QPainter& p) {
+        p.setPen(QPen(QColor(0x1e, 0x8c, 0x2e), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath haken;
+        haken.moveTo(4, 12.5);
+        haken.lineTo(10, 18.5);
+        haken.lineTo(20, 5.5);
+        p.drawPath(haken);
+    });
+}
+
+QPixmap kreuzBild(int groesse)
+{
+    return zeichnen(groesse, [](QPainter& p) {
+        p.setPen(QPen(QColor(0xc6, 0x1c, 0x1c), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(19, 19));
+        p.drawLine(QPointF(19, 5), QPointF(5, 19));
+    });
+}
+
+QIcon kopierSymbol()
+{
+    return ausThemaOderGemalt({u"edit-copy"_s}, [](QPainter& p, double s) {
+        blatt(p, s, {2.5, 1.5});
+        blatt(p, s, {5.5, 4.5});
     });
 }
 

@@ -1,14 +1,21 @@
-// The pictures of the entry dialogs' small buttons: copy to the clipboard, show the password,
-// open the web page. Each comes from the desktop's icon theme when it has one, else it is drawn
-// here, so the buttons never stand empty.
+// The pictures of the entry dialogs' picture buttons and of the web-address mark, drawn rather
+// than loaded so that they scale with the screen: an eye (show or hide the password), a die
+// (generate a password), a globe (put "http://www." in front, open the web page), a cross
+// (close), the green tick and the red cross of the mark; and the copy button's two sheets of
+// paper, from the desktop's theme when it has them.
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace gui {
 
-QIcon kopierSymbol(); // two sheets of paper
-QIcon augenSymbol();  // an eye
-QIcon weltSymbol();   // a globe
+QIcon augeSymbol();
+QIcon wuerfelSymbol();
+QIcon weltSymbol();
+QIcon schliessenSymbol();
+QPixmap hakenBild(int groesse);
+QPixmap kreuzBild(int groesse);
+QIcon kopierSymbol();
 
 } // namespace gui
