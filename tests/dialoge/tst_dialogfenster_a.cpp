@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -284,6 +285,7 @@ void TestDialogfensterA::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
     const QFont vorher = QApplication::font();
+    const auto zurueck = qScopeGuard([&vorher] { QApplication::setFont(vorher); });
     QFont schrift = vorher;
     schrift.setPointSizeF(vorher.pointSizeF() * faktor);
     QApplication::setFont(schrift);
@@ -303,8 +305,6 @@ void TestDialogfensterA::nichtsAbgeschnitten()
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
     QCOMPARE(abgeschnitten(betrachter), QStringList());
     bildSpeichern(betrachter, u"betrachterfenster"_s + endung);
-
-    QApplication::setFont(vorher);
 }
 
 QTEST_MAIN(TestDialogfensterA)
