@@ -336,22 +336,28 @@ void messen(const QString& pfad, const QString& ordner)
     zeile("Schreiben + fsync (einfach)", schreiben);
     vergleich("Sicheres Neuschreiben", neuSchreiben, "Schreiben + fsync", schreiben, 2);
 
+    // The search of the list through every cell of every row (a term found nowhere) against
+    // decoding the same file in this process.
     sitzung::Eintragsliste liste;
     liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));
-    bench::Reihe finden;
+    const auto [dekodierenFuerSuche, finden] = bench::paarweise(
+        Runden, [&] { return dekodieren(); },
+        [&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            if (liste.finden(u"nirgends"_s, 0) != -1)
+                abbrechen("finden");
+            return msSeit(uhr);
+        });
+    vergleich("Suchen in allen Spalten (kein Treffer)", finden, "Dekodieren warm (im Prozess)", dekodierenFuerSuche, 1);
     bench::Reihe sortieren;
     for (int i = 0; i < Runden; ++i) {
+        liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));
         QElapsedTimer uhr;
         uhr.start();
-        if (liste.finden(u"nirgends"_s, 0) != -1)
-            abbrechen("finden");
-        finden.werte.push_back(msSeit(uhr));
-        liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));
-        uhr.restart();
         liste.sortieren(2, i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
         sortieren.werte.push_back(msSeit(uhr));
     }
-    zeile("Suchen in allen Spalten (kein Treffer)", finden);
     zeile("Sortieren nach Benutzername", sortieren);
 
     // Deleting 1 000 marked rows from the list the window shows, against one safe rewrite.

@@ -1,10 +1,12 @@
 // From "Login" to all rows shown in the real main window (offscreen platform), against the
-// engine's decoding of the same file in the same process, round by round with the order
-// alternating: tresoria-bench-fenster DATEI... (files of tresoria-bench --datei: user max,
-// password geheim). Freed memory stays in the process (mallopt), as in tresoria-bench, so that no
-// round pays for the pages another round gave back.
+// engine's decoding of the same file in the same process; and from "Angaben speichern" in the
+// entry editor to the new row shown in the list, against the safe rewrite of the same file alone.
+// Round by round with the order alternating: tresoria-bench-fenster DATEI... (files of
+// tresoria-bench --datei: user max, password geheim). Freed memory stays in the process
+// (mallopt), as in tresoria-bench, so that no round pays for the pages another round gave back.
 #include "tabelle.h"
 
+#include "dialoge/editormodell.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/sitzung/listenansicht.h"
 #include "passwortdatei/passwortdatei.h"
@@ -16,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -41,9 +44,22 @@ public:
             m->kennwortSetzen(u"geheim"_s);
             m->cmdOkay();
         }
+        // A new entry, typed; the time runs from "Angaben speichern".
+        if (auto* e = dynamic_cast<dialoge::EditorModell*>(&modell)) {
+            e->eingabeSetzen(0, u"Neuer Eintrag %1"_s.arg(++neue));
+            e->kategorieSetzen(u"Internet"_s);
+            e->eingabeSetzen(1, u"erika"_s);
+            e->eingabeSetzen(2, u"Pa55-wort!"_s);
+            e->eingabeSetzen(4, u"www.example.de"_s);
+            speichernUhr.start();
+            e->cmdSave();
+        }
         modell.fensterGeschlossen();
     }
     void nebenherZeigen(std::shared_ptr<plattform::DialogModell>) override {}
+
+    QElapsedTimer speichernUhr;
+    int neue = 0;
 };
 
 double msSeit(const QElapsedTimer& uhr)
@@ -97,6 +113,36 @@ bool messen(const QString& pfad)
     bench::zeileDrucken(bench::absolut("Dekodieren (im Fensterprozess)", eintraege, mib, dekodierZeiten));
     bench::zeileDrucken(bench::verglichen("Login bis Liste gezeichnet (offscreen)", eintraege, mib, fensterZeiten,
                                           "Dekodieren (Fensterprozess)", dekodierZeiten, 2));
+
+    // Adding an entry: the editor's save through the file's rewrite to the new row painted, the
+    // list on the tab "Übersicht"; against the safe rewrite of the same rows alone.
+    const auto neuSchreiben = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        if (!passwortdatei::eintraegeSpeichern(pfad, modell.liste().zeilen()).ok())
+            return -1.0;
+        return msSeit(uhr);
+    };
+    const auto hinzufuegenBisZeile = [&] {
+        const int vorher = modell.liste().anzahl();
+        modell.befehlGeklickt(0);
+        tabelle->viewport()->repaint();
+        QApplication::processEvents();
+        const double ms = msSeit(antworten.speichernUhr);
+        const int neu = modell.liste().aktuelleZeile();
+        if (modell.liste().anzahl() != vorher + 1 || neu < 0 ||
+            !tabelle->viewport()->rect().intersects(tabelle->visualRect(tabelle->model()->index(neu, 0))))
+            return -1.0;
+        return ms;
+    };
+    const auto [schreibZeiten, hinzufuegZeiten] = bench::paarweise(Runden, neuSchreiben, hinzufuegenBisZeile);
+    for (const bench::Reihe* r : {&schreibZeiten, &hinzufuegZeiten}) {
+        if (std::any_of(r->werte.begin(), r->werte.end(), [](double w) { return w < 0; }))
+            return false;
+    }
+    bench::zeileDrucken(bench::absolut("Sicheres Neuschreiben (Fensterprozess)", eintraege, mib, schreibZeiten));
+    bench::zeileDrucken(bench::verglichen("Angaben speichern bis neue Zeile gezeigt", eintraege, mib, hinzufuegZeiten,
+                                          "Sicheres Neuschreiben", schreibZeiten, 1.5));
     return true;
 }
 

@@ -78,7 +78,8 @@ UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plat
                                    plattform::Uhr& uhr, sitzung::ListenModell& liste, plattform::Zeitgeber* zeitgeber,
                                    QObject* parent)
     : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
-      m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher)
+      m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher),
+      m_befehle(*this, *this, einstellungen, dialoge, uhr, liste)
 {
     uhrAnzeigen();
     if (zeitgeber)

@@ -6,6 +6,7 @@
 // Dialoge port, so each flow runs headless in the tests.
 #pragma once
 
+#include "eintragsbefehle.h"
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
@@ -61,7 +62,10 @@ struct BefehlszeilenErgebnis
 BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
                                           const std::function<qint64(const QString&)>& dateiLaenge);
 
-class UebersichtModell final : public QObject, public sitzung::UebersichtZustand, private sitzung::AnmeldeFenster
+class UebersichtModell final : public QObject,
+                               public sitzung::UebersichtZustand,
+                               private sitzung::AnmeldeFenster,
+                               private EintragsFenster
 {
     Q_OBJECT
 
@@ -73,6 +77,8 @@ public:
 
     // The main window as a port, once it exists: it is kept on top as "Programm im Vordergrund" says.
     void fensterSetzen(plattform::Fenster* fenster);
+    // The clipboard, the opener and the random source for the entry dialogs.
+    void desktopSetzen(const Desktop& desktop) { m_befehle.desktopSetzen(desktop); }
     // The status bar's clock from the clock port.
     void uhrAnzeigen();
 
@@ -87,9 +93,9 @@ public:
         return m_anmeldung.zugangPruefen(name, kennwort);
     }
     void einstellungenSpeichern() { m_anmeldung.einstellungenSpeichern(); }
-    void listeFaerben();
-    void befehleAktualisieren();
-    void anzahlAnzeigen() { m_anmeldung.anzahlAnzeigen(); }
+    void listeFaerben() override;
+    void befehleAktualisieren() override;
+    void anzahlAnzeigen() override { m_anmeldung.anzahlAnzeigen(); }
     void timerRuecksetzen() { minutenZaehler = 0; }
 
     // ---- changing entries: written at once, merged with changes of other programs ------------
@@ -106,6 +112,10 @@ public:
     void optionGeklickt(int index, bool wert);
     void comboAutoLogoutGewaehlt(const QString& text);
     void markierungGeaendert() { befehleAktualisieren(); }
+    // cmd_Befehle 0..7, the list's double click or Enter, "Passwort Generator".
+    void befehlGeklickt(int index) { m_befehle.befehl(index); }
+    void listeDoppelklick() { m_befehle.doppelklick(); }
+    void generatorGeklickt() { m_befehle.generatorZeigen(); }
     void autosizeGeklickt();
     void menueListeGeklickt(int index);
     void menueHoverGeklickt();
@@ -128,12 +138,24 @@ public:
 signals:
     // Any state above changed; the window renders the model again.
     void geaendert();
+    // The keyboard focus goes into the list (after an entry command).
+    void listeFokus();
 
 private:
     // What the login flow asks of the window.
     void optionAnwenden(int index) override { optionenAnwenden(index); }
     void nachDemOeffnen() override;
     void darstellen() override { emit geaendert(); }
+
+    // What the entry commands ask of the window.
+    Aenderung hinzufuegen(sitzung::Zeile neu) override { return eintragHinzufuegen(std::move(neu)); }
+    Aenderung ersetzen(const sitzung::Zeile& alt, sitzung::Zeile neu) override
+    {
+        return eintragErsetzen(alt, std::move(neu));
+    }
+    Aenderung entfernen(const std::vector<sitzung::Zeile>& alte) override { return eintraegeEntfernen(alte); }
+    void listeFokussieren() override { emit listeFokus(); }
+    plattform::Fenster* hauptfenster() override { return m_fenster; }
 
     // A menu mark toggled and stored under Setup.
     void umschalten(bool& marke, plattform::Schluessel schluessel);
@@ -150,6 +172,7 @@ private:
     plattform::Fenster* m_fenster = nullptr;
     sitzung::Eintragsspeicher m_speicher;
     sitzung::Anmeldeablauf m_anmeldung;
+    Eintragsbefehle m_befehle;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 // picture does not need follows that picture (app/startablauf.h).
 #include "app/uebersichtmodell.h"
 #include "gui/app/uebersichtfenster.h"
+#include "gui/desktopdienste.h"
 #include "gui/qtdialoge.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
@@ -75,6 +76,10 @@ int main(int argc, char* argv[])
     plattform::QtZeitgeber zeitgeber;
     sitzung::ListenModell liste;
     app::UebersichtModell modell(einstellungen, dialoge, uhr, liste, &zeitgeber);
+    gui::QtZwischenablage zwischenablage;
+    gui::QtOeffner oeffner;
+    plattform::SystemZufall zufall;
+    modell.desktopSetzen({&zwischenablage, &oeffner, &zufall});
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
 

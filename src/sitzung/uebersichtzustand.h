@@ -65,9 +65,9 @@ struct UebersichtZustand
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
 
     // Commands whose work the program has yet: a command is available when the login state
-    // enables it and its work exists. The entry commands, the logout, the new-file and access
-    // dialogs and the lock come with their windows.
-    static constexpr std::array<bool, Befehle> BefehleVorhanden{};
+    // enables it and its work exists. Printing, the privacy screen, the logout, the new-file and
+    // access dialogs and the lock come with their windows.
+    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, false, true, false};
     static constexpr bool ZugangAendernVorhanden = false;
     static constexpr bool SperrenVorhanden = false;
     static constexpr bool LogoutVorhanden = false;

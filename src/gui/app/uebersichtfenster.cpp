@@ -210,14 +210,16 @@ void UebersichtFenster::menueAnlegen()
     for (QAction* a : Menue_Liste)
         a->setCheckable(true);
     // What the program cannot do yet is shown, but not offered.
-    for (QAction* a : {Menue_Login, Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Minimize, Menue_Animation,
-                       Menue_PasswortGenerator, Menue_Schrift, Menue_Update, Menue_WWW, Menue_Copyright})
+    for (QAction* a : {Menue_Login, Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Animation, Menue_Schrift,
+                       Menue_Update, Menue_WWW, Menue_Copyright})
         a->setEnabled(false);
 
     connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
     connect(Vordergrund, &QAction::triggered, this, [this] { m_modell.vordergrundGeklickt(); });
     connect(Autosize, &QAction::triggered, this, [this] { m_modell.autosizeGeklickt(); });
     connect(Menue_Hover, &QAction::triggered, this, [this] { m_modell.menueHoverGeklickt(); });
+    connect(Menue_Minimize, &QAction::triggered, this, [this] { m_modell.menueMinimizeGeklickt(); });
+    connect(Menue_PasswortGenerator, &QAction::triggered, this, [this] { m_modell.generatorGeklickt(); });
     connect(Menue_End, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -338,9 +340,13 @@ void UebersichtFenster::steuerelementeAnlegen()
     m_liste->dpiSetzen(m_dpi);
     const QStringList befehlTexte = {u"&neuer Eintrag"_s, u"&Ändern"_s,  u"&Löschen"_s,    u"&Suchen"_s,
                                      u"zur &Webseite"_s,  u"&Drucken"_s, u"&Betrachten"_s, u"Schutz &EIN"_s};
-    for (int i = 0; i < UebersichtModell::Befehle; ++i)
+    for (int i = 0; i < UebersichtModell::Befehle; ++i) {
         cmd_Befehle[i] = knopf(seite1, befehlTexte[i], u"cmd_Befehle_%1"_s.arg(i));
+        connect(cmd_Befehle[i], &QPushButton::clicked, this, [this, i] { m_modell.befehlGeklickt(i); });
+    }
     connect(m_liste, &sitzung::ListenAnsicht::markierungGeaendert, this, [this] { m_modell.markierungGeaendert(); });
+    connect(m_liste, &sitzung::ListenAnsicht::doppelklick, this, [this] { m_modell.listeDoppelklick(); });
+    connect(&m_modell, &UebersichtModell::listeFokus, m_liste, [this] { m_liste->setFocus(); });
 
     cmd_Ende = knopf(mitte, u"Beenden"_s, u"cmd_Ende"_s);
     connect(cmd_Ende, &QPushButton::clicked, this, &QWidget::close);

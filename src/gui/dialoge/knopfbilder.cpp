@@ -36,8 +36,6 @@ QIcon symbol(const std::function<void(QPainter&)>& malen)
     return s;
 }
 
-const QColor Strich(0x3c, 0x3c, 0x3c);
-
 // The theme's icon under the first name it knows, else the drawing at the usual button sizes.
 QIcon ausThemaOderGemalt(std::initializer_list<QString> namen, const std::function<void(QPainter&, double)>& malen)
 {

@@ -1,0 +1,117 @@
+// The entry commands of the main window: the eight buttons under the list (add, edit, delete,
+// search, open the web address, view; print and the privacy screen come with their windows), the
+// list's double click and Enter key, and the password generator of the menu. Each command opens
+// its dialog through the Dialoge port, reads the result and changes the list through the window
+// (EintragsFenster), which writes the file at once.
+#pragma once
+
+#include "passwortdatei/datum.h"
+#include "plattform/einstellungen.h"
+#include "plattform/ports.h"
+#include "plattform/zufall.h"
+#include "sitzung/eintragsspeicher.h"
+#include "sitzung/listenmodell.h"
+#include "sitzung/uebersichtzustand.h"
+
+#include <memory>
+
+namespace dialoge {
+class SuchModell;
+}
+
+namespace app {
+
+// What the entry commands ask of the main window.
+class EintragsFenster
+{
+public:
+    using Aenderung = sitzung::Eintragsspeicher::Ausgang;
+    virtual ~EintragsFenster() = default;
+    // Entry changes, written at once (with the count, the colours and the buttons updated).
+    virtual Aenderung hinzufuegen(sitzung::Zeile neu) = 0;
+    virtual Aenderung ersetzen(const sitzung::Zeile& alt, sitzung::Zeile neu) = 0;
+    virtual Aenderung entfernen(const std::vector<sitzung::Zeile>& alte) = 0;
+    virtual void listeFaerben() = 0;
+    virtual void befehleAktualisieren() = 0;
+    virtual void anzahlAnzeigen() = 0;
+    // The keyboard focus goes into the list.
+    virtual void listeFokussieren() = 0;
+    // The main window as a port (to hide it while an entry is edited or viewed); may be null.
+    virtual plattform::Fenster* hauptfenster() = 0;
+};
+
+// The desktop services the viewer and the generator use; missing ones do nothing.
+struct Desktop
+{
+    plattform::Zwischenablage* zwischenablage = nullptr;
+    plattform::Oeffner* oeffner = nullptr;
+    plattform::Zufallsquelle* zufall = nullptr;
+};
+
+class Eintragsbefehle final
+{
+public:
+    // The numbers of the eight buttons.
+    enum Befehl {
+        Neu = 0,
+        Aendern = 1,
+        Loeschen = 2,
+        Suchen = 3,
+        Webseite = 4,
+        Drucken = 5,
+        Betrachten = 6,
+        Schutz = 7
+    };
+
+    Eintragsbefehle(const sitzung::UebersichtZustand& zustand, EintragsFenster& fenster,
+                    plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, plattform::Uhr& uhr,
+                    sitzung::ListenModell& liste);
+    ~Eintragsbefehle();
+
+    void desktopSetzen(const Desktop& desktop);
+
+    // A click on button index (0..7), then the list is coloured again; other indexes only colour.
+    void befehl(int index);
+    // Double click or Enter in the list: the command chosen under "doppelter Mausklick", when the
+    // list has rows, whether or not its button is enabled.
+    void doppelklick();
+    // "Passwort Generator" of the menu: beside the main window, without "Übernehmen".
+    void generatorZeigen();
+    // The search dialog keeps its term until the file is closed.
+    void suchdialogVerwerfen();
+
+    void hinzufuegen();
+    void aendern();
+    void loeschen();
+    void suchen();
+    void webseiteOeffnen();
+    void betrachten();
+
+    static QString keinEintragMarkiertMeldung();
+    static QString mehrereLoeschenFrage();
+    static QString einenLoeschenFrage(const QString& bezeichnung);
+    static QString nichtGefundenMeldung();
+    static QString keineWebseiteMeldung();
+    // The editor's date line for an entry: its date, then its age in days.
+    static QString datumMitAlter(const sitzung::Zeile& zeile, QDate heute, const passwortdatei::DatumsFormat& format);
+
+private:
+    // One add; true when the user saved (the chain of "weitere Eingaben vornehmen" goes on).
+    bool einmalHinzufuegen();
+    QStringList emailAuswahl() const;
+    void hauptfensterVerstecken();
+    void hauptfensterZeigen();
+    int aktuelleZeile() const;
+    QDate heute() const { return m_uhr.jetzt().date(); }
+
+    const sitzung::UebersichtZustand& m_z;
+    EintragsFenster& m_fenster;
+    plattform::Einstellungen& m_einstellungen;
+    plattform::Dialoge& m_dialoge;
+    plattform::Uhr& m_uhr;
+    sitzung::ListenModell& m_liste;
+    Desktop m_desktop;
+    std::unique_ptr<dialoge::SuchModell> m_suche;
+};
+
+} // namespace app
