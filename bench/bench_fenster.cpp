@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ public:
         }
         // A new entry, typed; the time runs from "Angaben speichern".
         if (auto* e = dynamic_cast<dialoge::EditorModell*>(&modell)) {
-            e->eingabeSetzen(0, u"Neuer Eintrag %1"_s.arg(++neue));
+            e->eingabeSetzen(0, u"Neuer Eintrag %1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++neue));
             e->kategorieSetzen(u"Internet"_s);
             e->eingabeSetzen(1, u"erika"_s);
             e->eingabeSetzen(2, u"Pa55-wort!"_s);
@@ -116,10 +117,16 @@ bool messen(const QString& pfad)
 
     // Adding an entry: the editor's save through the file's rewrite to the new row painted, the
     // list on the tab "Übersicht"; against the safe rewrite of the same rows alone.
+    // The reference writes a copy beside the file: written over the window's own file it would
+    // make the window load the file again before its next save.
+    const QString kopie = info.absolutePath() + u"/kopie-"_s + info.fileName();
+    QFile::remove(kopie);
+    if (!QFile::copy(pfad, kopie))
+        return false;
     const auto neuSchreiben = [&] {
         QElapsedTimer uhr;
         uhr.start();
-        if (!passwortdatei::eintraegeSpeichern(pfad, modell.liste().zeilen()).ok())
+        if (!passwortdatei::eintraegeSpeichern(kopie, modell.liste().zeilen()).ok())
             return -1.0;
         return msSeit(uhr);
     };
@@ -140,6 +147,7 @@ bool messen(const QString& pfad)
         if (std::any_of(r->werte.begin(), r->werte.end(), [](double w) { return w < 0; }))
             return false;
     }
+    QFile::remove(kopie);
     bench::zeileDrucken(bench::absolut("Sicheres Neuschreiben (Fensterprozess)", eintraege, mib, schreibZeiten));
     bench::zeileDrucken(bench::verglichen("Angaben speichern bis neue Zeile gezeigt", eintraege, mib, hinzufuegZeiten,
                                           "Sicheres Neuschreiben", schreibZeiten, 1.5));

@@ -644,7 +644,7 @@ int search(const Argumente& a, Eingabe& eingabe)
             return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
     }
     // The list's find rule, applied to every row.
-    const QString begriff = a.positionen.at(1);
+    const sitzung::Suchbegriff begriff(a.positionen.at(1));
     int gefunden = 0;
     const int status = auflisten(
         a, eingabe, [&](const ZeilenAnsicht& z) { return sitzung::Eintragsliste::passt(z.zellen, begriff, spalte); },

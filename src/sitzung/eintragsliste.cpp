@@ -116,19 +116,19 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
     return reihenfolge;
 }
 
-bool Eintragsliste::passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff,
-                          int spalte1)
+bool Eintragsliste::passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen,
+                          const Suchbegriff& begriff, int spalte1)
 {
     if (spalte1 >= 1 && spalte1 <= passwortdatei::SpaltenAnzahl)
-        return zellen[std::size_t(spalte1 - 1)].contains(begriff, Qt::CaseInsensitive);
+        return begriff.in(zellen[std::size_t(spalte1 - 1)]);
     for (QStringView zelle : zellen) {
-        if (zelle.contains(begriff, Qt::CaseInsensitive))
+        if (begriff.in(zelle))
             return true;
     }
     return false;
 }
 
-bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
+bool Eintragsliste::passt(const Zeile& z, const Suchbegriff& begriff, int spalte1)
 {
     std::array<QStringView, passwortdatei::SpaltenAnzahl> zellen;
     for (std::size_t i = 0; i < zellen.size(); ++i)
@@ -138,8 +138,9 @@ bool Eintragsliste::passt(const Zeile& z, QStringView begriff, int spalte1)
 
 int Eintragsliste::finden(QStringView begriff, int spalte1) const
 {
+    const Suchbegriff muster(begriff);
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        if (passt(m_zeilen[i], begriff, spalte1))
+        if (passt(m_zeilen[i], muster, spalte1))
             return int(i);
     }
     return -1;

@@ -9,12 +9,27 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QStringMatcher>
 
 #include <vector>
 
 namespace sitzung {
 
 using passwortdatei::Zeile;
+
+// A search term of the find operation, prepared once for a search over many cells: a cell
+// matches when it contains the term without regard to letter case.
+class Suchbegriff final
+{
+public:
+    explicit Suchbegriff(QStringView begriff) : m_begriff(begriff.toString()), m_muster(m_begriff, Qt::CaseInsensitive)
+    {}
+    bool in(QStringView zelle) const { return m_begriff.isEmpty() || m_muster.indexIn(zelle) >= 0; }
+
+private:
+    QString m_begriff;
+    QStringMatcher m_muster;
+};
 
 class Eintragsliste final
 {
@@ -55,8 +70,8 @@ public:
     const passwortdatei::DatumsFormat& datumsFormat() const { return m_format; }
 
     // The match rule of finden for one row.
-    static bool passt(const Zeile& zeile, QStringView begriff, int spalte1);
-    static bool passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, QStringView begriff,
+    static bool passt(const Zeile& zeile, const Suchbegriff& begriff, int spalte1);
+    static bool passt(const std::array<QStringView, passwortdatei::SpaltenAnzahl>& zellen, const Suchbegriff& begriff,
                       int spalte1);
 
 private:
