@@ -38,6 +38,8 @@ public:
         return plattform::Antwort::Ok;
     }
     std::optional<QString> dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> dateiSpeichern(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<plattform::Schrift> schriftWaehlen(const plattform::Schrift&) override { return {}; }
     void zeigen(plattform::DialogModell& modell) override
     {
         if (auto* m = dynamic_cast<sitzung::AnmeldungModell*>(&modell)) {

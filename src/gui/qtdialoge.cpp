@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -93,6 +94,31 @@ std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QStri
     if (pfad.isEmpty())
         return std::nullopt;
     return pfad;
+}
+
+std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QString& filter,
+                                                 const QString& startordner)
+{
+    // The dialog asks before an existing file is chosen (Qt's default); the file is not touched.
+    QFileDialog dialog(besitzer(), titel, startordner, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(u"passwort"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<Schrift> QtDialoge::schriftWaehlen(const Schrift& start)
+{
+    QFont schrift(start.familie, start.groesse);
+    schrift.setBold(start.fett);
+    schrift.setItalic(start.kursiv);
+    bool gewaehlt = false;
+    const QFont neu = QFontDialog::getFont(&gewaehlt, schrift, besitzer(), u"Schriftart"_s);
+    if (!gewaehlt)
+        return std::nullopt;
+    return Schrift{neu.family(), neu.pointSize() > 0 ? neu.pointSize() : start.groesse, neu.bold(), neu.italic()};
 }
 
 namespace {

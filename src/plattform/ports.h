@@ -32,6 +32,16 @@ struct Meldung
     Antwort standard = Antwort::Ok;
 };
 
+// A font as the settings store it (section Font).
+struct Schrift
+{
+    QString familie = QStringLiteral("MS Sans Serif");
+    int groesse = 8; // points
+    bool fett = false;
+    bool kursiv = false;
+    bool operator==(const Schrift&) const = default;
+};
+
 // The model of a dialog: what its controls hold, its checks and its result. The Dialoge port
 // shows any of them; which window belongs to which model is the GUI's business.
 class DialogModell
@@ -51,6 +61,12 @@ public:
     // Full path of an existing file, or std::nullopt when cancelled.
     virtual std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
                                                 const QString& startordner) = 0;
+    // Full path for a new file (the desktop's save dialog asks before an existing file is chosen;
+    // the file itself is not touched), or std::nullopt when cancelled.
+    virtual std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter,
+                                                  const QString& startordner) = 0;
+    // The desktop's font dialog, starting at the given font; std::nullopt when cancelled.
+    virtual std::optional<Schrift> schriftWaehlen(const Schrift& start) = 0;
     // Shows the dialog for the model modally; returns when it has closed, after the model has been
     // told that its window closed.
     virtual void zeigen(DialogModell& modell) = 0;

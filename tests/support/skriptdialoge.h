@@ -34,6 +34,16 @@ public:
     {
         m_dateien.push_back({pfad.has_value(), pfad.value_or(QString())});
     }
+    // The place the save dialog "chooses" (std::nullopt: cancelled).
+    void speicherortWaehlen(const std::optional<QString>& pfad)
+    {
+        m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString())});
+    }
+    // The font the font dialog "chooses" (std::nullopt: cancelled).
+    void schriftWaehlen(const std::optional<plattform::Schrift>& schrift)
+    {
+        m_schriften.push_back({schrift.has_value(), schrift.value_or(plattform::Schrift{})});
+    }
     // The next dialog shown must be one of Modell; the script acts in it.
     template <class Modell> void skript(std::function<void(Modell&)> skript)
     {
@@ -80,6 +90,35 @@ public:
         return wahl.pfad;
     }
 
+    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&) override
+    {
+        letzterDateiTitel = titel;
+        letzterFilter = filter;
+        if (m_speicherorte.empty()) {
+            fehler << QStringLiteral("unerwarteter Speichern-Dialog");
+            return std::nullopt;
+        }
+        const Wahl wahl = m_speicherorte.front();
+        m_speicherorte.pop_front();
+        if (!wahl.gewaehlt)
+            return std::nullopt;
+        return wahl.pfad;
+    }
+
+    std::optional<plattform::Schrift> schriftWaehlen(const plattform::Schrift& start) override
+    {
+        letzteStartSchrift = start;
+        if (m_schriften.empty()) {
+            fehler << QStringLiteral("unerwarteter Schriftdialog");
+            return std::nullopt;
+        }
+        const SchriftWahl wahl = m_schriften.front();
+        m_schriften.pop_front();
+        if (!wahl.gewaehlt)
+            return std::nullopt;
+        return wahl.schrift;
+    }
+
     void zeigen(plattform::DialogModell& modell) override
     {
         if (const auto* anmeldung = dynamic_cast<const sitzung::AnmeldungModell*>(&modell)) {
@@ -109,7 +148,11 @@ public:
     }
 
     // Everything expected was shown and nothing else.
-    bool erledigt() const { return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty(); }
+    bool erledigt() const
+    {
+        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
+               m_speicherorte.empty() && m_schriften.empty();
+    }
     QString bericht() const
     {
         QStringList b = fehler;
@@ -132,6 +175,8 @@ public:
     int anmeldungenGezeigt = 0;
     AnmeldungsStart letzteAnmeldung;
     QString letzterDateiTitel;
+    QString letzterFilter;
+    plattform::Schrift letzteStartSchrift;
 
 private:
     std::deque<Erwartung> m_erwartet;
@@ -143,6 +188,13 @@ private:
         QString pfad;
     };
     std::deque<Wahl> m_dateien;
+    std::deque<Wahl> m_speicherorte;
+    struct SchriftWahl
+    {
+        bool gewaehlt = false;
+        plattform::Schrift schrift;
+    };
+    std::deque<SchriftWahl> m_schriften;
     struct Skript
     {
         std::type_index typ;
