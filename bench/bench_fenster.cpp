@@ -60,6 +60,7 @@ public:
         modell.fensterGeschlossen();
     }
     void nebenherZeigen(std::shared_ptr<plattform::DialogModell>) override {}
+    void alleSchliessen() override {}
 
     QElapsedTimer speichernUhr;
     int neue = 0;

@@ -79,11 +79,67 @@ UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plat
                                    QObject* parent)
     : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
       m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher),
-      m_befehle(*this, *this, einstellungen, dialoge, uhr, liste)
+      m_befehle(*this, *this, einstellungen, dialoge, uhr, liste), m_abmeldung(*this, *this, dialoge, liste)
 {
     uhrAnzeigen();
-    if (zeitgeber)
+    if (zeitgeber) {
         zeitgeber->wiederholen(1000, [this] { uhrAnzeigen(); });
+        zeitgeber->wiederholen(Abmeldung::MinutenTakt, [this] { minuteVergangen(); });
+        zeitgeber->wiederholen(Abmeldung::SpaltenTakt, [this] { spaltenWaechter(); });
+    }
+}
+
+bool schrumpfen(Rechteck& fenster, double& schritt)
+{
+    schritt += 1;
+    const int s = int(schritt);
+    fenster.oben += s;
+    fenster.links += s;
+    fenster.hoehe -= 2 * s;
+    fenster.breite -= 2 * s;
+    return fenster.hoehe <= 750;
+}
+
+void UebersichtModell::befehlGeklickt(int index)
+{
+    if (index != Eintragsbefehle::Schutz) {
+        m_befehle.befehl(index);
+        return;
+    }
+    m_abmeldung.schutzUmschalten();
+}
+
+void UebersichtModell::menueLogin()
+{
+    cmdLogout();
+    if (!m_endeLaeuft)
+        cmdLogIn();
+}
+
+void UebersichtModell::dialogeSchliessen()
+{
+    m_dialoge.alleSchliessen();
+    m_befehle.suchdialogVerwerfen();
+}
+
+void UebersichtModell::cmdEnde()
+{
+    if (m_endeLaeuft)
+        return;
+    m_endeLaeuft = true;
+    beenden();
+    m_dialoge.alleSchliessen();
+    emit programmEnde(Menue_Animation);
+}
+
+void UebersichtModell::sofortBeenden()
+{
+    if (m_endeLaeuft)
+        return;
+    m_endeLaeuft = true;
+    beenden();
+    m_dialoge.alleSchliessen();
+    emit programmEnde(false);
 }
 
 void UebersichtModell::uhrAnzeigen()
@@ -162,7 +218,12 @@ void UebersichtModell::optionenAnwenden(int index)
         Combo_AutoLogout_aktiv = Check_Option[0].wert;
         if (Check_Option[0].wert)
             minutenZaehler = 0;
-        countdownAnzeigen();
+        m_abmeldung.countdownAnzeigen();
+    }
+    // "Übersicht unsichbar starten": every change of an option hides the list again.
+    if (Check_Option[1].wert) {
+        Sichtschutz = false;
+        m_abmeldung.schutzUmschalten();
     }
     m_liste.gitterSetzen(Check_Option[3].wert);
     m_liste.alleFett(Check_Option[5].wert);
@@ -174,19 +235,9 @@ void UebersichtModell::optionenAnwenden(int index)
         Check_Option[7].aktiv = false;
     }
     timerRuecksetzenAktiv = Check_Option[6].wert && Check_Option[7].wert;
+    if (index == 8 && Check_Option[8].wert)
+        m_abmeldung.sperrenAnbieten();
     listeFaerben();
-}
-
-void UebersichtModell::countdownAnzeigen()
-{
-    if (!Check_Option[0].wert) {
-        Label_Anmeldung[5] = u"deaktiv"_s;
-        return;
-    }
-    bool ok = false;
-    const int grenze = Combo_AutoLogout.trimmed().toInt(&ok);
-    if (ok)
-        Label_Anmeldung[5] = QString::number(grenze - minutenZaehler) + u" Minuten"_s;
 }
 
 std::optional<int> UebersichtModell::gespeicherteSpaltenBreite(int spalte) const
@@ -202,7 +253,7 @@ std::optional<int> UebersichtModell::gespeicherteSpaltenBreite(int spalte) const
 void UebersichtModell::comboAutoLogoutGewaehlt(const QString& text)
 {
     Combo_AutoLogout = text;
-    countdownAnzeigen();
+    m_abmeldung.countdownAnzeigen();
     emit geaendert();
 }
 

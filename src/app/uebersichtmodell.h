@@ -6,6 +6,7 @@
 // Dialoge port, so each flow runs headless in the tests.
 #pragma once
 
+#include "abmeldung.h"
 #include "eintragsbefehle.h"
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
@@ -48,6 +49,11 @@ inline constexpr int MinBreite = sitzung::FensterMinBreite;
 inline constexpr int MinHoehe = sitzung::FensterMinHoehe;
 Layout layoutBerechnen(int breite, int hoehe);
 
+// One step of the closing animation on the window's outer rectangle (twips): the step counter
+// grows by one, the window moves by it towards its centre and shrinks by twice it. True when the
+// window is then 750 twips high or less and the program ends.
+bool schrumpfen(Rechteck& fenster, double& schritt);
+
 // The 68 choices of Combo_AutoLogout.
 QStringList autoLogoutAuswahl();
 
@@ -65,7 +71,8 @@ BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
 class UebersichtModell final : public QObject,
                                public sitzung::UebersichtZustand,
                                private sitzung::AnmeldeFenster,
-                               private EintragsFenster
+                               private EintragsFenster,
+                               private AbmeldeFenster
 {
     Q_OBJECT
 
@@ -95,6 +102,7 @@ public:
     void einstellungenSpeichern() { m_anmeldung.einstellungenSpeichern(); }
     void listeFaerben() override;
     void befehleAktualisieren() override;
+    void darstellen() override { emit geaendert(); }
     void anzahlAnzeigen() override { m_anmeldung.anzahlAnzeigen(); }
     void timerRuecksetzen() { minutenZaehler = 0; }
 
@@ -106,6 +114,13 @@ public:
 
     // ---- user actions ------------------------------------------------------------------------
     void cmdLogIn() { m_anmeldung.cmdLogIn(); }
+    // "Passwortdatei schließen", also "Verbindung Trennen"; "Datei wechseln" logs out first.
+    void cmdLogout() { m_abmeldung.abmelden(); }
+    void menueLogin();
+    void cmdSperren() { m_abmeldung.sperrenFragen(); }
+    // The timers' ticks (the Zeitgeber runs them; tests call them).
+    void minuteVergangen() { m_abmeldung.minuteVergangen(); }
+    void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }
     void cmdLogInLast() { m_anmeldung.oeffnen(); }
     void cmdLastInfo() { m_anmeldung.cmdLastInfo(); }
     void checkAutoLoginGeklickt(bool wert);
@@ -113,7 +128,7 @@ public:
     void comboAutoLogoutGewaehlt(const QString& text);
     void markierungGeaendert() { befehleAktualisieren(); }
     // cmd_Befehle 0..7, the list's double click or Enter, "Passwort Generator".
-    void befehlGeklickt(int index) { m_befehle.befehl(index); }
+    void befehlGeklickt(int index);
     void listeDoppelklick() { m_befehle.doppelklick(); }
     void generatorGeklickt() { m_befehle.generatorZeigen(); }
     void autosizeGeklickt();
@@ -132,6 +147,13 @@ public:
     void passwortSpalteVerstecken();
 
     // ---- end ---------------------------------------------------------------------------------
+    // The exit routine of every way out: stores the open file's options and the window's size,
+    // state and column widths, closes the dialogs and asks the window to end the program
+    // (programmEnde), with the closing animation when it is switched on. Runs once.
+    void cmdEnde();
+    // The same without the animation (the session ends, the process is asked to terminate).
+    void sofortBeenden();
+    bool endeLaeuft() const { return m_endeLaeuft; }
     // Stores the open file's options and the window's size, state and column widths.
     void beenden();
 
@@ -140,12 +162,19 @@ signals:
     void geaendert();
     // The keyboard focus goes into the list (after an entry command).
     void listeFokus();
+    // The exit routine has run: the window ends the program, shrinking first when animiert.
+    void programmEnde(bool animiert);
 
 private:
     // What the login flow asks of the window.
     void optionAnwenden(int index) override { optionenAnwenden(index); }
     void nachDemOeffnen() override;
-    void darstellen() override { emit geaendert(); }
+
+    // What the logout asks of the window.
+    void optionenSpeichern() override { einstellungenSpeichern(); }
+    void dialogeSchliessen() override;
+    void programmBeenden() override { cmdEnde(); }
+    void abgemeldet() override { sitzungSetzen(false); }
 
     // What the entry commands ask of the window.
     Aenderung hinzufuegen(sitzung::Zeile neu) override { return eintragHinzufuegen(std::move(neu)); }
@@ -162,7 +191,6 @@ private:
     void optionenAnwenden(int index);
     // Width stored for list column 1..9 in twips; none when missing, no number or below 1 twip.
     std::optional<int> gespeicherteSpaltenBreite(int spalte) const;
-    void countdownAnzeigen();
     Aenderung nachAenderung(Aenderung ausgang);
 
     plattform::Einstellungen& m_einstellungen;
@@ -173,6 +201,8 @@ private:
     sitzung::Eintragsspeicher m_speicher;
     sitzung::Anmeldeablauf m_anmeldung;
     Eintragsbefehle m_befehle;
+    Abmeldung m_abmeldung;
+    bool m_endeLaeuft = false;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/uebersichtmodell.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/desktopdienste.h"
+#include "gui/endsignale.h"
 #include "gui/qtdialoge.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
@@ -103,6 +104,10 @@ int main(int argc, char* argv[])
                                 .toUtf8());
         });
     }
+
+    // The session ending or a terminate request: the same exit routine, without the animation.
+    gui::EndSignale endSignale([&modell] { modell.sofortBeenden(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &modell, [&modell] { modell.beenden(); });
 
     QStringList argumente = QApplication::arguments();
     argumente.removeFirst();

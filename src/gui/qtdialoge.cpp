@@ -151,9 +151,25 @@ void QtDialoge::zeigen(DialogModell& modell)
     Q_ASSERT_X(fenster, "QtDialoge::zeigen", "no window registered for this dialog model");
     if (fenster) {
         knoepfeMelden(*fenster);
+        m_modal.emplace_back(fenster.get());
         fenster->exec();
+        m_modal.pop_back();
     }
     modell.fensterGeschlossen();
+}
+
+void QtDialoge::alleSchliessen()
+{
+    // Innermost first: a dialog opened from another one (the generator from the editor) ends
+    // before the one below it.
+    for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it) {
+        if (*it)
+            (*it)->reject();
+    }
+    for (auto& [typ, fenster] : m_nebenher) {
+        if (fenster)
+            fenster->close();
+    }
 }
 
 void QtDialoge::nebenherZeigen(std::shared_ptr<DialogModell> modell)

@@ -9,6 +9,7 @@
 
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -29,6 +30,7 @@ public:
     std::optional<Schrift> schriftWaehlen(const Schrift& start) override;
     void zeigen(DialogModell& modell) override;
     void nebenherZeigen(std::shared_ptr<DialogModell> modell) override;
+    void alleSchliessen() override;
 
 private:
     QWidget* besitzer() const;
@@ -36,6 +38,8 @@ private:
     gui::DialogRegister m_register;
     // The dialogs open without waiting, one per model type.
     std::unordered_map<std::type_index, QPointer<QDialog>> m_nebenher;
+    // The modal dialogs open now, the innermost last.
+    std::vector<QPointer<QDialog>> m_modal;
 };
 
 } // namespace plattform

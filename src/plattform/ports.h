@@ -74,6 +74,10 @@ public:
     // open. A dialog of the same type that is still open is brought forward instead and keeps
     // its own model.
     virtual void nebenherZeigen(std::shared_ptr<DialogModell> modell) = 0;
+    // Closes every dialog of a model that is open (modal or not) as its close box would: each
+    // counts as cancelled, nothing it holds is saved. A modal one returns to its caller once the
+    // event loop runs again.
+    virtual void alleSchliessen() = 0;
 };
 
 // The desktop's clipboard: plain text only.

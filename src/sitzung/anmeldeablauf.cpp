@@ -135,6 +135,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_z.cmd_Befehle_aktiv.fill(angemeldet);
     m_z.cmd_ZugangAendern_aktiv = angemeldet;
     m_z.cmd_Sperren_aktiv = angemeldet;
+    m_z.optionenGesperrt = false; // a lock lasts until the next login
     if (!angemeldet) {
         m_fenster.darstellen();
         return false;

@@ -44,6 +44,14 @@ struct UebersichtZustand
     QString statusPanel5;
     QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
 
+    // The privacy screen: what the next "Schutz" does (false: hide the list), and whether the
+    // list and the entry buttons 0..6 are shown.
+    bool Sichtschutz = false;
+    bool uebersichtSichtbar = true;
+    // The settings lock: the options, the minutes and the lock button stay disabled until the
+    // next login.
+    bool optionenGesperrt = false;
+
     bool Menue_Schutz = true;
     bool Vordergrund = false;
     bool Form_Focus = false;
@@ -65,16 +73,17 @@ struct UebersichtZustand
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
 
     // Commands whose work the program has yet: a command is available when the login state
-    // enables it and its work exists. Printing, the privacy screen, the logout, the new-file and
-    // access dialogs and the lock come with their windows.
-    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, false, true, false};
+    // enables it and its work exists. Printing comes with its window.
+    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, false, true, true};
     static constexpr bool ZugangAendernVorhanden = false;
-    static constexpr bool SperrenVorhanden = false;
-    static constexpr bool LogoutVorhanden = false;
+    static constexpr bool SperrenVorhanden = true;
+    static constexpr bool LogoutVorhanden = true;
     static constexpr bool NeueDateiVorhanden = false;
     bool befehlVerfuegbar(int i) const { return cmd_Befehle_aktiv[std::size_t(i)] && BefehleVorhanden[std::size_t(i)]; }
     bool zugangAendernVerfuegbar() const { return cmd_ZugangAendern_aktiv && ZugangAendernVorhanden; }
-    bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && SperrenVorhanden; }
+    bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && SperrenVorhanden && !optionenGesperrt; }
+    bool optionVerfuegbar(int i) const { return Check_Option[std::size_t(i)].aktiv && !optionenGesperrt; }
+    bool autoLogoutVerfuegbar() const { return Combo_AutoLogout_aktiv && !optionenGesperrt; }
 };
 
 } // namespace sitzung

@@ -70,7 +70,7 @@ private slots:
     void doppelklick_data();
     void doppelklick();
     void generatorAusDemMenue();
-    void druckenUndSchutzNochNichtVerfuegbar();
+    void druckenNochNichtVerfuegbar();
 
 private:
     QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
@@ -509,14 +509,13 @@ void TestEintragsbefehle::generatorAusDemMenue()
     QVERIFY(!generator->cmd_Okay_sichtbar);
 }
 
-void TestEintragsbefehle::druckenUndSchutzNochNichtVerfuegbar()
+void TestEintragsbefehle::druckenNochNichtVerfuegbar()
 {
     anmeldenMit({eintrag("a")});
     markieren({0}, 0);
     QVERIFY(m_modell->befehlVerfuegbar(0));
     QVERIFY(m_modell->befehlVerfuegbar(6));
     QVERIFY(!m_modell->befehlVerfuegbar(5));
-    QVERIFY(!m_modell->befehlVerfuegbar(7));
     m_modell->befehlGeklickt(5); // nothing shown, nothing changed
     m_modell->befehlGeklickt(8);
     QCOMPARE(bezeichnungenAufDerPlatte(), QStringList{u"a"_s});

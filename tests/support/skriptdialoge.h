@@ -147,6 +147,14 @@ public:
         nebenher.push_back(std::move(modell));
     }
 
+    void alleSchliessen() override
+    {
+        ++geschlossenAufruf;
+        for (const auto& offen : nebenher)
+            offen->fensterGeschlossen();
+        nebenher.clear();
+    }
+
     // Everything expected was shown and nothing else.
     bool erledigt() const
     {
@@ -173,6 +181,7 @@ public:
     std::vector<std::shared_ptr<plattform::DialogModell>> nebenher;
     QStringList fehler;
     int anmeldungenGezeigt = 0;
+    int geschlossenAufruf = 0; // calls of alleSchliessen
     AnmeldungsStart letzteAnmeldung;
     QString letzterDateiTitel;
     QString letzterFilter;

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QGuiApplication>
@@ -28,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -111,6 +114,7 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
     lampen->start(1000);
     statusAktualisieren();
     m_modell.fensterSetzen(&m_fensterPort);
+    connect(&m_modell, &UebersichtModell::programmEnde, this, &UebersichtFenster::programmBeenden);
     setMinimumSize(px(MinBreite - RandBreite), px(MinHoehe - RandHoehe));
     aussenGroesseSetzen(MinBreite, MinHoehe);
     darstellen();
@@ -210,8 +214,7 @@ void UebersichtFenster::menueAnlegen()
     for (QAction* a : Menue_Liste)
         a->setCheckable(true);
     // What the program cannot do yet is shown, but not offered.
-    for (QAction* a : {Menue_Login, Menue_Trennen, Menue_Schutz, Form_Focus, Menue_Animation, Menue_Schrift,
-                       Menue_Update, Menue_WWW, Menue_Copyright})
+    for (QAction* a : {Form_Focus, Menue_Schrift, Menue_Update, Menue_WWW, Menue_Copyright})
         a->setEnabled(false);
 
     connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
@@ -220,7 +223,11 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_Hover, &QAction::triggered, this, [this] { m_modell.menueHoverGeklickt(); });
     connect(Menue_Minimize, &QAction::triggered, this, [this] { m_modell.menueMinimizeGeklickt(); });
     connect(Menue_PasswortGenerator, &QAction::triggered, this, [this] { m_modell.generatorGeklickt(); });
-    connect(Menue_End, &QAction::triggered, this, &QWidget::close);
+    connect(Menue_End, &QAction::triggered, this, [this] { m_modell.cmdEnde(); });
+    connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.menueLogin(); });
+    connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
+    connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
+    connect(Menue_Animation, &QAction::triggered, this, [this] { m_modell.menueAnimationGeklickt(); });
 }
 
 namespace {
@@ -349,7 +356,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     connect(&m_modell, &UebersichtModell::listeFokus, m_liste, [this] { m_liste->setFocus(); });
 
     cmd_Ende = knopf(mitte, u"Beenden"_s, u"cmd_Ende"_s);
-    connect(cmd_Ende, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmd_Ende, &QPushButton::clicked, this, [this] { m_modell.cmdEnde(); });
     Image_Logo = new QLabel(mitte);
     Image_Logo->setObjectName(u"Image_Logo"_s);
     Image_Logo->setPixmap(gui::logo(px(480)));
@@ -370,6 +377,8 @@ void UebersichtFenster::steuerelementeAnlegen()
     connect(cmd_LogInLast, &QPushButton::clicked, this, [this] { m_modell.cmdLogInLast(); });
     connect(cmd_LastInfo, &QPushButton::clicked, this, [this] { m_modell.cmdLastInfo(); });
     connect(cmd_LogIn, &QPushButton::clicked, this, [this] { m_modell.cmdLogIn(); });
+    connect(cmd_Logout, &QPushButton::clicked, this, [this] { m_modell.cmdLogout(); });
+    connect(cmd_Sperren, &QPushButton::clicked, this, [this] { m_modell.cmdSperren(); });
 
     m_registerkarten = register_;
     m_tabLeiste = register_->leiste();
@@ -394,11 +403,11 @@ void UebersichtFenster::darstellen()
     for (int i = 0; i < 7; ++i) {
         if (i != 6)
             Label_Anmeldung[i]->setText(m.Label_Anmeldung[i]);
-        LabelInfo[i]->setEnabled(m.LabelInfo_aktiv);
+        LabelInfo[i]->setEnabled(m.LabelInfo_aktiv && (i != 0 || !m.optionenGesperrt));
     }
     for (int i = 0; i < UebersichtModell::Optionen; ++i) {
         Check_Option[i]->setChecked(m.Check_Option[i].wert);
-        Check_Option[i]->setEnabled(m.Check_Option[i].aktiv);
+        Check_Option[i]->setEnabled(m.optionVerfuegbar(i));
     }
     if (Combo_AutoLogout->count() != m.Combo_AutoLogout_Auswahl.size()) {
         Combo_AutoLogout->clear();
@@ -407,11 +416,15 @@ void UebersichtFenster::darstellen()
     const int index = Combo_AutoLogout->findText(m.Combo_AutoLogout);
     if (index >= 0)
         Combo_AutoLogout->setCurrentIndex(index);
-    Combo_AutoLogout->setEnabled(m.Combo_AutoLogout_aktiv);
+    Combo_AutoLogout->setEnabled(m.autoLogoutVerfuegbar());
     beschriftungenAnordnen(); // the values' texts changed
     langeTexteKuerzen();
     for (int i = 0; i < UebersichtModell::Befehle; ++i)
         cmd_Befehle[i]->setEnabled(m.befehlVerfuegbar(i));
+    // The privacy screen hides the list and every entry button but "Schutz".
+    m_liste->setVisible(m.uebersichtSichtbar);
+    for (int i = 0; i < UebersichtModell::Befehle - 1; ++i)
+        cmd_Befehle[i]->setVisible(m.uebersichtSichtbar);
     cmd_Befehle[7]->setText(m.cmd_Befehle7_Text);
     cmd_ZugangAendern->setEnabled(m.zugangAendernVerfuegbar());
     cmd_Sperren->setEnabled(m.sperrenVerfuegbar());
@@ -547,6 +560,8 @@ void UebersichtFenster::langeTexteKuerzen()
 void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
 {
     QMainWindow::resizeEvent(ereignis);
+    if (m_schrumpfen) // the closing animation: no minimum size, no new layout
+        return;
     const int zustand = isMaximized() ? 2 : 0;
     if (!isMinimized())
         m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), zustand);
@@ -561,8 +576,42 @@ void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
 
 void UebersichtFenster::closeEvent(QCloseEvent* ereignis)
 {
-    m_modell.beenden();
-    QMainWindow::closeEvent(ereignis);
+    // A close request (title bar, Alt+F4, the window manager) runs the exit routine; the window
+    // itself closes when the program ends.
+    ereignis->ignore();
+    m_modell.cmdEnde();
+}
+
+void UebersichtFenster::programmBeenden(bool animiert)
+{
+    if (!animiert) {
+        QCoreApplication::quit();
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    setWindowTitle(QString());
+    setMinimumSize(0, 0);
+    m_schritt = 0;
+    const QRect g = frameGeometry();
+    m_schrumpfRechteck = {int(std::lround(plattform::pixelZuTwips(g.x(), m_dpi))),
+                          int(std::lround(plattform::pixelZuTwips(g.y(), m_dpi))), aussenBreiteTwips(),
+                          aussenHoeheTwips()};
+    m_schrumpfen = new QTimer(this);
+    connect(m_schrumpfen, &QTimer::timeout, this, &UebersichtFenster::schrumpfschritt);
+    m_schrumpfen->start(1);
+}
+
+void UebersichtFenster::schrumpfschritt()
+{
+    Rechteck& r = m_schrumpfRechteck;
+    const bool ende = schrumpfen(r, m_schritt);
+    if (ende || r.breite <= RandBreite || r.hoehe <= RandHoehe) {
+        m_schrumpfen->stop();
+        QCoreApplication::quit();
+        return;
+    }
+    move(px(r.links), px(r.oben));
+    aussenGroesseSetzen(r.breite, r.hoehe);
 }
 
 void UebersichtFenster::changeEvent(QEvent* ereignis)

@@ -7,6 +7,7 @@
 #include "gui/qtfenster.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 
@@ -63,12 +64,18 @@ private:
     void setzenAufSeite(QWidget* w, int links, int oben, int breite, int hoehe);
     void statusAktualisieren();
     int px(double twips) const;
+    // The end of the program, shrinking the window first when animiert.
+    void programmBeenden(bool animiert);
+    void schrumpfschritt();
 
     UebersichtModell& m_modell;
     gui::QtFenster m_fensterPort{*this};
     double m_dpi = 96.0;
     bool m_layoutLaeuft = false;
-    bool m_layoutBereit = false; // the controls have their places for the window's size
+    bool m_layoutBereit = false;    // the controls have their places for the window's size
+    QTimer* m_schrumpfen = nullptr; // Timer_End: the closing animation
+    double m_schritt = 0;
+    Rechteck m_schrumpfRechteck; // the outer rectangle during the animation, twips
 
     QWidget* m_registerkarten = nullptr; // SSTab
     QTabBar* m_tabLeiste = nullptr;

@@ -1,0 +1,96 @@
+#include "abmeldung.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+using plattform::Antwort;
+using plattform::Knoepfe;
+using plattform::Symbol;
+
+namespace app {
+
+QString Abmeldung::sperrFrage()
+{
+    return u"Wollen Sie die Einstellungen vor Veränderungen schützen?\rEine Bearbeitung ist erst nach einer neuen "
+           u"Anmelden möglich."_s;
+}
+
+QString Abmeldung::sperrOptionFrage()
+{
+    return u"Wollen Sie die Einstellungen vor Veränderungen schützen?"_s;
+}
+
+void Abmeldung::abmelden()
+{
+    m_fenster.optionenSpeichern();
+    m_fenster.dialogeSchliessen();
+    if (m_z.Check_Option[4].wert) // "nach schließen, Programm beenden"
+        m_fenster.programmBeenden();
+    m_fenster.abgemeldet();
+}
+
+void Abmeldung::sperrenFragen()
+{
+    if (m_dialoge.zeigen({sperrFrage(), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) == Antwort::Ja)
+        sperren();
+}
+
+void Abmeldung::sperrenAnbieten()
+{
+    if (m_dialoge.zeigen({sperrOptionFrage(), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) == Antwort::Ja)
+        sperren();
+}
+
+void Abmeldung::sperren()
+{
+    // The values stay in force; only changing them is locked.
+    m_z.optionenGesperrt = true;
+    m_fenster.darstellen();
+}
+
+void Abmeldung::schutzUmschalten()
+{
+    const bool zeigen = m_z.Sichtschutz;
+    m_z.uebersichtSichtbar = zeigen;
+    m_z.Menue_Schutz = zeigen;
+    m_z.cmd_Befehle7_Text = zeigen ? u"Schutz &EIN"_s : u"Schutz &AUS"_s;
+    m_z.Sichtschutz = !zeigen;
+    m_fenster.listeFaerben();
+    m_fenster.darstellen();
+}
+
+void Abmeldung::countdownAnzeigen()
+{
+    if (!m_z.Check_Option[0].wert) {
+        m_z.Label_Anmeldung[5] = u"deaktiv"_s;
+        return;
+    }
+    bool ok = false;
+    const int grenze = m_z.Combo_AutoLogout.trimmed().toInt(&ok);
+    if (ok)
+        m_z.Label_Anmeldung[5] = QString::number(grenze - m_z.minutenZaehler) + u" Minuten"_s;
+}
+
+void Abmeldung::minuteVergangen()
+{
+    // The counter stops at its largest value instead of wrapping round (22 days without a login).
+    if (m_z.minutenZaehler < std::numeric_limits<std::int16_t>::max())
+        ++m_z.minutenZaehler;
+    bool ok = false;
+    const int grenze = m_z.Combo_AutoLogout.trimmed().toInt(&ok);
+    if (m_z.Check_Option[0].wert && ok && grenze <= m_z.minutenZaehler) {
+        abmelden();
+        m_z.Label_Anmeldung[5] = u"Trennung erfolgt"_s;
+    } else {
+        countdownAnzeigen();
+    }
+    m_fenster.darstellen();
+}
+
+void Abmeldung::spaltenWaechter()
+{
+    if (m_z.timerRuecksetzenAktiv)
+        m_liste.spaltenBreiteSetzen(3, 0);
+}
+
+} // namespace app
