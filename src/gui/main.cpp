@@ -7,6 +7,7 @@
 #include "gui/qtdialoge.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
+#include "gui/testbericht.h"
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
 #include "plattform/prozessschutz.h"
@@ -95,6 +96,8 @@ int main(int argc, char* argv[])
     // It holds counts and the path, never a value of an entry.
     const QString bericht = qEnvironmentVariable("TRESORIA_TESTBERICHT");
     if (!bericht.isEmpty()) {
+        QObject::connect(&modell, &app::UebersichtModell::geaendert, &fenster,
+                         [&fenster] { gui::knoepfeMelden(fenster, ".hauptfenster"); });
         QObject::connect(&modell, &app::UebersichtModell::geaendert, &modell, [&modell, &liste, bericht] {
             QFile datei(bericht);
             if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,5 +1,7 @@
 #include "qtdialoge.h"
 
+#include "testbericht.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -121,36 +123,13 @@ std::optional<Schrift> QtDialoge::schriftWaehlen(const Schrift& start)
     return Schrift{neu.family(), neu.pointSize() > 0 ? neu.pointSize() : start.groesse, neu.bold(), neu.italic()};
 }
 
-namespace {
-// For the desktop tests: once the dialog is on the screen, the centre of each of its visible
-// buttons in window coordinates, one "objectName x y" line each, into the file the tests name
-// (TRESORIA_TESTBERICHT with ".knoepfe"), so that they can click a button that has no key.
-void knoepfeMelden(QDialog& fenster)
-{
-    const QString bericht = qEnvironmentVariable("TRESORIA_TESTBERICHT");
-    if (bericht.isEmpty())
-        return;
-    QTimer::singleShot(0, &fenster, [&fenster, bericht] {
-        QFile datei(bericht + u".knoepfe"_s);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (const QAbstractButton* knopf : fenster.findChildren<QAbstractButton*>()) {
-            if (!knopf->isVisible() || knopf->objectName().isEmpty())
-                continue;
-            const QPoint mitte = knopf->mapTo(&fenster, knopf->rect().center());
-            datei.write(u"%1 %2 %3\n"_s.arg(knopf->objectName()).arg(mitte.x()).arg(mitte.y()).toUtf8());
-        }
-    });
-}
-} // namespace
-
 void QtDialoge::zeigen(DialogModell& modell)
 {
     // Before the main window is shown (start-up) the dialog has no visible owner: centre it.
     const std::unique_ptr<QDialog> fenster = m_register.erzeugen(modell, besitzer());
     Q_ASSERT_X(fenster, "QtDialoge::zeigen", "no window registered for this dialog model");
     if (fenster) {
-        knoepfeMelden(*fenster);
+        gui::knoepfeMelden(*fenster);
         m_modal.emplace_back(fenster.get());
         fenster->exec();
         m_modal.pop_back();
@@ -190,7 +169,7 @@ void QtDialoge::nebenherZeigen(std::shared_ptr<DialogModell> modell)
     // The connection keeps the model until the window is gone: its controls refer to it.
     QObject::connect(dialog, &QDialog::finished, dialog, [modell] { modell->fensterGeschlossen(); });
     m_nebenher[typ] = dialog;
-    knoepfeMelden(*dialog);
+    gui::knoepfeMelden(*dialog);
     dialog->show();
 }
 
