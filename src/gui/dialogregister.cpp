@@ -1,9 +1,12 @@
 #include "dialogregister.h"
 
+#include "gui/app/copyrightfenster.h"
 #include "gui/dialoge/betrachterfenster.h"
 #include "gui/dialoge/editorfenster.h"
 #include "gui/dialoge/generatorfenster.h"
+#include "gui/dialoge/neuedateifenster.h"
 #include "gui/dialoge/suchfenster.h"
+#include "gui/dialoge/zugangfenster.h"
 #include "gui/sitzung/anmeldungfenster.h"
 
 namespace gui {
@@ -15,6 +18,9 @@ void dialogeEintragen(DialogRegister& register_)
     register_.eintragen<dialoge::BetrachterModell, gui::BetrachterFenster>();
     register_.eintragen<dialoge::EditorModell, gui::EditorFenster>();
     register_.eintragen<dialoge::GeneratorModell, gui::GeneratorFenster>();
+    register_.eintragen<dialoge::NeueDateiModell, gui::NeueDateiFenster>();
+    register_.eintragen<dialoge::ZugangModell, gui::ZugangFenster>();
+    register_.eintragen<app::CopyrightModell, gui::CopyrightFenster>();
 }
 
 } // namespace gui

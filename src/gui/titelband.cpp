@@ -19,6 +19,16 @@ QSize Titelband::sizeHint() const
     return m_richtung == Qt::Horizontal ? QSize(200, h) : QSize(h, 200);
 }
 
+void Titelband::textSetzen(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(m_text.trimmed());
+    updateGeometry();
+    update();
+}
+
 void Titelband::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

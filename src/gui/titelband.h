@@ -13,6 +13,9 @@ class Titelband final : public QWidget
 public:
     Titelband(QString text, Qt::Orientation richtung, QWidget* eltern = nullptr);
     QSize sizeHint() const override;
+    // A band whose text changes while it is shown (the version in the about box).
+    void textSetzen(const QString& text);
+    QString text() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

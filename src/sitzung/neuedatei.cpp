@@ -1,0 +1,42 @@
+#include "neuedatei.h"
+
+#include "dialoge/neuedateimodell.h"
+#include "passwortdatei/passwortdatei.h"
+
+using namespace Qt::Literals::StringLiterals;
+using plattform::Symbol;
+
+namespace sitzung {
+
+bool NeueDateiAblauf::ausfuehren(bool obenHalten)
+{
+    dialoge::NeueDateiModell modell(m_einstellungen, m_dialoge, m_uhr);
+    modell.obenHalten = obenHalten;
+    m_dialoge.zeigen(modell);
+    if (!modell.angenommen())
+        return false;
+    return dateiAnlegen(modell);
+}
+
+bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
+{
+    passwortdatei::NeueDatei neu;
+    neu.bezeichnung = modell.txt_Bezeichnung;
+    neu.name = modell.txt_Name;
+    neu.kennwort = modell.txt_Kennwort[0];
+    neu.erstellt = m_uhr.jetzt();
+    // The engine writes the whole file into a temporary file beside the target and renames it
+    // over an existing one: until then the old file stays as it was.
+    const passwortdatei::Ergebnis e = passwortdatei::dateiAnlegen(modell.pfad(), neu, modell.ersetzen());
+    if (!e.ok()) {
+        m_dialoge.zeigen({e.meldung, u"Fehler"_s, Symbol::Kritisch});
+        return false;
+    }
+    // Only a file that exists becomes the current file.
+    m_einstellungen.schreibenMehrere(
+        {{{u"Pfad"_s, u"InitDir"_s}, modell.txt_DateiPfad}, {{u"Pfad"_s, u"File"_s}, modell.txt_DateiName}});
+    m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
+    return true;
+}
+
+} // namespace sitzung

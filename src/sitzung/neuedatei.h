@@ -1,0 +1,37 @@
+// Creating a new password file (the button "neue Passwortdatei erstellen"): shows the dialog
+// NewDatei and, when it was accepted, runs DateiAnlegen: writes the header of the new, empty file
+// (an existing file at the chosen place is replaced in one step, only now), reports the outcome,
+// and only when the file was written makes it the current file in the settings. The main window
+// then logs in to it (SitzungSetzen with true) and refreshes its list and count.
+#pragma once
+
+#include "plattform/einstellungen.h"
+#include "plattform/ports.h"
+
+namespace dialoge {
+class NeueDateiModell;
+}
+
+namespace sitzung {
+
+class NeueDateiAblauf final
+{
+public:
+    NeueDateiAblauf(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, const plattform::Uhr& uhr)
+        : m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr)
+    {}
+
+    // obenHalten: the dialog stays in front (menu "Programm im Vordergrund"). True when a new
+    // file was created; it is then the current file.
+    bool ausfuehren(bool obenHalten);
+
+    // DateiAnlegen with the values of an accepted dialog, its messages through the port.
+    bool dateiAnlegen(const dialoge::NeueDateiModell& modell);
+
+private:
+    plattform::Einstellungen& m_einstellungen;
+    plattform::Dialoge& m_dialoge;
+    const plattform::Uhr& m_uhr;
+};
+
+} // namespace sitzung

@@ -1,0 +1,50 @@
+#include "zugangsaenderung.h"
+
+#include "dialoge/zugangmodell.h"
+#include "passwortdatei/kodierung.h"
+#include "passwortdatei/passwortdatei.h"
+
+using namespace Qt::Literals::StringLiterals;
+using plattform::Symbol;
+
+namespace sitzung {
+
+QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort)
+{
+    return passwortdatei::blankTrim(kennwort).isEmpty() ? bezeichnung + u" (ungeschützt)"_s : bezeichnung;
+}
+
+std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool obenHalten)
+{
+    // DateiPruefen with its messages, and the header for the dialog's first values.
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
+    if (!k.ergebnis.ok()) {
+        m_dialoge.zeigen({k.ergebnis.meldung, {}, Symbol::Kritisch});
+        return std::nullopt;
+    }
+
+    dialoge::ZugangModell modell(m_dialoge);
+    modell.bezeichnungSetzen(k.kopf.bezeichnung());
+    modell.nameSetzen(passwortdatei::blankTrim(k.kopf.benutzer().value_or(QString())));
+    modell.obenHalten = obenHalten;
+    m_dialoge.zeigen(modell);
+    if (!modell.angenommen())
+        return std::nullopt;
+
+    // The engine tests the old master password (the stored one trimmed, the typed one as typed)
+    // and writes the header only when it matches.
+    const passwortdatei::Ergebnis e = passwortdatei::zugangsdatenAendern(
+        pfad, {modell.txt_Bezeichnung, modell.txt_Name, modell.txt_KennwortAlt, modell.txt_Kennwort[0]});
+    if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Ausrufezeichen});
+        return std::nullopt;
+    }
+    if (!e.ok()) {
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+        return std::nullopt;
+    }
+    m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
+    return bezeichnungsAnzeige(modell.txt_Bezeichnung, modell.txt_Kennwort[0]);
+}
+
+} // namespace sitzung
