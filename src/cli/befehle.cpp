@@ -509,7 +509,9 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
         return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
 
-    const Ergebnis e = dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime()}, false);
+    plattform::SystemZufall zufall;
+    const Ergebnis e = dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime()}, false,
+                                    std::int16_t(zufall.ziehen(32000)));
     if (!e.ok())
         return melden(e.meldung);
     melden(e.meldung, Erfolg);

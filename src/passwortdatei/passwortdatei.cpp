@@ -411,7 +411,8 @@ Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
     return eintraegeLesen(pfad, kopf.kopf.DatenbankID, format);
 }
 
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben)
+Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
+                      std::optional<std::int16_t> datenbankId)
 {
     plattform::DateiSperre sperre(pfad);
     if (const Ergebnis e = sperren(sperre); !e.ok())
@@ -425,7 +426,7 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
             return {Status::Ungueltig, meldung::zeichenNichtSpeicherbar(feld, z)};
     }
     const auto kopf = neuerKopf(daten.bezeichnung, daten.name, daten.kennwort, daten.erstellt,
-                                datenbankIdZiehen(daten.erstellt.time().second()));
+                                datenbankId.value_or(datenbankIdZiehen(daten.erstellt.time().second())));
     if (!kopf)
         return {Status::Ungueltig, meldung::nichtErstellt(u"Bezeichnung, Benutzername oder Passwort ist zu lang"_s)};
     const QByteArray bytes = kopf->bytes();

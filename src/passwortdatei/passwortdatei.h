@@ -142,7 +142,9 @@ struct NeueDatei
 // DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
 // only with ueberschreiben; without it, a file that appears at the path meanwhile stays and the
 // creation fails.
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben);
+// datenbankId: the database number 0..31999; none: drawn from the second of daten.erstellt.
+Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
+                      std::optional<std::int16_t> datenbankId = std::nullopt);
 
 // EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte, the
 // bytes of tampered rows and any bytes after the last whole record. A row with a cell longer

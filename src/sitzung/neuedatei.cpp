@@ -25,9 +25,12 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     neu.name = modell.txt_Name;
     neu.kennwort = modell.txt_Kennwort[0];
     neu.erstellt = m_uhr.jetzt();
+    // The database number from a real random source, not from the clock's second.
+    plattform::SystemZufall systemZufall;
+    const auto datenbankId = std::int16_t((m_zufall ? *m_zufall : systemZufall).ziehen(32000));
     // The engine writes the whole file into a temporary file beside the target and renames it
     // over an existing one: until then the old file stays as it was.
-    const passwortdatei::Ergebnis e = passwortdatei::dateiAnlegen(modell.pfad(), neu, modell.ersetzen());
+    const passwortdatei::Ergebnis e = passwortdatei::dateiAnlegen(modell.pfad(), neu, modell.ersetzen(), datenbankId);
     if (!e.ok()) {
         m_dialoge.zeigen({e.meldung, u"Fehler"_s, Symbol::Kritisch});
         return false;

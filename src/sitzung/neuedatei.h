@@ -7,6 +7,7 @@
 
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
+#include "plattform/zufall.h"
 
 namespace dialoge {
 class NeueDateiModell;
@@ -17,8 +18,10 @@ namespace sitzung {
 class NeueDateiAblauf final
 {
 public:
-    NeueDateiAblauf(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, const plattform::Uhr& uhr)
-        : m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr)
+    // zufall: draws the new file's database number (none: the operating system's source).
+    NeueDateiAblauf(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, const plattform::Uhr& uhr,
+                    plattform::Zufallsquelle* zufall = nullptr)
+        : m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_zufall(zufall)
     {}
 
     // obenHalten: the dialog stays in front (menu "Programm im Vordergrund"). True when a new
@@ -32,6 +35,7 @@ private:
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
     const plattform::Uhr& m_uhr;
+    plattform::Zufallsquelle* m_zufall;
 };
 
 } // namespace sitzung
