@@ -1,6 +1,7 @@
 #include "webadresse.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -48,10 +49,23 @@ constexpr const char16_t* NurWebUndMail =
     u"nur Webseiten (http, https, ftp) und E-Mail-Adressen (mailto) können geöffnet werden.";
 constexpr const char16_t* EnthaeltLeerzeichen = u"sie enthält Leerzeichen oder Steuerzeichen.";
 constexpr const char16_t* Unvollstaendig = u"sie ist unvollständig oder fehlerhaft.";
+constexpr const char16_t* MailFelder =
+    u"eine E-Mail-Adresse darf nur Empfänger, Betreff und Text angeben, keinen Dateianhang oder andere Felder.";
 
 bool webSchema(const QString& schema)
 {
     return schema == u"http" || schema == u"https" || schema == u"ftp";
+}
+
+// The fields of a mail address that only fill in the new mail. Anything else is refused: some
+// mail programs take "attach=PATH" and would attach a file of the user's to the mail.
+bool nurMailFelder(const QUrl& adresse)
+{
+    static const QStringList erlaubt = {u"to"_s, u"cc"_s, u"bcc"_s, u"subject"_s, u"body"_s};
+    const QList<std::pair<QString, QString>> felder = QUrlQuery(adresse).queryItems(QUrl::FullyDecoded);
+    return std::all_of(felder.begin(), felder.end(), [](const std::pair<QString, QString>& feld) {
+        return erlaubt.contains(feld.first, Qt::CaseInsensitive);
+    });
 }
 
 } // namespace
@@ -94,6 +108,8 @@ ZuOeffnen webadresseZumOeffnen(const QString& eingabe)
     } else if (adresse.scheme() != u"mailto" || adresse.path().isEmpty()) {
         return abgelehnt(text, Unvollstaendig);
     }
+    if (adresse.scheme() == u"mailto" && !nurMailFelder(adresse))
+        return abgelehnt(text, MailFelder);
     return {adresse, QString()};
 }
 
