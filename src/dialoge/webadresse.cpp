@@ -57,6 +57,22 @@ bool webSchema(const QString& schema)
     return schema == u"http" || schema == u"https" || schema == u"ftp";
 }
 
+// Characters a browser takes in an address and percent-encodes itself, but that a strictly read
+// URL may not hold as they are ("wiki/{team}", "q=a|b"). Encoded before the address is read, so
+// that such an address opens; inside the host they still make it invalid.
+QString browserKodiert(const QString& text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (const QChar c : text) {
+        if (QStringView(u"\"<>^`{|}").contains(c))
+            ergebnis += u'%' + QString::number(c.unicode(), 16).toUpper();
+        else
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
 // The fields of a mail address that only fill in the new mail. Anything else is refused: some
 // mail programs take "attach=PATH" and would attach a file of the user's to the mail.
 bool nurMailFelder(const QUrl& adresse)
@@ -99,7 +115,7 @@ ZuOeffnen webadresseZumOeffnen(const QString& eingabe)
         kandidat = u"http://"_s + text;
     }
 
-    const QUrl adresse(kandidat, QUrl::StrictMode);
+    const QUrl adresse(browserKodiert(kandidat), QUrl::StrictMode);
     if (!adresse.isValid())
         return abgelehnt(text, Unvollstaendig);
     if (webSchema(adresse.scheme())) {

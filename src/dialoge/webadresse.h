@@ -22,7 +22,8 @@ struct ZuOeffnen
 // a web address without host or with a host starting with "-", "mailto:" with nothing after it
 // or with fields other than to, cc, bcc, subject and body (an "attach=" would hand a file to the
 // mail program), whitespace or control characters inside — is refused with a message naming the
-// address. The text is trimmed first.
+// address. The text is trimmed first; the characters a browser percent-encodes itself
+// (" < > ^ ` { | }) are encoded.
 ZuOeffnen webadresseZumOeffnen(const QString& text);
 
 } // namespace dialoge

@@ -37,6 +37,12 @@ void TestWebadresse::geoeffnet_data()
     QTest::addRow("Leerzeichen außen werden entfernt") << u"  www.bank.de \t"_s << u"http://www.bank.de"_s;
     QTest::addRow("Bindestrich im Host, nicht am Anfang") << u"https://mein-konto.de"_s << u"https://mein-konto.de"_s;
     QTest::addRow("Umlaute im Host") << u"http://bücher.de"_s << u"http://bücher.de"_s;
+    // What a browser opens as it is: the characters it encodes itself are encoded here.
+    QTest::addRow("geschweifte Klammern im Pfad")
+        << u"https://intranet.firma.de/wiki/{team}"_s << u"https://intranet.firma.de/wiki/%7Bteam%7D"_s;
+    QTest::addRow("senkrechter Strich und Anführungszeichen in der Abfrage")
+        << u"https://a.de/suche?q=\"a\"|b"_s << u"https://a.de/suche?q=%22a%22%7Cb"_s;
+    QTest::addRow("Zirkumflex, Gravis und spitze Klammern") << u"a.de/x^y`z<w>"_s << u"http://a.de/x%5Ey%60z%3Cw%3E"_s;
 }
 
 void TestWebadresse::geoeffnet()
@@ -101,6 +107,9 @@ void TestWebadresse::abgelehnt_data()
     QTest::addRow("Feld ohne Wert") << u"mailto:a@b.de?attach"_s << anhang.arg(u"mailto:a@b.de?attach"_s);
     QTest::addRow("ungültige Prozentkodierung") << u"http://bank.de/%zz"_s << fehlerhaft.arg(u"http://bank.de/%zz"_s);
     QTest::addRow("ungültiger Port") << u"http://bank.de:abc/"_s << fehlerhaft.arg(u"http://bank.de:abc/"_s);
+    QTest::addRow("geschweifte Klammern im Host") << u"http://a{b}.de/"_s << fehlerhaft.arg(u"http://a{b}.de/"_s);
+    QTest::addRow("senkrechter Strich im Host")
+        << u"https://bank.de|evil.de"_s << fehlerhaft.arg(u"https://bank.de|evil.de"_s);
 }
 
 void TestWebadresse::abgelehnt()
