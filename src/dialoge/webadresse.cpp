@@ -1,6 +1,7 @@
 #include "webadresse.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -48,10 +49,39 @@ constexpr const char16_t* NurWebUndMail =
     u"nur Webseiten (http, https, ftp) und E-Mail-Adressen (mailto) können geöffnet werden.";
 constexpr const char16_t* EnthaeltLeerzeichen = u"sie enthält Leerzeichen oder Steuerzeichen.";
 constexpr const char16_t* Unvollstaendig = u"sie ist unvollständig oder fehlerhaft.";
+constexpr const char16_t* MailFelder =
+    u"eine E-Mail-Adresse darf nur Empfänger, Betreff und Text angeben, keinen Dateianhang oder andere Felder.";
 
 bool webSchema(const QString& schema)
 {
     return schema == u"http" || schema == u"https" || schema == u"ftp";
+}
+
+// Characters a browser takes in an address and percent-encodes itself, but that a strictly read
+// URL may not hold as they are ("wiki/{team}", "q=a|b"). Encoded before the address is read, so
+// that such an address opens; inside the host they still make it invalid.
+QString browserKodiert(const QString& text)
+{
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    for (const QChar c : text) {
+        if (QStringView(u"\"<>^`{|}").contains(c))
+            ergebnis += u'%' + QString::number(c.unicode(), 16).toUpper();
+        else
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
+// The fields of a mail address that only fill in the new mail. Anything else is refused: some
+// mail programs take "attach=PATH" and would attach a file of the user's to the mail.
+bool nurMailFelder(const QUrl& adresse)
+{
+    static const QStringList erlaubt = {u"to"_s, u"cc"_s, u"bcc"_s, u"subject"_s, u"body"_s};
+    const QList<std::pair<QString, QString>> felder = QUrlQuery(adresse).queryItems(QUrl::FullyDecoded);
+    return std::all_of(felder.begin(), felder.end(), [](const std::pair<QString, QString>& feld) {
+        return erlaubt.contains(feld.first, Qt::CaseInsensitive);
+    });
 }
 
 } // namespace
@@ -85,7 +115,7 @@ ZuOeffnen webadresseZumOeffnen(const QString& eingabe)
         kandidat = u"http://"_s + text;
     }
 
-    const QUrl adresse(kandidat, QUrl::StrictMode);
+    const QUrl adresse(browserKodiert(kandidat), QUrl::StrictMode);
     if (!adresse.isValid())
         return abgelehnt(text, Unvollstaendig);
     if (webSchema(adresse.scheme())) {
@@ -94,6 +124,8 @@ ZuOeffnen webadresseZumOeffnen(const QString& eingabe)
     } else if (adresse.scheme() != u"mailto" || adresse.path().isEmpty()) {
         return abgelehnt(text, Unvollstaendig);
     }
+    if (adresse.scheme() == u"mailto" && !nurMailFelder(adresse))
+        return abgelehnt(text, MailFelder);
     return {adresse, QString()};
 }
 

@@ -19,9 +19,11 @@ struct ZuOeffnen
 // compared without regard to case. A text without a scheme ("www.bank.de", "bank.de/login",
 // "bank.de:8080") is taken as a web page and gets "http://" in front. Everything else — another
 // scheme (file:, javascript:, data:), a path ("/etc/passwd", "~/x"), a text starting with "-",
-// a web address without host or with a host starting with "-", "mailto:" with nothing after it,
-// whitespace or control characters inside — is refused with a message naming the address.
-// The text is trimmed first.
+// a web address without host or with a host starting with "-", "mailto:" with nothing after it
+// or with fields other than to, cc, bcc, subject and body (an "attach=" would hand a file to the
+// mail program), whitespace or control characters inside — is refused with a message naming the
+// address. The text is trimmed first; the characters a browser percent-encodes itself
+// (" < > ^ ` { | }) are encoded.
 ZuOeffnen webadresseZumOeffnen(const QString& text);
 
 } // namespace dialoge

@@ -104,6 +104,8 @@ class TestDialogfensterA : public QObject
 private slots:
     void suchfensterSpiegeltModell();
     void suchenMitEnter();
+    void spaltenMitPfeiltasten_data();
+    void spaltenMitPfeiltasten();
     void betrachterSpiegeltModell();
     void betrachterKnoepfe();
     void schliessfeldGiltAlsAbbruch();
@@ -175,6 +177,38 @@ void TestDialogfensterA::suchenMitEnter()
     QVERIFY(modell.geschlossen());
     QCOMPARE(modell.ergebnis(), u"Bank"_s);
     QCOMPARE(modell.ergebnisSpalte(), 2);
+}
+
+void TestDialogfensterA::spaltenMitPfeiltasten_data()
+{
+    QTest::addColumn<int>("von");
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("nach");
+
+    QTest::addRow("runter von allen Spalten zur ersten Spalte links") << 0 << int(Qt::Key_Down) << 1;
+    QTest::addRow("hoch von Bezeichnung zurück zu allen Spalten") << 1 << int(Qt::Key_Up) << 0;
+    QTest::addRow("hoch von Kundennummer zu allen Spalten") << 5 << int(Qt::Key_Up) << 0;
+    QTest::addRow("rechts von Bezeichnung zu Kundennummer") << 1 << int(Qt::Key_Right) << 5;
+    QTest::addRow("runter in der linken Spalte") << 2 << int(Qt::Key_Down) << 3;
+}
+
+void TestDialogfensterA::spaltenMitPfeiltasten()
+{
+    // Keyboard-only use: the arrow keys move through the options in the order a reader sees them.
+    QFETCH(int, von);
+    QFETCH(int, taste);
+    QFETCH(int, nach);
+    SuchModell modell;
+    gui::SuchFenster fenster(modell);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    auto* start = finden<QRadioButton>(fenster, u"Option1_%1"_s.arg(von));
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(modell.spalte, von);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key(taste));
+    QVERIFY(finden<QRadioButton>(fenster, u"Option1_%1"_s.arg(nach))->isChecked());
+    QCOMPARE(modell.spalte, nach);
 }
 
 void TestDialogfensterA::betrachterSpiegeltModell()

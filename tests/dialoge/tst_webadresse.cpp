@@ -28,6 +28,8 @@ void TestWebadresse::geoeffnet_data()
     QTest::addRow("mailto") << u"mailto:kunde@bank.de"_s << u"mailto:kunde@bank.de"_s;
     QTest::addRow("Schema in Großbuchstaben") << u"HTTP://X.DE"_s << u"http://x.de"_s;
     QTest::addRow("MAILTO in Großbuchstaben") << u"MAILTO:a@b.de"_s << u"mailto:a@b.de"_s;
+    QTest::addRow("mailto mit Kopie, Betreff und Text")
+        << u"mailto:a@b.de?cc=c@d.de&Subject=Hallo&body=Text"_s << u"mailto:a@b.de?cc=c@d.de&Subject=Hallo&body=Text"_s;
     QTest::addRow("ohne Schema: http davor") << u"www.bank.de"_s << u"http://www.bank.de"_s;
     QTest::addRow("ohne Schema, mit Pfad") << u"bank.de/login"_s << u"http://bank.de/login"_s;
     QTest::addRow("ohne Schema, mit Port") << u"bank.de:8080/login"_s << u"http://bank.de:8080/login"_s;
@@ -35,6 +37,12 @@ void TestWebadresse::geoeffnet_data()
     QTest::addRow("Leerzeichen außen werden entfernt") << u"  www.bank.de \t"_s << u"http://www.bank.de"_s;
     QTest::addRow("Bindestrich im Host, nicht am Anfang") << u"https://mein-konto.de"_s << u"https://mein-konto.de"_s;
     QTest::addRow("Umlaute im Host") << u"http://bücher.de"_s << u"http://bücher.de"_s;
+    // What a browser opens as it is: the characters it encodes itself are encoded here.
+    QTest::addRow("geschweifte Klammern im Pfad")
+        << u"https://intranet.firma.de/wiki/{team}"_s << u"https://intranet.firma.de/wiki/%7Bteam%7D"_s;
+    QTest::addRow("senkrechter Strich und Anführungszeichen in der Abfrage")
+        << u"https://a.de/suche?q=\"a\"|b"_s << u"https://a.de/suche?q=%22a%22%7Cb"_s;
+    QTest::addRow("Zirkumflex, Gravis und spitze Klammern") << u"a.de/x^y`z<w>"_s << u"http://a.de/x%5Ey%60z%3Cw%3E"_s;
 }
 
 void TestWebadresse::geoeffnet()
@@ -85,8 +93,23 @@ void TestWebadresse::abgelehnt_data()
     QTest::addRow("Host beginnt mit Bindestrich") << u"http://-x.de"_s << fehlerhaft.arg(u"http://-x.de"_s);
     QTest::addRow("mailto ohne Adresse") << u"mailto:"_s << fehlerhaft.arg(u"mailto:"_s);
     QTest::addRow("mailto nur mit Betreff") << u"mailto:?subject=x"_s << fehlerhaft.arg(u"mailto:?subject=x"_s);
+
+    // A mail program that honours these would attach a file of the user's to the new mail.
+    const QString anhang = u"Die Adresse „%1“ wird nicht geöffnet: eine E-Mail-Adresse darf nur Empfänger, Betreff "
+                           u"und Text angeben, keinen Dateianhang oder andere Felder."_s;
+    QTest::addRow("mailto mit Dateianhang")
+        << u"mailto:a@b.de?attach=/etc/passwd"_s << anhang.arg(u"mailto:a@b.de?attach=/etc/passwd"_s);
+    QTest::addRow("Dateianhang in anderer Schreibweise, nach dem Betreff")
+        << u"MAILTO:a@b.de?subject=x&ATTACHMENT=~/.ssh/id_rsa"_s
+        << anhang.arg(u"MAILTO:a@b.de?subject=x&ATTACHMENT=~/.ssh/id_rsa"_s);
+    QTest::addRow("Feldname prozentkodiert")
+        << u"mailto:a@b.de?att%61ch=/etc/passwd"_s << anhang.arg(u"mailto:a@b.de?att%61ch=/etc/passwd"_s);
+    QTest::addRow("Feld ohne Wert") << u"mailto:a@b.de?attach"_s << anhang.arg(u"mailto:a@b.de?attach"_s);
     QTest::addRow("ungültige Prozentkodierung") << u"http://bank.de/%zz"_s << fehlerhaft.arg(u"http://bank.de/%zz"_s);
     QTest::addRow("ungültiger Port") << u"http://bank.de:abc/"_s << fehlerhaft.arg(u"http://bank.de:abc/"_s);
+    QTest::addRow("geschweifte Klammern im Host") << u"http://a{b}.de/"_s << fehlerhaft.arg(u"http://a{b}.de/"_s);
+    QTest::addRow("senkrechter Strich im Host")
+        << u"https://bank.de|evil.de"_s << fehlerhaft.arg(u"https://bank.de|evil.de"_s);
 }
 
 void TestWebadresse::abgelehnt()

@@ -37,6 +37,8 @@ SuchFenster::SuchFenster(dialoge::SuchModell& modell, QWidget* eltern) : QDialog
     innen->addWidget(m_text);
 
     // "alle Spalten durchsuchen" alone in the first row, the eight columns below in two columns.
+    // The first option keeps its own width at the left: the arrow keys pick the option nearest to
+    // the middle of the focused one, and a row-wide option would lead Down to the right column.
     auto* rahmen = new QGroupBox(u"Suchfeld..."_s, this);
     rahmen->setObjectName(u"Frame1"_s);
     auto* raster = new QGridLayout(rahmen);
@@ -49,7 +51,7 @@ SuchFenster::SuchFenster(dialoge::SuchModell& modell, QWidget* eltern) : QDialog
         option->setObjectName(u"Option1_%1"_s.arg(i));
         m_optionen->addButton(option, i);
         if (i == 0)
-            raster->addWidget(option, 0, 0, 1, 2);
+            raster->addWidget(option, 0, 0, 1, 2, Qt::AlignLeft);
         else
             raster->addWidget(option, 1 + (i - 1) % proSpalte, (i - 1) / proSpalte);
     }
