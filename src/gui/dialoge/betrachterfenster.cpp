@@ -1,5 +1,6 @@
 #include "betrachterfenster.h"
 
+#include "gui/anzeigeschrift.h"
 #include "gui/dialoge/knopfbilder.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
@@ -128,6 +129,7 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
         accept();
     });
 
+    anzeigeSchriftAnwenden(*this);
     darstellen();
     ende->setFocus();
 }

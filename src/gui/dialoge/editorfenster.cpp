@@ -1,5 +1,6 @@
 #include "editorfenster.h"
 
+#include "gui/anzeigeschrift.h"
 #include "gui/dialoge/knopfbilder.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
@@ -234,6 +235,7 @@ void EditorFenster::setVisible(bool sichtbar)
 {
     if (sichtbar && !isVisible()) {
         m_modell.aktivieren();
+        anzeigeSchriftAnwenden(*this);
         if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
             setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
         darstellen();

@@ -1,6 +1,7 @@
 #include "generatorfenster.h"
 
 #include "dialoge/generator.h"
+#include "gui/anzeigeschrift.h"
 #include "gui/dialoge/knopfbilder.h"
 
 #include <QCheckBox>
@@ -18,6 +19,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace gui {
+
+namespace {
+
+// A password of the longest length shows whole, in the face the field has (the display font's).
+void ganzesPasswortZeigen(QLineEdit& feld)
+{
+    feld.setMinimumWidth(feld.fontMetrics().horizontalAdvance(QString(dialoge::GeneratorMaxLaenge, u'W')) + 16);
+}
+
+} // namespace
 
 GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* eltern)
     : QDialog(eltern), m_modell(modell)
@@ -66,9 +77,7 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
     m_passwort->setObjectName(u"txt_Passwort"_s);
     // One width for every character: O and 0, l and 1 stay apart.
     m_passwort->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // A password of the longest length shows whole.
-    m_passwort->setMinimumWidth(
-        m_passwort->fontMetrics().horizontalAdvance(QString(dialoge::GeneratorMaxLaenge, u'W')) + 16);
+    ganzesPasswortZeigen(*m_passwort);
     aussen->addWidget(m_passwort);
 
     auto* knoepfe = new QHBoxLayout;
@@ -112,8 +121,12 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
 
 void GeneratorFenster::setVisible(bool sichtbar)
 {
-    if (sichtbar && !isVisible() && windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-        setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+    if (sichtbar && !isVisible()) {
+        anzeigeSchriftAnwenden(*this);
+        ganzesPasswortZeigen(*m_passwort);
+        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
+            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+    }
     QDialog::setVisible(sichtbar);
 }
 

@@ -111,7 +111,7 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     m_tabelle->setAlternatingRowColors(false);
     m_tabelle->verticalHeader()->hide();
     m_tabelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_tabelle->verticalHeader()->setDefaultSectionSize(m_tabelle->fontMetrics().height() + 6);
+    zeilenHoeheAnwenden();
     m_tabelle->horizontalHeader()->setSectionsClickable(true);
     m_tabelle->horizontalHeader()->setSortIndicatorShown(true);
     m_tabelle->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
@@ -215,6 +215,23 @@ void ListenAnsicht::darstellen()
     if (!m_modell.automatischeBreite())
         breitenAnwenden();
     masseVormerken();
+}
+
+void ListenAnsicht::zeilenHoeheAnwenden()
+{
+    m_tabelle->verticalHeader()->setDefaultSectionSize(m_tabelle->fontMetrics().height() + 6);
+}
+
+void ListenAnsicht::changeEvent(QEvent* ereignis)
+{
+    QStackedWidget::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::FontChange) {
+        // The column headers have a font of their own in some desktop styles; the list's font is
+        // theirs too.
+        m_tabelle->horizontalHeader()->setFont(font());
+        zeilenHoeheAnwenden();
+        masseVormerken();
+    }
 }
 
 void ListenAnsicht::masseVormerken()

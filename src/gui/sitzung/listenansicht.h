@@ -35,6 +35,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    // A new font (the display font): rows, widths and items are measured again.
+    void changeEvent(QEvent* ereignis) override;
 
 private:
     void darstellen();
@@ -42,6 +44,7 @@ private:
     void masseAnwenden();
     // The same once the events of this turn are done (several changes, one measuring).
     void masseVormerken();
+    void zeilenHoeheAnwenden();
     void breitenAnwenden();
     int inhaltsBreite(int spalte) const;
     // Item size of the symbol views from the labels.
