@@ -35,12 +35,23 @@ bool adressePruefen(QStringView adresse)
     return dialoge::adresseGueltig(adresse);
 }
 
+// Blanks (code 32) removed at the end, or at both ends; other white space, such as the no-break
+// space a generated password may end with, is part of the text.
 QString rechtsGekuerzt(const QString& text)
 {
     qsizetype ende = text.size();
-    while (ende > 0 && text.at(ende - 1).isSpace())
+    while (ende > 0 && text.at(ende - 1) == u' ')
         --ende;
     return text.left(ende);
+}
+
+QString gekuerzt(const QString& text)
+{
+    const QString rechts = rechtsGekuerzt(text);
+    qsizetype anfang = 0;
+    while (anfang < rechts.size() && rechts.at(anfang) == u' ')
+        ++anfang;
+    return rechts.mid(anfang);
 }
 
 // The row the editor's fields describe, without its date.
@@ -48,7 +59,7 @@ sitzung::Zeile zeileAusEditor(const dialoge::EditorModell& e)
 {
     sitzung::Zeile z;
     z[Spalte::Bezeichnung] = rechtsGekuerzt(e.Eingabe[0]);
-    z[Spalte::Kategorie] = e.Combo_Kategorie.trimmed();
+    z[Spalte::Kategorie] = gekuerzt(e.Combo_Kategorie);
     z[Spalte::Benutzername] = rechtsGekuerzt(e.Eingabe[1]);
     z[Spalte::Passwort] = rechtsGekuerzt(e.Eingabe[2]);
     z[Spalte::Kundennummer] = rechtsGekuerzt(e.Eingabe[3]);

@@ -1,6 +1,9 @@
 #include "uebersichtmodell.h"
 
+#include "copyrightmodell.h"
 #include "passwortdatei/optionen.h"
+#include "sitzung/neuedatei.h"
+#include "sitzung/zugangsaenderung.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +82,8 @@ UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plat
                                    QObject* parent)
     : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
       m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher),
-      m_befehle(*this, *this, einstellungen, dialoge, uhr, liste), m_abmeldung(*this, *this, dialoge, liste)
+      m_befehle(*this, *this, einstellungen, dialoge, uhr, liste), m_abmeldung(*this, *this, dialoge, liste),
+      m_schriftwahl(einstellungen, dialoge)
 {
     uhrAnzeigen();
     if (zeitgeber) {
@@ -107,6 +111,52 @@ void UebersichtModell::befehlGeklickt(int index)
         return;
     }
     m_abmeldung.schutzUmschalten();
+}
+
+void UebersichtModell::cmdNeueDatei()
+{
+    // The open file keeps the options changed in it: once the new file is made, it is current.
+    if (angemeldet())
+        einstellungenSpeichern();
+    sitzung::NeueDateiAblauf ablauf(m_einstellungen, m_dialoge, m_uhr, m_zufall);
+    if (ablauf.ausfuehren(Vordergrund) && m_anmeldung.neueDateiOeffnen())
+        nachDemOeffnen();
+    listeFaerben();
+    anzahlAnzeigen();
+    emit geaendert();
+}
+
+void UebersichtModell::cmdZugangAendern()
+{
+    const QString pfad = aktuellerPfad();
+    // The header changes under the program's own hand: the rows in memory stay current if they
+    // were before.
+    const bool aktuell = passwortdatei::dateistandLesen(pfad) == m_speicher.abgleich().stand();
+    sitzung::Zugangsaenderung aenderung(m_dialoge);
+    if (const auto titel = aenderung.ausfuehren(pfad, Vordergrund)) {
+        Label_Anmeldung[6] = *titel;
+        if (aktuell)
+            m_speicher.abgleich().merken(passwortdatei::dateistandLesen(pfad));
+    }
+    emit geaendert();
+}
+
+void UebersichtModell::copyrightZeigen()
+{
+    CopyrightModell box(m_uhr);
+    box.obenHalten = Vordergrund;
+    box.aktivieren();
+    m_dialoge.zeigen(box);
+}
+
+void UebersichtModell::menueSchriftGeklickt()
+{
+    if (!m_schriftwahl.waehlen())
+        return;
+    const plattform::Schrift schrift = m_schriftwahl.gespeichert();
+    Menue_Schrift = Schriftwahl::menueText(schrift);
+    emit schriftGeaendert(schrift);
+    emit geaendert();
 }
 
 void UebersichtModell::menueLogin()
@@ -398,7 +448,7 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     // The window starts logged out.
     sitzungSetzen(false);
     // The font's name in the menu.
-    Menue_Schrift = u"Schriftart ("_s + m_einstellungen.lesen(plattform::schluessel::FontName) + u')';
+    Menue_Schrift = Schriftwahl::menueText(m_schriftwahl.gespeichert());
     // Column widths; a stored text that is no width leaves that column as it is.
     for (int n = 1; n <= 9; ++n) {
         if (const auto breite = gespeicherteSpaltenBreite(n))

@@ -11,6 +11,7 @@
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
+#include "schriftwahl.h"
 #include "sitzung/anmeldeablauf.h"
 #include "sitzung/eintragsspeicher.h"
 #include "sitzung/listenmodell.h"
@@ -85,7 +86,11 @@ public:
     // The main window as a port, once it exists: it is kept on top as "Programm im Vordergrund" says.
     void fensterSetzen(plattform::Fenster* fenster);
     // The clipboard, the opener and the random source for the entry dialogs.
-    void desktopSetzen(const Desktop& desktop) { m_befehle.desktopSetzen(desktop); }
+    void desktopSetzen(const Desktop& desktop)
+    {
+        m_befehle.desktopSetzen(desktop);
+        m_zufall = desktop.zufall;
+    }
     // The status bar's clock from the clock port.
     void uhrAnzeigen();
 
@@ -118,6 +123,15 @@ public:
     void cmdLogout() { m_abmeldung.abmelden(); }
     void menueLogin();
     void cmdSperren() { m_abmeldung.sperrenFragen(); }
+    // "neue Passwortdatei erstellen": the dialog, the new file, and the login to it.
+    void cmdNeueDatei();
+    // "Zugangsdaten ändern": label, user name and master password of the open file.
+    void cmdZugangAendern();
+    // "Copyright" in the menu and a click on the logo: the about box.
+    void copyrightZeigen();
+    // "Schriftart (…)": the font dialog; the windows take the new font (schriftGeaendert).
+    void menueSchriftGeklickt();
+    plattform::Schrift anzeigeSchrift() const { return m_schriftwahl.gespeichert(); }
     // The timers' ticks (the Zeitgeber runs them; tests call them).
     void minuteVergangen() { m_abmeldung.minuteVergangen(); }
     void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }
@@ -164,6 +178,8 @@ signals:
     void listeFokus();
     // The exit routine has run: the window ends the program, shrinking first when animiert.
     void programmEnde(bool animiert);
+    // A new display font was chosen.
+    void schriftGeaendert(const plattform::Schrift& schrift);
 
 private:
     // What the login flow asks of the window.
@@ -202,6 +218,8 @@ private:
     sitzung::Anmeldeablauf m_anmeldung;
     Eintragsbefehle m_befehle;
     Abmeldung m_abmeldung;
+    Schriftwahl m_schriftwahl;
+    plattform::Zufallsquelle* m_zufall = nullptr;
     bool m_endeLaeuft = false;
 };
 

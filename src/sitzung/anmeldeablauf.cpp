@@ -109,6 +109,15 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
     return true;
 }
 
+bool Anmeldeablauf::neueDateiOeffnen()
+{
+    if (!kopfLesen() || !sitzungSetzen(true))
+        return false;
+    m_z.minutenZaehler = 0;
+    eintraegeLaden();
+    return true;
+}
+
 bool Anmeldeablauf::zugangPruefen(const QString& name, const QString& kennwort)
 {
     return kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);

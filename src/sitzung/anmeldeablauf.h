@@ -54,6 +54,8 @@ public:
     void cmdLastInfo();
     // The opening from measuring the file to the login; false when it ended early.
     bool dateiOeffnenUndAnmelden();
+    // A file just created by the program is current: logged in without the login dialog.
+    bool neueDateiOeffnen();
 
 private:
     // Shows a failed file test's message (critical box); true when the result is fine.

@@ -44,7 +44,10 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(
         [this]() -> const std::vector<Zeile>& { return m_liste.zeilen(); });
     ausgang.neuGeladen = a.neuGeladen;
     if (!a.ergebnis.ok()) {
-        m_dialoge.zeigen({a.ergebnis.meldung, {}, plattform::Symbol::Kritisch});
+        // The system's text, and what it means for the change: the list shows it, the file not.
+        m_dialoge.zeigen({a.ergebnis.meldung + u"\r\rDie Änderung wurde nicht in der Passwortdatei gespeichert."_s,
+                          {},
+                          plattform::Symbol::Kritisch});
         return ausgang;
     }
     ausgang.gespeichert = !a.verworfen;

@@ -75,10 +75,10 @@ struct UebersichtZustand
     // Commands whose work the program has yet: a command is available when the login state
     // enables it and its work exists. Printing comes with its window.
     static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, false, true, true};
-    static constexpr bool ZugangAendernVorhanden = false;
+    static constexpr bool ZugangAendernVorhanden = true;
     static constexpr bool SperrenVorhanden = true;
     static constexpr bool LogoutVorhanden = true;
-    static constexpr bool NeueDateiVorhanden = false;
+    static constexpr bool NeueDateiVorhanden = true;
     bool befehlVerfuegbar(int i) const { return cmd_Befehle_aktiv[std::size_t(i)] && BefehleVorhanden[std::size_t(i)]; }
     bool zugangAendernVerfuegbar() const { return cmd_ZugangAendern_aktiv && ZugangAendernVorhanden; }
     bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && SperrenVorhanden && !optionenGesperrt; }

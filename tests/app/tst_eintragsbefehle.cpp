@@ -56,6 +56,7 @@ private slots:
     void hinzufuegen_data();
     void hinzufuegen();
     void weitereEingabenWiederholenBisAbbruch();
+    void nurLeerzeichenWerdenAbgeschnitten();
     void emailAuswahlJedeAdresseEinmal();
     void aendernSetztHeuteUndZeigtDasAlter();
     void aendernAbbrechenLaesstAllesWieEsWar();
@@ -224,6 +225,29 @@ void TestEintragsbefehle::weitereEingabenWiederholenBisAbbruch()
     m_modell->befehlGeklickt(0);
     QCOMPARE(bezeichnungenAufDerPlatte(), (QStringList{u"a"_s, u"x"_s, u"y"_s}));
     QCOMPARE(m_modell->statusPanel5, u"3 Einträge"_s);
+}
+
+void TestEintragsbefehle::nurLeerzeichenWerdenAbgeschnitten()
+{
+    // A generated password may end in a no-break space (code 160): it is part of the password.
+    anmeldenMit({eintrag("a")});
+    const QString passwort = u"x\u00a0\u00bf\u00a0"_s;
+    m_dialoge.skript<EditorModell>([&](EditorModell& e) {
+        e.eingabeSetzen(0, u"neu"_s);
+        e.kategorieSetzen(u" \u00a0Geld "_s);
+        e.eingabeSetzen(2, passwort + u"  "_s);
+        e.cmdSave();
+    });
+    m_modell->befehlGeklickt(0);
+    bool gefunden = false;
+    for (const sitzung::Zeile& z : zeilenAufDerPlatte()) {
+        if (z[0] == u"neu"_s) {
+            gefunden = true;
+            QCOMPARE(z[3], passwort);
+            QCOMPARE(z[1], u"\u00a0Geld"_s);
+        }
+    }
+    QVERIFY(gefunden);
 }
 
 void TestEintragsbefehle::emailAuswahlJedeAdresseEinmal()

@@ -1,6 +1,7 @@
 #include "uebersichtfenster.h"
 
 #include "app/zeilenanordnung.h"
+#include "gui/anzeigeschrift.h"
 #include "gui/platzierung.h"
 #include "gui/sitzung/listenansicht.h"
 #include "gui/symbole.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -115,6 +117,12 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
     statusAktualisieren();
     m_modell.fensterSetzen(&m_fensterPort);
     connect(&m_modell, &UebersichtModell::programmEnde, this, &UebersichtFenster::programmBeenden);
+    connect(&m_modell, &UebersichtModell::schriftGeaendert, this, &UebersichtFenster::schriftAnwenden);
+    // The stored display font; the default one is the program's font already.
+    if (const plattform::Schrift schrift = m_modell.anzeigeSchrift(); !(schrift == plattform::Schrift{})) {
+        gui::anzeigeSchriftSetzen(schrift);
+        gui::anzeigeSchriftAnwenden(*this);
+    }
     setMinimumSize(px(MinBreite - RandBreite), px(MinHoehe - RandHoehe));
     aussenGroesseSetzen(MinBreite, MinHoehe);
     darstellen();
@@ -214,7 +222,7 @@ void UebersichtFenster::menueAnlegen()
     for (QAction* a : Menue_Liste)
         a->setCheckable(true);
     // What the program cannot do yet is shown, but not offered.
-    for (QAction* a : {Form_Focus, Menue_Schrift, Menue_Update, Menue_WWW, Menue_Copyright})
+    for (QAction* a : {Form_Focus, Menue_Update, Menue_WWW})
         a->setEnabled(false);
 
     connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
@@ -225,6 +233,8 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_PasswortGenerator, &QAction::triggered, this, [this] { m_modell.generatorGeklickt(); });
     connect(Menue_End, &QAction::triggered, this, [this] { m_modell.cmdEnde(); });
     connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.menueLogin(); });
+    connect(Menue_Copyright, &QAction::triggered, this, [this] { m_modell.copyrightZeigen(); });
+    connect(Menue_Schrift, &QAction::triggered, this, [this] { m_modell.menueSchriftGeklickt(); });
     connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
     connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
     connect(Menue_Animation, &QAction::triggered, this, [this] { m_modell.menueAnimationGeklickt(); });
@@ -361,6 +371,8 @@ void UebersichtFenster::steuerelementeAnlegen()
     Image_Logo->setObjectName(u"Image_Logo"_s);
     Image_Logo->setPixmap(gui::logo(px(480)));
     Image_Logo->setToolTip(u"Tresoria"_s);
+    Image_Logo->setCursor(Qt::PointingHandCursor);
+    Image_Logo->installEventFilter(this);
 
     // Status bar: clock, Num Lock, Caps Lock, Insert, entry count.
     for (int i = 0; i < 5; ++i) {
@@ -379,6 +391,8 @@ void UebersichtFenster::steuerelementeAnlegen()
     connect(cmd_LogIn, &QPushButton::clicked, this, [this] { m_modell.cmdLogIn(); });
     connect(cmd_Logout, &QPushButton::clicked, this, [this] { m_modell.cmdLogout(); });
     connect(cmd_Sperren, &QPushButton::clicked, this, [this] { m_modell.cmdSperren(); });
+    connect(cmd_NeueDatei, &QPushButton::clicked, this, [this] { m_modell.cmdNeueDatei(); });
+    connect(cmd_ZugangAendern, &QPushButton::clicked, this, [this] { m_modell.cmdZugangAendern(); });
 
     m_registerkarten = register_;
     m_tabLeiste = register_->leiste();
@@ -572,6 +586,24 @@ void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
         return;
     }
     layoutAnwenden();
+}
+
+void UebersichtFenster::schriftAnwenden(const plattform::Schrift& schrift)
+{
+    gui::anzeigeSchriftSetzen(schrift);
+    // Every window that is open takes it: the main window and a generator beside it.
+    for (QWidget* fenster : QApplication::topLevelWidgets())
+        gui::anzeigeSchriftAnwenden(*fenster);
+    layoutAnwenden();
+}
+
+bool UebersichtFenster::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt == Image_Logo && ereignis->type() == QEvent::MouseButtonRelease) {
+        m_modell.copyrightZeigen();
+        return true;
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
 }
 
 void UebersichtFenster::closeEvent(QCloseEvent* ereignis)

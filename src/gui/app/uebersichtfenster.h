@@ -50,6 +50,7 @@ protected:
     void resizeEvent(QResizeEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void menueAnlegen();
@@ -67,6 +68,7 @@ private:
     // The end of the program, shrinking the window first when animiert.
     void programmBeenden(bool animiert);
     void schrumpfschritt();
+    void schriftAnwenden(const plattform::Schrift& schrift);
 
     UebersichtModell& m_modell;
     gui::QtFenster m_fensterPort{*this};

@@ -177,7 +177,10 @@ void ListenAnsicht::dpiSetzen(double dpi)
 void ListenAnsicht::darstellen()
 {
     const int ansicht = m_modell.ansicht();
-    setCurrentWidget(ansicht == ListenModell::Details ? static_cast<QWidget*>(m_tabelle) : m_symbole);
+    QWidget* aktuell = ansicht == ListenModell::Details ? static_cast<QWidget*>(m_tabelle) : m_symbole;
+    setCurrentWidget(aktuell);
+    // The keyboard focus given to the list goes to the view that shows it.
+    setFocusProxy(aktuell);
     switch (ansicht) {
     case ListenModell::GrosseSymbole:
         m_symbole->setViewMode(QListView::IconMode);
