@@ -15,7 +15,7 @@ if [ "$art" = bench ]; then
     pakete+=(xvfb)
 fi
 if [ "$art" = test ]; then
-    pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip openbox imagemagick)
+    pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
 fi
 
 fehlend=()

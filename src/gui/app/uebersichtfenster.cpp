@@ -610,14 +610,19 @@ void UebersichtFenster::closeEvent(QCloseEvent* ereignis)
 {
     // A close request (title bar, Alt+F4, the window manager) runs the exit routine; the window
     // itself closes when the program ends.
+    if (m_modell.endeLaeuft()) {
+        ereignis->accept();
+        return;
+    }
     ereignis->ignore();
     m_modell.cmdEnde();
 }
 
 void UebersichtFenster::programmBeenden(bool animiert)
 {
+    // exit, not quit: quit would first ask every window to close again.
     if (!animiert) {
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
         return;
     }
     setWindowState(Qt::WindowNoState);
@@ -639,7 +644,7 @@ void UebersichtFenster::schrumpfschritt()
     const bool ende = schrumpfen(r, m_schritt);
     if (ende || r.breite <= RandBreite || r.hoehe <= RandHoehe) {
         m_schrumpfen->stop();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
         return;
     }
     move(px(r.links), px(r.oben));
