@@ -10,7 +10,13 @@ done
 arbeit=$(mktemp -d)
 pids=()
 aufraeumen() {
+    # The program saves its settings when it is terminated: wait for it before removing them.
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do
+        for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
     rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
