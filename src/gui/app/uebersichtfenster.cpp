@@ -486,6 +486,11 @@ void UebersichtFenster::layoutAnwenden()
     setzenAufSeite(txt_DatenbankName, 450, 705, l.datenbankNameBreite, 270);
     setzenAufSeite(Frame, 480, 2250, l.frameBreite, 3495);
     setzen(Label_Anmeldung[6], 90, 240, l.titelLabelBreite, 345);
+    // At a larger display font the path and the file's title grow around their design middle.
+    for (QWidget* w : {static_cast<QWidget*>(txt_DatenbankName), static_cast<QWidget*>(Label_Anmeldung[6])}) {
+        if (const int hoehe = w->sizeHint().height(); hoehe > w->height())
+            w->setGeometry(w->x(), w->y() - (hoehe - w->height()) / 2, w->width(), hoehe);
+    }
     setzen(cmd_Sperren, l.sperrenLinks, 1860, 525, 435);
     setzen(Line3D, 90, 1770, l.linieBreite, 45);
     m_layoutBereit = true;
@@ -542,8 +547,15 @@ void UebersichtFenster::beschriftungenAnordnen()
         }
         fehlt = std::max(fehlt, zeilenBreite(plaetze, abstand) - (ende - innen.left() - abstand));
         const std::vector<Spanne> spannen = zeileAnordnen(plaetze, innen.left() + abstand, ende, abstand);
-        for (std::size_t i = 0; i < zeile.size(); ++i)
-            zeile[i].w->setGeometry(spannen[i].links, px(zeile[i].oben), spannen[i].breite, px(zeile[i].hoehe));
+        for (std::size_t i = 0; i < zeile.size(); ++i) {
+            // At a larger display font a caption or value grows around its design middle instead of
+            // cutting its text off at the bottom (the check boxes keep their rows).
+            const bool beschriftung = qobject_cast<QLabel*>(zeile[i].w) != nullptr;
+            const int hoehe =
+                beschriftung ? std::max(px(zeile[i].hoehe), zeile[i].w->sizeHint().height()) : px(zeile[i].hoehe);
+            const int oben = px(zeile[i].oben) + (px(zeile[i].hoehe) - hoehe) / 2;
+            zeile[i].w->setGeometry(spannen[i].links, oben, spannen[i].breite, hoehe);
+        }
     }
     // Tab 0: the check box beside "Letzte Passwortdatei öffnen".
     const std::vector<Spanne> auto_ = zeileAnordnen({{px(480), px(2775), Check_AutoLogin->sizeHint().width()}}, 0,
