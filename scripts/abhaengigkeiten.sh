@@ -16,6 +16,7 @@ if [ "$art" = bench ]; then
 fi
 if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
+    pakete+=(cups printer-driver-cups-pdf poppler-utils) # printing: a private CUPS daemon with a PDF queue
 fi
 
 fehlend=()
