@@ -1,5 +1,7 @@
 #include "eintragsbefehle.h"
 
+#include "drucken.h"
+
 #include "dialoge/adresspruefung.h"
 #include "dialoge/betrachtermodell.h"
 #include "dialoge/editormodell.h"
@@ -140,10 +142,13 @@ void Eintragsbefehle::befehl(int index)
     case Webseite:
         webseiteOeffnen();
         break;
+    case Drucken:
+        drucken();
+        break;
     case Betrachten:
         betrachten();
         break;
-    default: // printing and the privacy screen come with their windows
+    default: // the privacy screen is the logout flow's
         break;
     }
     m_fenster.listeFaerben();
@@ -378,6 +383,13 @@ void Eintragsbefehle::betrachten()
     m_dialoge.zeigen(betrachter);
     hauptfensterZeigen();
     m_fenster.listeFokussieren();
+}
+
+void Eintragsbefehle::drucken()
+{
+    if (!m_desktop.drucker)
+        return;
+    app::Drucken(m_dialoge, m_uhr, *m_desktop.drucker, m_liste).listeDrucken();
 }
 
 void Eintragsbefehle::generatorZeigen()

@@ -1,11 +1,12 @@
 // The entry commands of the main window: the eight buttons under the list (add, edit, delete,
-// search, open the web address, view; print and the privacy screen come with their windows), the
+// search, open the web address, print, view; the privacy screen is the logout flow's), the
 // list's double click and Enter key, and the password generator of the menu. Each command opens
 // its dialog through the Dialoge port, reads the result and changes the list through the window
 // (EintragsFenster), which writes the file at once.
 #pragma once
 
 #include "passwortdatei/datum.h"
+#include "plattform/drucker.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
@@ -46,6 +47,7 @@ struct Desktop
     plattform::Zwischenablage* zwischenablage = nullptr;
     plattform::Oeffner* oeffner = nullptr;
     plattform::Zufallsquelle* zufall = nullptr;
+    plattform::Drucker* drucker = nullptr;
 };
 
 class Eintragsbefehle final
@@ -86,6 +88,7 @@ public:
     void suchen();
     void webseiteOeffnen();
     void betrachten();
+    void drucken();
 
     static QString keinEintragMarkiertMeldung();
     static QString mehrereLoeschenFrage();

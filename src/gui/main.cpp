@@ -5,6 +5,7 @@
 #include "gui/desktopdienste.h"
 #include "gui/endsignale.h"
 #include "gui/qtdialoge.h"
+#include "gui/qtdrucker.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
 #include "gui/testbericht.h"
@@ -81,7 +82,8 @@ int main(int argc, char* argv[])
     gui::QtZwischenablage zwischenablage;
     gui::QtOeffner oeffner;
     plattform::SystemZufall zufall;
-    modell.desktopSetzen({&zwischenablage, &oeffner, &zufall});
+    gui::QtDrucker drucker;
+    modell.desktopSetzen({&zwischenablage, &oeffner, &zufall, &drucker});
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
 

@@ -105,7 +105,14 @@ std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QSt
     QFileDialog dialog(besitzer(), titel, startordner, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(u"passwort"_s);
+    // The ending of the filter's first pattern ("Passwortdateien (*.passwort)" → passwort).
+    const qsizetype stern = filter.indexOf(u"*."_s);
+    if (stern >= 0) {
+        qsizetype ende = stern + 2;
+        while (ende < filter.size() && filter.at(ende).isLetterOrNumber())
+            ++ende;
+        dialog.setDefaultSuffix(filter.mid(stern + 2, ende - stern - 2));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -73,8 +73,8 @@ struct UebersichtZustand
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
 
     // Commands whose work the program has yet: a command is available when the login state
-    // enables it and its work exists. Printing comes with its window.
-    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, false, true, true};
+    // enables it and its work exists.
+    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, true, true, true};
     static constexpr bool ZugangAendernVorhanden = true;
     static constexpr bool SperrenVorhanden = true;
     static constexpr bool LogoutVorhanden = true;

@@ -71,7 +71,7 @@ private slots:
     void doppelklick_data();
     void doppelklick();
     void generatorAusDemMenue();
-    void druckenNochNichtVerfuegbar();
+    void druckenDerMarkiertenZeilen();
 
 private:
     QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
@@ -533,16 +533,32 @@ void TestEintragsbefehle::generatorAusDemMenue()
     QVERIFY(!generator->cmd_Okay_sichtbar);
 }
 
-void TestEintragsbefehle::druckenNochNichtVerfuegbar()
+void TestEintragsbefehle::druckenDerMarkiertenZeilen()
 {
-    anmeldenMit({eintrag("a")});
-    markieren({0}, 0);
-    QVERIFY(m_modell->befehlVerfuegbar(0));
-    QVERIFY(m_modell->befehlVerfuegbar(6));
-    QVERIFY(!m_modell->befehlVerfuegbar(5));
-    m_modell->befehlGeklickt(5); // nothing shown, nothing changed
-    m_modell->befehlGeklickt(8);
-    QCOMPARE(bezeichnungenAufDerPlatte(), QStringList{u"a"_s});
+    struct MerkenderDrucker final : plattform::Drucker
+    {
+        bool druckerVorhanden() override { return true; }
+        plattform::DruckErgebnis drucken(const plattform::Druckdokument& d) override
+        {
+            for (const plattform::Druckzeile& z : d.zeilen)
+                texte << z.text;
+            return {true, {}};
+        }
+        plattform::DruckErgebnis alsPdf(const plattform::Druckdokument&, const QString&) override { return {}; }
+        QStringList texte;
+    } drucker;
+    m_modell->desktopSetzen({&m_ablage, &m_oeffner, nullptr, &drucker});
+    anmeldenMit({eintrag("Alpha"), eintrag("Beta"), eintrag("Gamma")});
+    markieren({zeileMit(u"Gamma"_s), zeileMit(u"Alpha"_s)}, zeileMit(u"Alpha"_s));
+    QVERIFY(m_modell->befehlVerfuegbar(5));
+    m_dialoge.erwarten(u"Möchten Sie die Passwörter mit ausdrucken?"_s, Antwort::Nein);
+    m_dialoge.erwarten(u"Druckauftrag fertig."_s);
+    m_modell->befehlGeklickt(5);
+    const QString gedruckt = drucker.texte.join(u'\n');
+    QVERIFY2(gedruckt.contains(u"Alpha"_s) && gedruckt.contains(u"Gamma"_s), qPrintable(gedruckt));
+    QVERIFY2(!gedruckt.contains(u"Beta"_s), qPrintable(gedruckt));
+    QVERIFY2(!gedruckt.contains(u"pw-"_s), qPrintable(gedruckt)); // no passwords without a Yes
+    m_modell->befehlGeklickt(8);                                  // no such button: nothing happens
 }
 
 QTEST_GUILESS_MAIN(TestEintragsbefehle)
