@@ -16,6 +16,7 @@ if [ "$art" = bench ]; then
 fi
 if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
+    pakete+=(x11-utils) # xprop, xwininfo, xmessage: the hotkey desktop test
 fi
 
 fehlend=()

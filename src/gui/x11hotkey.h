@@ -45,9 +45,9 @@ private:
 
     bool m_empfaenger = false;
     std::map<int, Griff> m_griffe;
-    std::uint16_t m_sperrmasken[2] = {0, 0}; // CapsLock, NumLock
+    [[maybe_unused]] std::uint16_t m_sperrmasken[2] = {0, 0}; // CapsLock, NumLock (X11 only)
     plattform::HotkeyProzedur m_prozedur;
-    std::uint32_t m_zeit = 0; // X time of the last hotkey press
+    [[maybe_unused]] std::uint32_t m_zeit = 0; // X time of the last hotkey press (X11 only)
 };
 
 } // namespace gui
