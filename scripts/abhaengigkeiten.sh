@@ -17,6 +17,7 @@ fi
 if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
     pakete+=(cups printer-driver-cups-pdf poppler-utils) # printing: a private CUPS daemon with a PDF queue
+    pakete+=(x11-utils) # xprop, xwininfo, xmessage: the hotkey desktop test
 fi
 
 fehlend=()
