@@ -37,14 +37,6 @@ struct Lauf
 
 QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern), m_netz(new QNetworkAccessManager(this)) {}
 
-QtAbruf::~QtAbruf()
-{
-    // Replies still running are deleted with the manager and may report their end on the way;
-    // nobody is waiting for that any more.
-    for (QNetworkReply* antwort : m_netz->findChildren<QNetworkReply*>())
-        antwort->disconnect(this);
-}
-
 void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig)
 {
     if (!adresse.isValid() || !webSchema(adresse)) {

@@ -18,8 +18,9 @@ public:
     static constexpr qint64 Hoechstgroesse = 64 * 1024;
     static constexpr int HoechstUmleitungen = 5;
 
+    // Destroying it ends the fetches that still run without calling their functions: QObject
+    // drops its connections before it deletes the manager and its replies.
     explicit QtAbruf(QObject* eltern = nullptr);
-    ~QtAbruf() override;
 
     void abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig) override;
 

@@ -58,6 +58,8 @@ void TestVersionspruefung::lesen_data()
     QTest::addRow("Hauptnummer mit fünf Ziffern wird nicht erkannt") << u"12345.1.1."_s << v(0, 1, 1);
     // No "." within positions 3 to 10: the revision is searched from position 12 on.
     QTest::addRow("Nebennummer mit Punkt nach Position 10 wird nicht erkannt") << u"1.23456789.1."_s << v(1, 0, 1);
+    QTest::addRow("Revision mit Punkt an Position 15") << u"1.3.        12."_s << v(1, 3, 12);
+    QTest::addRow("Revision mit Punkt an Position 16 bleibt 0") << u"1.3.         12."_s << v(1, 3, 0);
     QTest::addRow("Revision mit Punkt nach Position 15 bleibt 0") << u"1.3.12345678901."_s << v(1, 3, 0);
     // A later "." takes the text up to it, "12.34", which is no whole number: the revision keeps 12.
     QTest::addRow("Text bis zu einem späteren Punkt ist keine Zahl") << u"1.3.12.34."_s << v(1, 3, 12);
