@@ -78,7 +78,7 @@ void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(p
         if (!lauf->abbruchGrund.isEmpty()) {
             ergebnis.fehlerText = lauf->abbruchGrund;
         } else if (antwort->error() == QNetworkReply::OperationCanceledError) {
-            // Nothing else here aborts a reply: the transfer time limit ran out.
+            // Apart from the size cap above, only the transfer time limit aborts a reply.
             ergebnis.fehlerText = u"Der Update-Server hat nach %1 s nicht geantwortet."_s.arg(sekunden(zeitlimitMs));
         } else if (antwort->error() == QNetworkReply::TooManyRedirectsError ||
                    antwort->error() == QNetworkReply::InsecureRedirectError ||
