@@ -1,0 +1,101 @@
+#include "qtabruf.h"
+
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace gui {
+
+namespace {
+
+bool webSchema(const QUrl& adresse)
+{
+    const QString schema = adresse.scheme().toLower();
+    return schema == u"http"_s || schema == u"https"_s;
+}
+
+QString sekunden(int ms)
+{
+    return QLocale(QLocale::German).toString(ms / 1000.0, 'g', 3);
+}
+
+// What happened to one fetch besides what the reply itself reports.
+struct Lauf
+{
+    std::function<void(plattform::AbrufErgebnis)> fertig;
+    QByteArray daten;
+    QString abbruchGrund; // set when the fetch was aborted here (too large)
+};
+
+} // namespace
+
+QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern), m_netz(new QNetworkAccessManager(this)) {}
+
+void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig)
+{
+    if (!adresse.isValid() || !webSchema(adresse)) {
+        // Answered from the event loop like every other outcome.
+        QTimer::singleShot(0, this, [fertig, adresse] {
+            fertig({false, {}, u"keine http- oder https-Adresse: "_s + adresse.toString()});
+        });
+        return;
+    }
+    QNetworkRequest anfrage(adresse);
+    anfrage.setTransferTimeout(zeitlimitMs);
+    // Qt follows redirects only to http and https, and with this policy never from https down to
+    // http; more than HoechstUmleitungen end the fetch with an error.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    anfrage.setMaximumRedirectsAllowed(HoechstUmleitungen);
+    QNetworkReply* antwort = m_netz->get(anfrage);
+    auto lauf = std::make_shared<Lauf>();
+    lauf->fertig = std::move(fertig);
+
+    connect(antwort, &QNetworkReply::readyRead, this, [antwort, lauf] {
+        if (!lauf->abbruchGrund.isEmpty())
+            return;
+        lauf->daten += antwort->readAll();
+        if (lauf->daten.size() > Hoechstgroesse) {
+            lauf->abbruchGrund = u"Die Versionsdatei ist größer als %1 KiB."_s.arg(Hoechstgroesse / 1024);
+            lauf->daten.clear();
+            antwort->abort();
+        }
+    });
+    connect(antwort, &QNetworkReply::finished, this, [antwort, lauf, zeitlimitMs] {
+        antwort->deleteLater();
+        if (lauf->abbruchGrund.isEmpty() && antwort->error() == QNetworkReply::NoError) {
+            lauf->daten += antwort->readAll();
+            if (lauf->daten.size() > Hoechstgroesse)
+                lauf->abbruchGrund = u"Die Versionsdatei ist größer als %1 KiB."_s.arg(Hoechstgroesse / 1024);
+        }
+        plattform::AbrufErgebnis ergebnis;
+        const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!lauf->abbruchGrund.isEmpty()) {
+            ergebnis.fehlerText = lauf->abbruchGrund;
+        } else if (antwort->error() == QNetworkReply::OperationCanceledError) {
+            // Apart from the size cap above, only the transfer time limit aborts a reply.
+            ergebnis.fehlerText = u"Der Update-Server hat nach %1 s nicht geantwortet."_s.arg(sekunden(zeitlimitMs));
+        } else if (antwort->error() == QNetworkReply::TooManyRedirectsError ||
+                   antwort->error() == QNetworkReply::InsecureRedirectError ||
+                   antwort->error() == QNetworkReply::ProtocolUnknownError) {
+            ergebnis.fehlerText = u"Der Umleitung des Update-Servers wird nicht gefolgt: "_s + antwort->errorString();
+        } else if (status != 0 && (status < 200 || status > 299)) {
+            ergebnis.fehlerText = u"Der Update-Server antwortet mit HTTP-Status %1."_s.arg(status);
+        } else if (antwort->error() != QNetworkReply::NoError) {
+            ergebnis.fehlerText = u"Der Update-Server ist nicht erreichbar: "_s + antwort->errorString();
+        } else {
+            ergebnis.ok = true;
+            ergebnis.daten = std::move(lauf->daten);
+        }
+        // The function is called once: the reply finishes once.
+        const auto rueckruf = std::move(lauf->fertig);
+        rueckruf(ergebnis);
+    });
+}
+
+} // namespace gui
