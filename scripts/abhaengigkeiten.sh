@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Tresoria needs to build, run and test.
-# Usage: scripts/abhaengigkeiten.sh [build|test|bench]
+# Usage: scripts/abhaengigkeiten.sh [build|test|bench|paket]
 #   build – compiler, CMake, Ninja and Qt 6 (with German translations)
 #   test  – additionally what the desktop and fuzz tests use
 #   bench – build and the X server the start-up benchmark measures on
+#   paket – build and the tools cpack needs for the Debian package
 # Packages already present are left alone; apt runs only when something is missing.
 set -euo pipefail
 
@@ -14,10 +15,16 @@ pakete=(g++ cmake ninja-build ccache pkg-config
 if [ "$art" = bench ]; then
     pakete+=(xvfb)
 fi
+if [ "$art" = test ] || [ "$art" = paket ]; then
+    # dpkg-shlibdeps finds the package's dependencies; cpack finds the programs with file.
+    pakete+=(dpkg-dev file)
+fi
 if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
     pakete+=(cups printer-driver-cups-pdf poppler-utils) # printing: a private CUPS daemon with a PDF queue
     pakete+=(x11-utils) # xprop, xwininfo, xmessage: the hotkey desktop test
+    # The installation test: the desktop's and Debian's checkers.
+    pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
 fi
 
 fehlend=()
