@@ -385,6 +385,14 @@ void UebersichtModell::vordergrundGeklickt()
 
 void UebersichtModell::formFocusGeklickt()
 {
+    // Checked: the hotkey goes; unchecked: Alt+F1 is registered. The mark follows the click even
+    // when the desktop keeps Alt+F1 for itself (identifier 0).
+    if (m_hotkeys) {
+        if (Form_Focus)
+            m_hotkeys->hotkeyEntfernen(m_hotkeyId);
+        else
+            m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
+    }
     umschalten(Form_Focus, plattform::schluessel::FormFocus);
 }
 

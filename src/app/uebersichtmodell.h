@@ -10,12 +10,14 @@
 #include "eintragsbefehle.h"
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/einstellungen.h"
+#include "plattform/hotkey.h"
 #include "plattform/ports.h"
 #include "schriftwahl.h"
 #include "sitzung/anmeldeablauf.h"
 #include "sitzung/eintragsspeicher.h"
 #include "sitzung/listenmodell.h"
 #include "sitzung/uebersichtzustand.h"
+#include "updatepruefung.h"
 
 #include <QObject>
 #include <QStringList>
@@ -132,6 +134,21 @@ public:
     // "Schriftart (…)": the font dialog; the windows take the new font (schriftGeaendert).
     void menueSchriftGeklickt();
     plattform::Schrift anzeigeSchrift() const { return m_schriftwahl.gespeichert(); }
+    // "Update suchen" and "Webseite besuchen" (nothing without an update check handed in).
+    void updateSetzen(Updatepruefung* pruefung) { m_update = pruefung; }
+    void updateSuchen()
+    {
+        if (m_update)
+            m_update->suchen();
+    }
+    void webseiteBesuchen()
+    {
+        if (m_update)
+            m_update->webseiteBesuchen();
+    }
+    // The global hotkey Alt+F1 of "Fenster mit ALT+F1 in den Vordergrund" (none: the item only
+    // keeps its mark). Set before formLoad.
+    void hotkeysSetzen(plattform::Hotkeys* hotkeys) { m_hotkeys = hotkeys; }
     // The timers' ticks (the Zeitgeber runs them; tests call them).
     void minuteVergangen() { m_abmeldung.minuteVergangen(); }
     void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }
@@ -220,6 +237,9 @@ private:
     Abmeldung m_abmeldung;
     Schriftwahl m_schriftwahl;
     plattform::Zufallsquelle* m_zufall = nullptr;
+    Updatepruefung* m_update = nullptr;
+    plattform::Hotkeys* m_hotkeys = nullptr;
+    int m_hotkeyId = 0;
     bool m_endeLaeuft = false;
 };
 

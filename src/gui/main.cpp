@@ -1,16 +1,21 @@
 // Tresoria, the program: one instance per user; the main window runs the start-up. What its first
 // picture does not need follows that picture (app/startablauf.h).
 #include "app/uebersichtmodell.h"
+#include "app/updatepruefung.h"
+#include "gui/aktivierung.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/desktopdienste.h"
 #include "gui/endsignale.h"
+#include "gui/qtabruf.h"
 #include "gui/qtdialoge.h"
 #include "gui/qtdrucker.h"
+#include "gui/qtfenster.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
 #include "gui/testbericht.h"
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
+#include "gui/x11hotkey.h"
 #include "plattform/prozessschutz.h"
 #include "plattform/qtzeitgeber.h"
 #include "version.h"
@@ -57,6 +62,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
+    // Links the windows to the menu entry and its icon (the Wayland app id, docks).
+    QGuiApplication::setDesktopFileName(u"example.tresoria.Tresoria"_s);
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
@@ -84,8 +91,21 @@ int main(int argc, char* argv[])
     plattform::SystemZufall zufall;
     gui::QtDrucker drucker;
     modell.desktopSetzen({&zwischenablage, &oeffner, &zufall, &drucker});
+    gui::QtAbruf abruf;
+    app::Updatepruefung updatepruefung(dialoge, abruf, oeffner, einstellungen);
+    modell.updateSetzen(&updatepruefung);
     app::UebersichtFenster fenster(modell);
     dialoge.elternSetzen(&fenster);
+    // The global hotkey Alt+F1 brings the window that was active last to the front; every window
+    // becoming active is recorded and takes the "Programm im Vordergrund" state.
+    gui::X11Hotkeys hotkeyPlattform;
+    plattform::Hotkeys hotkeys(hotkeyPlattform);
+    hotkeys.aktivesFensterSetzen(&fenster);
+    gui::Aktivierungsmelder melder([&modell, &hotkeys](QWidget& w) {
+        gui::QtFenster(w).obenHalten(modell.Vordergrund);
+        hotkeys.aktivesFensterSetzen(&w);
+    });
+    modell.hotkeysSetzen(&hotkeys);
 
     app::Nachlauf nachlauf(fenster);
     // The icon goes to the window manager as one property of every size (~100 KB).

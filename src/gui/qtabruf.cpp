@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -35,7 +36,11 @@ struct Lauf
 
 } // namespace
 
-QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern), m_netz(new QNetworkAccessManager(this)) {}
+QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern), m_netz(new QNetworkAccessManager(this))
+{
+    // Behind a proxy the desktop's proxy settings apply.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
 
 void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig)
 {

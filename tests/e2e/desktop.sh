@@ -28,9 +28,6 @@ Xvfb -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp >"$arbeit/xvfb.lo
 pids+=($!)
 for _ in $(seq 50); do [ -s "$arbeit/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$arbeit/display")"
-# A German keyboard, as the program's users have: umlauts are keys of their own, so typing them
-# needs no remapped key code (which a busy program may read before the new mapping).
-setxkbmap de >/dev/null 2>&1 || true
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5

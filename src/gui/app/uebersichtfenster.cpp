@@ -221,10 +221,6 @@ void UebersichtFenster::menueAnlegen()
         a->setCheckable(true);
     for (QAction* a : Menue_Liste)
         a->setCheckable(true);
-    // What the program cannot do yet is shown, but not offered.
-    for (QAction* a : {Form_Focus, Menue_Update, Menue_WWW})
-        a->setEnabled(false);
-
     connect(Menue_LastOpen, &QAction::triggered, this, [this] { m_modell.cmdLogInLast(); });
     connect(Vordergrund, &QAction::triggered, this, [this] { m_modell.vordergrundGeklickt(); });
     connect(Autosize, &QAction::triggered, this, [this] { m_modell.autosizeGeklickt(); });
@@ -234,6 +230,9 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_End, &QAction::triggered, this, [this] { m_modell.cmdEnde(); });
     connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.menueLogin(); });
     connect(Menue_Copyright, &QAction::triggered, this, [this] { m_modell.copyrightZeigen(); });
+    connect(Form_Focus, &QAction::triggered, this, [this] { m_modell.formFocusGeklickt(); });
+    connect(Menue_Update, &QAction::triggered, this, [this] { m_modell.updateSuchen(); });
+    connect(Menue_WWW, &QAction::triggered, this, [this] { m_modell.webseiteBesuchen(); });
     connect(Menue_Schrift, &QAction::triggered, this, [this] { m_modell.menueSchriftGeklickt(); });
     connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
     connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
