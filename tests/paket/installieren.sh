@@ -83,7 +83,7 @@ programm=$(wert Exec | cut -d' ' -f1)
 
 echo "== AppStream"
 appstreamcli validate --no-net "$ziel/share/metainfo/$id.metainfo.xml" || fehler "appstreamcli validate"
-# The tree check also follows the description's launchable to the installed menu entry.
+# The tree check also follows the metainfo's launchable to the installed menu entry.
 mkdir -p "$arbeit/baum"
 ln -s "$ziel" "$arbeit/baum/usr"
 appstreamcli validate-tree --no-net "$arbeit/baum" || fehler "appstreamcli validate-tree"
