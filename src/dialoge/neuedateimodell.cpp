@@ -1,6 +1,5 @@
 #include "neuedateimodell.h"
 
-#include "dialoge/zugangsdialog.h"
 #include "passwortdatei/datum.h"
 
 #include <QDir>
@@ -12,7 +11,7 @@ namespace dialoge {
 
 NeueDateiModell::NeueDateiModell(const plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
                                  const plattform::Uhr& uhr)
-    : m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr)
+    : Zugangsfelder(dialoge), m_einstellungen(einstellungen), m_uhr(uhr)
 {}
 
 QString NeueDateiModell::hinweis()
@@ -24,19 +23,8 @@ QString NeueDateiModell::hinweis()
 
 void NeueDateiModell::bezeichnungSetzen(const QString& text)
 {
-    txt_Bezeichnung = aufLaenge(text, BezeichnungLaenge);
+    Zugangsfelder::bezeichnungSetzen(text);
     bezeichnungMarkiert = false;
-}
-
-void NeueDateiModell::nameSetzen(const QString& text)
-{
-    txt_Name = aufLaenge(text, ZugangLaenge);
-}
-
-void NeueDateiModell::kennwortSetzen(int i, const QString& text)
-{
-    if (i == 0 || i == 1)
-        txt_Kennwort[std::size_t(i)] = aufLaenge(text, ZugangLaenge);
 }
 
 void NeueDateiModell::enter(Fokus in)
@@ -81,21 +69,12 @@ void NeueDateiModell::cmdDateiSuchen()
 void NeueDateiModell::cmdOkay()
 {
     bezeichnungMarkiert = false;
-    Zugangseingabe eingabe;
-    eingabe.ortGewaehlt = !txt_DateiPfad.isEmpty() && !txt_DateiName.isEmpty();
-    eingabe.bezeichnung = txt_Bezeichnung;
-    eingabe.name = txt_Name;
-    eingabe.kennwort = txt_Kennwort[0];
-    eingabe.bestaetigung = txt_Kennwort[1];
-    const std::optional<Befund> befund = zugangPruefenMitDialogen(m_dialoge, neueDateiPruefen, eingabe);
-    if (!befund) {
-        m_angenommen = true;
-        m_geschlossen = true;
+    Zugangseingabe e = eingabe();
+    e.ortGewaehlt = !txt_DateiPfad.isEmpty() && !txt_DateiName.isEmpty();
+    const std::optional<ZugangsFeld> feld = pruefen(neueDateiPruefen, e);
+    if (!feld)
         return;
-    }
-    if (befund->kennwoerterLeeren)
-        txt_Kennwort = {};
-    switch (befund->fokus) {
+    switch (*feld) {
     case ZugangsFeld::Datei:
         fokus = Fokus::DateiSuchen;
         break;
@@ -109,12 +88,6 @@ void NeueDateiModell::cmdOkay()
         fokus = Fokus::Kennwort0;
         break;
     }
-}
-
-void NeueDateiModell::cmdAbbruch()
-{
-    m_angenommen = false;
-    m_geschlossen = true;
 }
 
 QString NeueDateiModell::pfad() const

@@ -4,20 +4,15 @@
 // cancel afterwards leaves it as it was. The window mirrors the model and forwards every input.
 #pragma once
 
+#include "dialoge/zugangsdialog.h"
 #include "plattform/einstellungen.h"
-#include "plattform/ports.h"
-
-#include <QString>
-
-#include <array>
 
 namespace dialoge {
 
-class NeueDateiModell final : public plattform::DialogModell
+class NeueDateiModell final : public Zugangsfelder
 {
 public:
     enum class Fokus { DateiSuchen, Bezeichnung, Name, Kennwort0, Kennwort1, Okay };
-    static constexpr int BezeichnungLaenge = 50, ZugangLaenge = 30;
 
     // uhr: today's date for the proposed label; einstellungen: the save dialog's start folder.
     NeueDateiModell(const plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
@@ -27,17 +22,11 @@ public:
 
     QString txt_DateiPfad; // folder of the new file, native separators, without a final separator
     QString txt_DateiName; // file name with extension
-    QString txt_Bezeichnung;
-    QString txt_Name;
-    std::array<QString, 2> txt_Kennwort; // the master password and its confirmation
     Fokus fokus = Fokus::DateiSuchen;
     bool bezeichnungMarkiert = false; // the whole label is selected (after choosing the place)
-    bool obenHalten = false;          // menu "Programm im Vordergrund"
 
-    // Typed text, cut to the field's limit.
+    // Typed text, cut to the field's limit; the label's selection ends.
     void bezeichnungSetzen(const QString& text);
-    void nameSetzen(const QString& text);
-    void kennwortSetzen(int i, const QString& text);
 
     // Enter in a field moves on: label, name, password, confirmation, then the button cmd_Okay.
     void enter(Fokus in);
@@ -46,15 +35,7 @@ public:
     void cmdDateiSuchen();
     // "Passwortdatei anlegen": the checks in their order; when all pass the dialog closes accepted.
     void cmdOkay();
-    void cmdAbbruch();
-    void fensterGeschlossen() override
-    {
-        if (!m_geschlossen)
-            cmdAbbruch();
-    }
 
-    bool geschlossen() const { return m_geschlossen; }
-    bool angenommen() const { return m_angenommen; }
     // The full path of the new file (empty before a place was chosen).
     QString pfad() const;
     // The chosen file existed when it was chosen: the user confirmed its replacement in the save
@@ -63,11 +44,8 @@ public:
 
 private:
     const plattform::Einstellungen& m_einstellungen;
-    plattform::Dialoge& m_dialoge;
     const plattform::Uhr& m_uhr;
     bool m_ersetzen = false;
-    bool m_geschlossen = false;
-    bool m_angenommen = false;
 };
 
 } // namespace dialoge

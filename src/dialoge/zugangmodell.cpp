@@ -1,29 +1,6 @@
 #include "zugangmodell.h"
 
-#include "dialoge/zugangsdialog.h"
-
 namespace dialoge {
-
-void ZugangModell::bezeichnungSetzen(const QString& text)
-{
-    txt_Bezeichnung = aufLaenge(text, BezeichnungLaenge);
-}
-
-void ZugangModell::nameSetzen(const QString& text)
-{
-    txt_Name = aufLaenge(text, ZugangLaenge);
-}
-
-void ZugangModell::kennwortAltSetzen(const QString& text)
-{
-    txt_KennwortAlt = aufLaenge(text, ZugangLaenge);
-}
-
-void ZugangModell::kennwortSetzen(int i, const QString& text)
-{
-    if (i == 0 || i == 1)
-        txt_Kennwort[std::size_t(i)] = aufLaenge(text, ZugangLaenge);
-}
 
 void ZugangModell::enter(Fokus in)
 {
@@ -50,20 +27,10 @@ void ZugangModell::enter(Fokus in)
 
 void ZugangModell::cmdOkay()
 {
-    Zugangseingabe eingabe;
-    eingabe.bezeichnung = txt_Bezeichnung;
-    eingabe.name = txt_Name;
-    eingabe.kennwort = txt_Kennwort[0];
-    eingabe.bestaetigung = txt_Kennwort[1];
-    const std::optional<Befund> befund = zugangPruefenMitDialogen(m_dialoge, zugangsdatenPruefen, eingabe);
-    if (!befund) {
-        m_angenommen = true;
-        m_geschlossen = true;
+    const std::optional<ZugangsFeld> feld = pruefen(zugangsdatenPruefen, eingabe());
+    if (!feld)
         return;
-    }
-    if (befund->kennwoerterLeeren)
-        txt_Kennwort = {};
-    switch (befund->fokus) {
+    switch (*feld) {
     case ZugangsFeld::Datei: // not asked by this dialog
     case ZugangsFeld::Bezeichnung:
         fokus = Fokus::Bezeichnung;
@@ -75,12 +42,6 @@ void ZugangModell::cmdOkay()
         fokus = Fokus::Kennwort0;
         break;
     }
-}
-
-void ZugangModell::cmdAbbruch()
-{
-    m_angenommen = false;
-    m_geschlossen = true;
 }
 
 } // namespace dialoge

@@ -25,4 +25,39 @@ QString aufLaenge(const QString& text, qsizetype grenze)
     return text.left(grenze);
 }
 
+void Zugangsfelder::kennwortSetzen(int i, const QString& text)
+{
+    if (i == 0 || i == 1)
+        txt_Kennwort[std::size_t(i)] = aufLaenge(text, ZugangLaenge);
+}
+
+void Zugangsfelder::cmdAbbruch()
+{
+    m_angenommen = false;
+    m_geschlossen = true;
+}
+
+Zugangseingabe Zugangsfelder::eingabe() const
+{
+    Zugangseingabe e;
+    e.bezeichnung = txt_Bezeichnung;
+    e.name = txt_Name;
+    e.kennwort = txt_Kennwort[0];
+    e.bestaetigung = txt_Kennwort[1];
+    return e;
+}
+
+std::optional<ZugangsFeld> Zugangsfelder::pruefen(Zugangspruefung pruefung, const Zugangseingabe& eingabe)
+{
+    const std::optional<Befund> befund = zugangPruefenMitDialogen(m_dialoge, pruefung, eingabe);
+    if (!befund) {
+        m_angenommen = true;
+        m_geschlossen = true;
+        return std::nullopt;
+    }
+    if (befund->kennwoerterLeeren)
+        txt_Kennwort = {};
+    return befund->fokus;
+}
+
 } // namespace dialoge

@@ -1,5 +1,6 @@
 #include "copyrightfenster.h"
 
+#include "gui/dialoge/fensterhilfen.h"
 #include "gui/symbole.h"
 #include "gui/titelband.h"
 
@@ -123,8 +124,7 @@ CopyrightFenster::CopyrightFenster(app::CopyrightModell& modell, QWidget* eltern
 void CopyrightFenster::setVisible(bool sichtbar)
 {
     if (sichtbar && !isVisible()) {
-        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+        gui::obenHaltenVorDemZeigen(*this, m_modell.obenHalten);
         m_modell.aktivieren();
         darstellen();
     }

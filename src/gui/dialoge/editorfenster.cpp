@@ -1,6 +1,7 @@
 #include "editorfenster.h"
 
 #include "gui/anzeigeschrift.h"
+#include "gui/dialoge/fensterhilfen.h"
 #include "gui/dialoge/knopfbilder.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
@@ -47,12 +48,6 @@ QComboBox* auswahlFeld(const QString& name, QWidget* eltern)
     c->setMinimumWidth(FeldBreite);
     c->setMaxVisibleItems(15);
     return c;
-}
-
-void textSetzen(QLineEdit* feld, const QString& text)
-{
-    if (feld->text() != text)
-        feld->setText(text);
 }
 
 } // namespace
@@ -236,8 +231,7 @@ void EditorFenster::setVisible(bool sichtbar)
     if (sichtbar && !isVisible()) {
         m_modell.aktivieren();
         anzeigeSchriftAnwenden(*this);
-        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+        gui::obenHaltenVorDemZeigen(*this, m_modell.obenHalten);
         darstellen();
     }
     QDialog::setVisible(sichtbar);

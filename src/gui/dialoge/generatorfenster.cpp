@@ -2,6 +2,7 @@
 
 #include "dialoge/generator.h"
 #include "gui/anzeigeschrift.h"
+#include "gui/dialoge/fensterhilfen.h"
 #include "gui/dialoge/knopfbilder.h"
 
 #include <QCheckBox>
@@ -124,8 +125,7 @@ void GeneratorFenster::setVisible(bool sichtbar)
     if (sichtbar && !isVisible()) {
         anzeigeSchriftAnwenden(*this);
         ganzesPasswortZeigen(*m_passwort);
-        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+        gui::obenHaltenVorDemZeigen(*this, m_modell.obenHalten);
     }
     QDialog::setVisible(sichtbar);
 }

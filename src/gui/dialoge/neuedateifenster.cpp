@@ -1,5 +1,6 @@
 #include "neuedateifenster.h"
 
+#include "gui/dialoge/fensterhilfen.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
 
@@ -26,12 +27,6 @@ QLineEdit* feld(const QString& name, int laenge, QWidget* eltern)
     f->setMaxLength(laenge);
     f->setMinimumWidth(FeldBreite);
     return f;
-}
-
-void textSetzen(QLineEdit* feld, const QString& text)
-{
-    if (feld->text() != text)
-        feld->setText(text);
 }
 
 } // namespace
@@ -144,8 +139,7 @@ NeueDateiFenster::NeueDateiFenster(dialoge::NeueDateiModell& modell, QWidget* el
 void NeueDateiFenster::setVisible(bool sichtbar)
 {
     if (sichtbar && !isVisible()) {
-        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+        gui::obenHaltenVorDemZeigen(*this, m_modell.obenHalten);
         darstellen();
     }
     QDialog::setVisible(sichtbar);

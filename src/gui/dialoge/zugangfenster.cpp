@@ -1,5 +1,6 @@
 #include "zugangfenster.h"
 
+#include "gui/dialoge/fensterhilfen.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
 
@@ -18,12 +19,6 @@ namespace gui {
 namespace {
 
 constexpr int FeldBreite = 260; // pixels: a label of 50 characters shows nearly whole
-
-void textSetzen(QLineEdit* feld, const QString& text)
-{
-    if (feld->text() != text)
-        feld->setText(text);
-}
 
 } // namespace
 
@@ -111,8 +106,7 @@ ZugangFenster::ZugangFenster(dialoge::ZugangModell& modell, QWidget* eltern) : Q
 void ZugangFenster::setVisible(bool sichtbar)
 {
     if (sichtbar && !isVisible()) {
-        if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != m_modell.obenHalten)
-            setWindowFlag(Qt::WindowStaysOnTopHint, m_modell.obenHalten);
+        gui::obenHaltenVorDemZeigen(*this, m_modell.obenHalten);
         darstellen();
     }
     QDialog::setVisible(sichtbar);
