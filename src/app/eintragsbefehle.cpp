@@ -184,6 +184,16 @@ QStringList Eintragsbefehle::emailAuswahl() const
     return auswahl;
 }
 
+plattform::Zufallsquelle& Eintragsbefehle::zufall()
+{
+    return m_desktop.zufall ? *m_desktop.zufall : m_systemZufall;
+}
+
+dialoge::EditorUmgebung Eintragsbefehle::editorUmgebung() const
+{
+    return {m_z.Menue_Minimize, m_z.Vordergrund, m_z.Check_Option[2].wert, m_z.Check_Option[5].wert};
+}
+
 void Eintragsbefehle::hauptfensterVerstecken()
 {
     if (m_z.Menue_Minimize && m_fenster.hauptfenster())
@@ -205,11 +215,8 @@ void Eintragsbefehle::hinzufuegen()
 
 bool Eintragsbefehle::einmalHinzufuegen()
 {
-    plattform::SystemZufall systemZufall;
-    dialoge::EditorModell editor(
-        m_einstellungen, m_dialoge, m_desktop.zufall ? *m_desktop.zufall : systemZufall, m_liste.zeilen(),
-        adressePruefen, m_fenster.hauptfenster(),
-        {m_z.Menue_Minimize, m_z.Vordergrund, m_z.Check_Option[2].wert, m_z.Check_Option[5].wert});
+    dialoge::EditorModell editor(m_einstellungen, m_dialoge, zufall(), m_liste.zeilen(), adressePruefen,
+                                 m_fenster.hauptfenster(), editorUmgebung());
     const passwortdatei::DatumsFormat& format = m_liste.liste().datumsFormat();
     editor.Check_New_sichtbar = true;
     editor.txt_Datum = format.zelle(heute());
@@ -243,11 +250,8 @@ void Eintragsbefehle::aendern()
         return;
     const sitzung::Zeile alt = m_liste.zeile(r);
     hauptfensterVerstecken();
-    plattform::SystemZufall systemZufall;
-    dialoge::EditorModell editor(
-        m_einstellungen, m_dialoge, m_desktop.zufall ? *m_desktop.zufall : systemZufall, m_liste.zeilen(),
-        adressePruefen, m_fenster.hauptfenster(),
-        {m_z.Menue_Minimize, m_z.Vordergrund, m_z.Check_Option[2].wert, m_z.Check_Option[5].wert});
+    dialoge::EditorModell editor(m_einstellungen, m_dialoge, zufall(), m_liste.zeilen(), adressePruefen,
+                                 m_fenster.hauptfenster(), editorUmgebung());
     const passwortdatei::DatumsFormat& format = m_liste.liste().datumsFormat();
     editor.titel = u"Eintrag bearbeiten"_s;
     editor.eingabeSetzen(0, alt[Spalte::Bezeichnung]);
@@ -394,9 +398,7 @@ void Eintragsbefehle::drucken()
 
 void Eintragsbefehle::generatorZeigen()
 {
-    static plattform::SystemZufall systemZufall;
-    auto generator = std::make_shared<dialoge::GeneratorModell>(
-        m_dialoge, m_desktop.zufall ? *m_desktop.zufall : systemZufall, false);
+    auto generator = std::make_shared<dialoge::GeneratorModell>(m_dialoge, zufall(), false);
     generator->obenHalten = m_z.Vordergrund;
     m_dialoge.nebenherZeigen(std::move(generator));
 }

@@ -18,7 +18,8 @@
 
 namespace dialoge {
 class SuchModell;
-}
+struct EditorUmgebung;
+} // namespace dialoge
 
 namespace app {
 
@@ -102,6 +103,10 @@ private:
     // One add; true when the user saved (the chain of "weitere Eingaben vornehmen" goes on).
     bool einmalHinzufuegen();
     QStringList emailAuswahl() const;
+    // The desktop's random source, or the operating system's while none was handed in.
+    plattform::Zufallsquelle& zufall();
+    // What the entry editor reads from the main window.
+    dialoge::EditorUmgebung editorUmgebung() const;
     void hauptfensterVerstecken();
     void hauptfensterZeigen();
     int aktuelleZeile() const;
@@ -114,6 +119,7 @@ private:
     plattform::Uhr& m_uhr;
     sitzung::ListenModell& m_liste;
     Desktop m_desktop;
+    plattform::SystemZufall m_systemZufall;
     std::unique_ptr<dialoge::SuchModell> m_suche;
 };
 

@@ -36,11 +36,7 @@ struct Lauf
 
 } // namespace
 
-QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern), m_netz(new QNetworkAccessManager(this))
-{
-    // Behind a proxy the desktop's proxy settings apply.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-}
+QtAbruf::QtAbruf(QObject* eltern) : QObject(eltern) {}
 
 void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig)
 {
@@ -57,6 +53,11 @@ void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(p
     // http; more than HoechstUmleitungen end the fetch with an error.
     anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     anfrage.setMaximumRedirectsAllowed(HoechstUmleitungen);
+    // The network access is set up at the first fetch, not at the program's start.
+    if (!m_netz) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true); // behind a proxy, the desktop's settings
+        m_netz = new QNetworkAccessManager(this);
+    }
     QNetworkReply* antwort = m_netz->get(anfrage);
     auto lauf = std::make_shared<Lauf>();
     lauf->fertig = std::move(fertig);

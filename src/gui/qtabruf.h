@@ -25,7 +25,7 @@ public:
     void abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(plattform::AbrufErgebnis)> fertig) override;
 
 private:
-    QNetworkAccessManager* m_netz;
+    QNetworkAccessManager* m_netz = nullptr;
 };
 
 } // namespace gui
