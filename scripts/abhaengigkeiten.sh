@@ -11,7 +11,9 @@ set -euo pipefail
 art=${1:-build}
 pakete=(g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgl-dev libxkbcommon-dev libxcb1-dev fonts-liberation2)
+    libgl-dev libxkbcommon-dev libxcb1-dev fonts-liberation2
+    libsodium-dev libzxcvbn-dev # file encryption; password strength estimate
+    diceware)                   # the German word list for passphrases
 if [ "$art" = bench ]; then
     pakete+=(xvfb)
 fi
@@ -23,6 +25,8 @@ if [ "$art" = test ]; then
     pakete+=(clang-14 libclang-rt-14-dev xvfb xauth xdotool xclip wmctrl openbox imagemagick)
     pakete+=(cups printer-driver-cups-pdf poppler-utils) # printing: a private CUPS daemon with a PDF queue
     pakete+=(x11-utils) # xprop, xwininfo, xmessage: the hotkey desktop test
+    pakete+=(dbus) # dbus-run-session: private session buses for the screen-lock test
+    pakete+=(keepassxc)     # the peer the import and export are checked against (keepassxc-cli)
     # The installation test: the desktop's and Debian's checkers.
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
 fi
