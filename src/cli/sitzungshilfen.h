@@ -1,0 +1,80 @@
+// What the verbs of tresoria-cli share: messages, the login, choosing a row, listing rows, taking
+// field options into a row, and writing a change under the file's lock.
+#pragma once
+
+#include "argumente.h"
+#include "ausgabe.h"
+#include "befehle.h"
+#include "eingabe.h"
+
+#include "dialoge/generator.h"
+#include "dialoge/zugangspruefung.h"
+#include "passwortdatei/passwortdatei.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace cli {
+
+// Stands in place of a password that is not to be shown.
+extern const QString Geschuetzt;
+
+void ausgabe(const QString& text);                    // a line on standard output
+int melden(const QString& text, int status = Fehler); // "tresoria-cli: text" on standard error
+int falscherAufruf(const QString& text);              // melden() with the hint to --help, status 2
+void unvollstaendigWarnen();
+
+// The open file after the login, with its rows in file order and the state they were read from.
+struct Sitzung
+{
+    QString pfad;
+    passwortdatei::Dateistand stand;
+    QString name; // as typed
+    passwortdatei::Kopfsatz kopf;
+    std::vector<passwortdatei::Zeile> zeilen;
+    bool geschuetzt = false;
+    QString kennwort; // as typed, for passwd
+};
+
+// Test, signature check and login as the program does them; then (anmelden) the entries.
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+// Chooses one row by the label in the second position and --row; index or -1 after a message in status.
+int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);
+// Login, then the one row that LABEL (and --row) name.
+int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index);
+
+std::array<QStringView, passwortdatei::SpaltenAnzahl> ansicht(const passwortdatei::Zeile& z);
+void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,
+                  bool passwortZeigen, const char* einzug);
+// ls and search: the chosen rows straight from the file, as text or JSON (--json), none kept in memory.
+int auflisten(const Argumente& a, Eingabe& eingabe,
+              const std::function<bool(const passwortdatei::ZeilenAnsicht&)>& auswahl, int& gefunden);
+
+// A field option and the column it fills.
+struct FeldWert
+{
+    QString option;
+    int spalte;
+};
+int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge);
+// Applies the field options of add/edit to a row, with the editor's checks.
+int felderUebernehmen(const Argumente& a, Eingabe& eingabe, passwortdatei::Zeile& z);
+
+// Writes a change to the rows under the file's lock (see the definition); zeileAendern changes the
+// row alt wherever it stands when written, refused when another program changed it meanwhile.
+int aenderungSpeichern(Sitzung& s,
+                       const std::function<bool(std::vector<passwortdatei::Zeile>&, QString& meldung)>& anwenden,
+                       const QString& bestaetigung);
+int zeileAendern(Sitzung& s, const passwortdatei::Zeile alt,
+                 const std::function<void(std::vector<passwortdatei::Zeile>&, int)>& aendern,
+                 const QString& bestaetigung);
+
+// The answers of the access-data questions, and the new master password with its confirmation.
+dialoge::JaNeinFrage zugangsFrage(Eingabe& eingabe);
+int neuesKennwortLesen(Eingabe& eingabe, const QString& aufforderung, dialoge::Zugangseingabe& z);
+
+} // namespace cli
