@@ -5,10 +5,9 @@
 #include "gui/aktivierung.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/desktopdienste.h"
+#include "gui/dienstmodul.h"
 #include "gui/endsignale.h"
-#include "gui/qtabruf.h"
 #include "gui/qtdialoge.h"
-#include "gui/qtdrucker.h"
 #include "gui/qtfenster.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
@@ -89,9 +88,9 @@ int main(int argc, char* argv[])
     gui::QtZwischenablage zwischenablage;
     gui::QtOeffner oeffner;
     plattform::SystemZufall zufall;
-    gui::QtDrucker drucker;
+    gui::NachladenderDrucker drucker;
     modell.desktopSetzen({&zwischenablage, &oeffner, &zufall, &drucker});
-    gui::QtAbruf abruf;
+    gui::NachladenderAbruf abruf;
     app::Updatepruefung updatepruefung(dialoge, abruf, oeffner, einstellungen);
     modell.updateSetzen(&updatepruefung);
     app::UebersichtFenster fenster(modell);

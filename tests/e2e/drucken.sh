@@ -3,7 +3,8 @@
 # the same pages as a PDF file, whose text (read back with pdftotext) holds the two marked entries
 # of three in list order, with or without their passwords, and the footer; with a private CUPS
 # daemon whose default printer is a PDF queue (cups-pdf), the job of two marked rows reaches the
-# spooler and is completed. The print flow runs in druckprobe with the program's own printer code.
+# spooler and is completed. The print flow runs in druckprobe with the program's own printer code,
+# loaded from its module as the program loads it.
 # Usage: drucken.sh DRUCKPROBE CLI ARTIFACT-FOLDER
 set -euo pipefail
 probe=$1

@@ -4,7 +4,7 @@
 // Usage: druckprobe FILE --passwoerter ja|nein [--pdf PATH] LABEL...
 //   --pdf PATH: answer Yes to the PDF offer and choose PATH in the save dialog.
 #include "app/drucken.h"
-#include "gui/qtdrucker.h"
+#include "gui/dienstmodul.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QApplication>
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     liste.markierungUebernehmen(markiert, markiert.empty() ? -1 : markiert.back());
 
     plattform::SystemUhr uhr;
-    gui::QtDrucker drucker;
+    gui::NachladenderDrucker drucker(QStringLiteral(TRESORIA_DIENSTMODUL)); // as the program loads it
     app::Drucken(dialoge, uhr, drucker, liste).listeDrucken();
     return 0;
 }

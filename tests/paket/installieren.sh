@@ -30,7 +30,9 @@ cmake --install "$bau" --prefix "$ziel" >"$arbeit/install.log" 2>&1 || { cat "$a
 (cd "$arbeit" && find usr -type f) | sort >"$arbeit/installiert" # before the caches below are built
 
 echo "== Dateien an ihrem Platz"
-for datei in bin/tresoria bin/tresoria-cli \
+# lib/tresoria/tresoria-dienste.so: printing and the update check, which the program loads from
+# ../lib/tresoria beside its own folder on first use.
+for datei in bin/tresoria bin/tresoria-cli lib/tresoria/tresoria-dienste.so \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png share/man/man1/tresoria.1.gz share/man/man1/tresoria-cli.1.gz \
@@ -163,7 +165,7 @@ deb=$arbeit/deb/tresoria_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$arbeit/deb"; fehler "$(basename "$deb") fehlt"; }
 dpkg-deb --info "$deb" | tee "$artefakte/deb-info.txt"
 abhaengig=$(dpkg-deb --field "$deb" Depends)
-for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6 libc6 libstdc++6; do
     tr ',' '\n' <<<"$abhaengig" | sed 's/^ *//; s/ .*//' | grep -qxF "$bibliothek" ||
         fehler "Depends ohne $bibliothek: $abhaengig"
 done
