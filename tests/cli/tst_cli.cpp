@@ -320,7 +320,7 @@ void TestCli::erzeugen_data()
     QTest::addColumn<QStringList>("argumente");
     QTest::addColumn<int>("laenge");
     QTest::addColumn<QString>("erlaubt"); // regular expression of one character
-    QTest::addRow("Vorgabe: Zahlen und Großbuchstaben, Länge 4") << QStringList{} << 4 << u"[0-9A-Z]"_s;
+    QTest::addRow("Vorgabe: Buchstaben und Zahlen, Länge 20") << QStringList{} << 20 << u"[0-9A-Za-z]"_s;
     QTest::addRow("nur Zahlen") << QStringList{u"--digits"_s, u"--length"_s, u"30"_s} << 30 << u"[0-9]"_s;
     QTest::addRow("Kleinbuchstaben mit 50 Zeichen") << QStringList{u"--lower"_s, u"--length=50"_s} << 50 << u"[a-z]"_s;
 }
