@@ -344,7 +344,7 @@ void TestCli::hilfe()
     QCOMPARE(l.status, 0);
     QVERIFY(l.aus.contains(u"db-create DATEI"_s));
     for (const QString& verb : {u"db-create"_s, u"db-info"_s, u"ls"_s, u"show"_s, u"add"_s, u"edit"_s, u"rm"_s,
-                                u"search"_s, u"passwd"_s, u"generate"_s}) {
+                                u"search"_s, u"passwd"_s, u"generate"_s, u"passphrase"_s, u"pruefen"_s}) {
         l = starten({verb, u"--help"_s});
         QCOMPARE(l.status, 0);
         QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));
