@@ -17,6 +17,7 @@
 //   tresoria-bench                  writes and measures 1 000, 10 000 and 100 000 entries
 #include "tabelle.h"
 
+#include "dialoge/passwortbericht.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
 #include "sitzung/listenmodell.h"
@@ -350,6 +351,22 @@ void messen(const QString& pfad, const QString& ordner)
             return msSeit(uhr);
         });
     vergleich("Suchen in allen Spalten (kein Treffer)", finden, "Dekodieren warm (im Prozess)", dekodierenFuerSuche, 1);
+    // The passwords' health check over the rows (the strength estimated once per distinct password)
+    // against decoding the same file. Every row of these files has a password of its own, so each
+    // is estimated: few rounds.
+    const auto [dekodierenFuerPruefung, pruefen] = bench::paarweise(
+        std::min(Runden, 3), [&] { return dekodieren(); },
+        [&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            const std::vector<dialoge::PasswortBefund> befunde =
+                dialoge::passwoerterPruefen(zeilen, QDate(2026, 12, 13));
+            const double ms = msSeit(uhr);
+            if (befunde.empty())
+                abbrechen("Passwörter prüfen fand nichts");
+            return ms;
+        });
+    vergleich("Passwörter prüfen", pruefen, "Dekodieren warm (im Prozess)", dekodierenFuerPruefung, 3);
     bench::Reihe sortieren;
     for (int i = 0; i < Runden; ++i) {
         liste.setzen(std::vector<passwortdatei::Zeile>(zeilen));

@@ -1,6 +1,7 @@
 #include "uebersichtmodell.h"
 
 #include "copyrightmodell.h"
+#include "dialoge/pruefberichtmodell.h"
 #include "passwortdatei/optionen.h"
 #include "sitzung/neuedatei.h"
 #include "sitzung/zugangsaenderung.h"
@@ -147,6 +148,13 @@ void UebersichtModell::copyrightZeigen()
     box.obenHalten = Vordergrund;
     box.aktivieren();
     m_dialoge.zeigen(box);
+}
+
+void UebersichtModell::passwoerterPruefen()
+{
+    dialoge::PruefberichtModell bericht(m_liste.zeilen(), m_uhr.jetzt().date());
+    bericht.obenHalten = Vordergrund;
+    m_dialoge.zeigen(bericht);
 }
 
 void UebersichtModell::menueSchriftGeklickt()

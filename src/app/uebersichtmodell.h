@@ -133,6 +133,8 @@ public:
     void copyrightZeigen();
     // "Schriftart (…)": the font dialog; the windows take the new font (schriftGeaendert).
     void menueSchriftGeklickt();
+    // "Passwörter prüfen …": the health check of the open file's passwords in a report window.
+    void passwoerterPruefen();
     plattform::Schrift anzeigeSchrift() const { return m_schriftwahl.gespeichert(); }
     // "Update suchen" and "Webseite besuchen" (nothing without an update check handed in).
     void updateSetzen(Updatepruefung* pruefung) { m_update = pruefung; }

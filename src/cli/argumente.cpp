@@ -13,6 +13,23 @@ OptionsBeschreibung benutzerOption()
     return {u"user"_s, u'u', u"NAME"_s, u"Benutzername der Passwortdatei (bei geschützten Dateien nötig)"_s};
 }
 
+OptionsBeschreibung woerterOption()
+{
+    return {u"woerter"_s, QChar(), u"N"_s, u"Anzahl der Wörter der Passphrase (Vorgabe 6)"_s};
+}
+
+OptionsBeschreibung trennerOption()
+{
+    return {u"trenner"_s, QChar(), u"TEXT"_s, u"Trennzeichen zwischen den Wörtern (Vorgabe -)"_s};
+}
+
+OptionsBeschreibung wortlisteOption()
+{
+    return {u"wortliste"_s, QChar(), u"DATEI"_s,
+            u"eigene Wortliste, ein Wort je Zeile, mindestens 1000 verschiedene (Vorgabe: die deutsche Liste "
+            u"des Pakets diceware)"_s};
+}
+
 QList<OptionsBeschreibung> feldOptionen(bool mitBezeichnung)
 {
     QList<OptionsBeschreibung> o;
@@ -23,11 +40,16 @@ QList<OptionsBeschreibung> feldOptionen(bool mitBezeichnung)
       << OptionsBeschreibung{u"password"_s, u'p', QString(),
                              u"Passwort des Eintrags abfragen (ohne Echo) oder aus der nächsten Zeile der Standardeingabe lesen"_s}
       << OptionsBeschreibung{u"generate"_s, QChar(), QString(), u"Passwort mit dem Passwort-Generator erzeugen"_s}
-      << OptionsBeschreibung{u"length"_s, QChar(), u"N"_s, u"Länge des erzeugten Passworts, 1 bis 50 (Vorgabe 4)"_s}
+      << OptionsBeschreibung{u"length"_s, QChar(), u"N"_s, u"Länge des erzeugten Passworts, 1 bis 50 (Vorgabe 20)"_s}
       << OptionsBeschreibung{u"digits"_s, QChar(), QString(), u"Erzeugen mit Zahlen"_s}
       << OptionsBeschreibung{u"lower"_s, QChar(), QString(), u"Erzeugen mit Kleinbuchstaben"_s}
       << OptionsBeschreibung{u"upper"_s, QChar(), QString(), u"Erzeugen mit Großbuchstaben"_s}
       << OptionsBeschreibung{u"all"_s, QChar(), QString(), u"Erzeugen mit allen Zeichen (Codes 32 bis 191)"_s}
+      << OptionsBeschreibung{u"symbole"_s, QChar(), QString(),
+                             u"Erzeugen auch mit Satzzeichen (!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~)"_s}
+      << OptionsBeschreibung{u"passphrase"_s, QChar(), QString(),
+                             u"als Passwort eine Passphrase aus Wörtern der Wortliste speichern"_s}
+      << woerterOption() << trennerOption() << wortlisteOption()
       << OptionsBeschreibung{u"customer-number"_s, QChar(), u"TEXT"_s, u"Kundennummer"_s}
       << OptionsBeschreibung{u"url"_s, QChar(), u"TEXT"_s, u"Webseite"_s}
       << OptionsBeschreibung{u"email"_s, QChar(), u"TEXT"_s, u"hinterlegte Email"_s}
@@ -59,7 +81,7 @@ QList<OptionsBeschreibung> generatorOptionen()
     QList<OptionsBeschreibung> o;
     for (const OptionsBeschreibung& b : feldOptionen(false)) {
         if (b.lang == u"length"_s || b.lang == u"digits"_s || b.lang == u"lower"_s || b.lang == u"upper"_s ||
-            b.lang == u"all"_s)
+            b.lang == u"all"_s || b.lang == u"symbole"_s)
             o << b;
     }
     return o;
@@ -88,19 +110,30 @@ const QList<VerbBeschreibung>& verben()
          {benutzerOption()},
          &befehl::dbInfo},
         {u"ls"_s,
-         u"ls DATEI [-u NAME] [--json] [--show-protected]"_s,
+         u"ls DATEI [-u NAME] [--kategorie K] [--json] [--show-protected]"_s,
          u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
          u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
          1,
          1,
-         {benutzerOption(), jsonOption(), zeigenOption()},
+         {benutzerOption(),
+          {u"kategorie"_s, QChar(), u"K"_s,
+           u"nur Einträge dieser Kategorie (ohne Rücksicht auf Groß-/Kleinschreibung)"_s},
+          jsonOption(),
+          zeigenOption()},
          &befehl::ls},
         {u"show"_s,
-         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json]"_s,
-         u"Zeigt einen Eintrag mit allen neun Feldern."_s,
+         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]..."_s,
+         u"Zeigt einen Eintrag mit allen neun Feldern. Mit -a nur die genannten Felder, jedes für sich in "
+         u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a Passwort)."_s,
          2,
          2,
-         {benutzerOption(), zeilenOption(), zeigenOption(), jsonOption()},
+         {benutzerOption(),
+          zeilenOption(),
+          zeigenOption(),
+          jsonOption(),
+          {u"feld"_s, u'a', u"FELD"_s,
+           u"nur dieses Feld ausgeben (mehrfach möglich); Namen wie die Spalten: Bezeichnung, Kategorie, "
+           u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s}},
          &befehl::show},
         {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
          u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
@@ -141,9 +174,31 @@ const QList<VerbBeschreibung>& verben()
           {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
           {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}},
          &befehl::passwd},
-        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all]"_s,
-         u"Erzeugt ein Passwort. Ohne Angabe von Zeichenklassen: Zahlen und Großbuchstaben, Länge 4."_s, 0, 0,
-         generatorOptionen(), &befehl::generate},
+        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole]"_s,
+         u"Erzeugt ein Passwort, in dem jede gewählte Zeichenklasse vorkommt. Ohne Angabe von Zeichenklassen: "
+         u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbole nimmt die Satzzeichen hinzu. Unter 12 "
+         u"Zeichen gibt es eine Warnung."_s,
+         0, 0, generatorOptionen(), &befehl::generate},
+        {u"passphrase"_s,
+         u"passphrase [--woerter N] [--trenner TEXT] [--wortliste DATEI] [--staerke]"_s,
+         u"Erzeugt eine Passphrase aus zufällig gezogenen Wörtern (Vorgabe: sechs Wörter der deutschen "
+         u"Diceware-Liste, getrennt durch -)."_s,
+         0,
+         0,
+         {woerterOption(),
+          trennerOption(),
+          wortlisteOption(),
+          {u"staerke"_s, QChar(), QString(), u"zusätzlich die Entropie in Bit ausgeben"_s}},
+         &befehl::passphrase},
+        {u"pruefen"_s,
+         u"pruefen DATEI [-u NAME]"_s,
+         u"Prüft die Passwörter: leer, schwach (geschätzt mit zxcvbn), in mehreren Einträgen verwendet oder "
+         u"seit über einem Jahr nicht geändert. Gibt je Befund Bezeichnung, Befund und Datum der letzten "
+         u"Änderung aus, die schwersten zuerst, nie ein Passwort. Rückgabewert 1, wenn etwas gefunden wurde."_s,
+         1,
+         1,
+         {benutzerOption()},
+         &befehl::pruefen},
     };
     return liste;
 }
@@ -195,6 +250,10 @@ Argumente parsen(const QStringList& argumente)
             a.hilfe = true;
             continue;
         }
+        if (arg == u"--quiet"_s || arg == u"-q"_s) {
+            a.leise = true;
+            continue;
+        }
         QString name;
         QString wert;
         bool wertDabei = false;
@@ -238,6 +297,7 @@ Argumente parsen(const QStringList& argumente)
             wert = argumente.at(++i);
         }
         a.werte.insert(option->lang, wert);
+        a.alleWerte[option->lang] << wert;
     }
     if (!a.hilfe && (a.positionen.size() < verb->minPositionen || a.positionen.size() > verb->maxPositionen))
         a.fehler = u"Aufruf: tresoria-cli %1"_s.arg(verb->aufruf);
@@ -271,6 +331,7 @@ QString hilfeText(const VerbBeschreibung& verb)
             t += u"  %1  %2\n"_s.arg(links.leftJustified(26), o.hilfe);
         }
     }
+    t += u"  %1  keine Hinweise auf der Standardfehlerausgabe, nur Fehler\n"_s.arg(u"-q, --quiet"_s.leftJustified(26));
     t += u"  %1  diese Hilfe\n"_s.arg(u"-h, --help"_s.leftJustified(26));
     return t;
 }

@@ -45,19 +45,25 @@ int rm(const Argumente& a, Eingabe& eingabe);
 int search(const Argumente& a, Eingabe& eingabe);
 int passwd(const Argumente& a, Eingabe& eingabe);
 int generate(const Argumente& a, Eingabe& eingabe);
+// befehle_passwoerter.cpp
+int passphrase(const Argumente& a, Eingabe& eingabe);
+int pruefen(const Argumente& a, Eingabe& eingabe);
 } // namespace befehl
 
 struct Argumente
 {
     QString verb;
     QStringList positionen;
-    QHash<QString, QString> werte; // option -> value (switches: empty text)
+    QHash<QString, QString> werte;         // option -> value (switches: empty text); the last one given
+    QHash<QString, QStringList> alleWerte; // option -> every value, for options given more than once
     bool hilfe = false;
+    bool leise = false;   // -q/--quiet: no informational messages on standard error
     bool version = false; // --version or -V in place of a verb
     QString fehler;       // wrong usage, empty when fine
 
     bool hat(const QString& option) const { return werte.contains(option); }
     QString wert(const QString& option) const { return werte.value(option); }
+    QStringList werteVon(const QString& option) const { return alleWerte.value(option); }
 };
 
 const QList<VerbBeschreibung>& verben();

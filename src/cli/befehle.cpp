@@ -94,12 +94,24 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
 int ls(const Argumente& a, Eingabe& eingabe)
 {
     int gefunden = 0;
+    if (a.hat(u"kategorie"_s)) {
+        const QString kategorie = a.wert(u"kategorie"_s).trimmed();
+        return auflisten(
+            a, eingabe,
+            [&kategorie](const ZeilenAnsicht& z) {
+                return z.zellen[std::size_t(nr(Spalte::Kategorie))].compare(kategorie, Qt::CaseInsensitive) == 0;
+            },
+            gefunden);
+    }
     return auflisten(
         a, eingabe, [](const ZeilenAnsicht&) { return true; }, gefunden);
 }
 
 int show(const Argumente& a, Eingabe& eingabe)
 {
+    std::vector<int> felder;
+    if (const int status = feldSpalten(a.werteVon(u"feld"_s), felder); status != Erfolg)
+        return status;
     Sitzung s;
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
@@ -107,6 +119,12 @@ int show(const Argumente& a, Eingabe& eingabe)
     const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(u"show-protected"_s);
     Ausgabe aus(stdout);
+    if (!felder.empty()) {
+        // Asked for by name, so shown unmasked; one value a line for $(...) and read.
+        for (const int spalte : felder)
+            aus.text(z[std::size_t(spalte)]).roh('\n');
+        return Erfolg;
+    }
     if (a.hat(u"json"_s)) {
         zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "");
         aus.roh('\n');
@@ -221,13 +239,13 @@ int passwd(const Argumente& a, Eingabe& eingabe)
 int generate(const Argumente& a, Eingabe&)
 {
     dialoge::Zeichenklassen klassen;
-    int laenge = 4;
+    int laenge = dialoge::KommandozeileLaenge;
     if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
         return status;
     if (klassen.keine())
         return melden(dialoge::keineZeichenklasseMeldung());
     plattform::SystemZufall zufall;
-    ausgabe(dialoge::passwortErzeugen(klassen, laenge, zufall));
+    ausgabe(dialoge::passwortMitJederKlasse(klassen, laenge, zufall));
     return Erfolg;
 }
 
@@ -235,6 +253,7 @@ int generate(const Argumente& a, Eingabe&)
 
 int ausfuehren(const Argumente& a, Eingabe& eingabe)
 {
+    leiseSetzen(a.leise);
     if (a.hilfe) {
         if (const VerbBeschreibung* verb = verbFinden(a.verb)) {
             ausgabe(hilfeText(*verb));

@@ -4,6 +4,7 @@
 
 #include "dialoge/eintragspruefung.h"
 #include "dialoge/generator.h"
+#include "dialoge/passphrase.h"
 #include "dialoge/zugangspruefung.h"
 #include "passwortdatei/format.h"
 #include "passwortdatei/kodierung.h"
@@ -30,6 +31,8 @@ const QString Geschuetzt = u"PROTECTED"_s;
 
 namespace {
 
+bool leiseAusgabe = false;
+
 void schreiben(std::FILE* ziel, QString text)
 {
     text.replace(u'\r', u'\n');
@@ -46,8 +49,15 @@ void ausgabe(const QString& text)
     schreiben(stdout, text);
 }
 
+void leiseSetzen(bool leise)
+{
+    leiseAusgabe = leise;
+}
+
 int melden(const QString& text, int status)
 {
+    if (leiseAusgabe && status == Erfolg)
+        return status;
     schreiben(stderr, u"tresoria-cli: "_s + text);
     return status;
 }
@@ -255,6 +265,25 @@ int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(con
     return Erfolg;
 }
 
+int feldSpalten(const QStringList& namen, std::vector<int>& spalten)
+{
+    for (const QString& name : namen) {
+        int gefunden = -1;
+        for (int i = 0; i < SpaltenAnzahl; ++i) {
+            if (spaltenUeberschrift(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                gefunden = i;
+        }
+        if (gefunden < 0) {
+            QStringList alle;
+            for (int i = 0; i < SpaltenAnzahl; ++i)
+                alle << spaltenUeberschrift(i);
+            return falscherAufruf(u"Unbekanntes Feld „%1“. Felder: %2."_s.arg(sicher(name), alle.join(u", "_s)));
+        }
+        spalten.push_back(gefunden);
+    }
+    return Erfolg;
+}
+
 // Field options into a row; false with a message when a value does not fit.
 namespace {
 
@@ -268,19 +297,59 @@ const FeldWert FeldOptionen[] = {
 
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
 {
+    klassen = dialoge::KommandozeileKlassen;
     if (a.hat(u"digits"_s) || a.hat(u"lower"_s) || a.hat(u"upper"_s) || a.hat(u"all"_s)) {
         klassen.zahlen = a.hat(u"digits"_s);
         klassen.kleinbuchstaben = a.hat(u"lower"_s);
         klassen.grossbuchstaben = a.hat(u"upper"_s);
         klassen.alleZeichen = a.hat(u"all"_s);
     }
-    laenge = 4;
+    klassen.satzzeichen = a.hat(u"symbole"_s);
+    laenge = dialoge::KommandozeileLaenge;
     if (a.hat(u"length"_s)) {
         bool ok = false;
         laenge = a.wert(u"length"_s).toInt(&ok);
         if (!ok || laenge < dialoge::GeneratorMinLaenge || laenge > dialoge::GeneratorMaxLaenge)
             return falscherAufruf(u"Die Länge muss eine Zahl von 1 bis 50 sein."_s);
     }
+    if (laenge < dialoge::KommandozeileMindestLaenge)
+        melden(u"Warnung: Ein Passwort mit weniger als %1 Zeichen ist leicht zu erraten."_s.arg(
+                   dialoge::KommandozeileMindestLaenge),
+               Erfolg);
+    return Erfolg;
+}
+
+int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, double& bits)
+{
+    int anzahl = dialoge::PassphraseWoerter;
+    if (a.hat(u"woerter"_s)) {
+        bool ok = false;
+        anzahl = a.wert(u"woerter"_s).toInt(&ok);
+        if (!ok || anzahl < 1 || anzahl > 20)
+            return falscherAufruf(u"--woerter erwartet eine Zahl von 1 bis 20."_s);
+    }
+    const QString trenner = a.hat(u"trenner"_s) ? a.wert(u"trenner"_s) : u"-"_s;
+    QString pfad = a.wert(u"wortliste"_s);
+    if (!a.hat(u"wortliste"_s)) {
+        pfad = dialoge::standardWortlistePfad();
+        if (pfad.isEmpty())
+            return melden(u"Die deutsche Wortliste des Pakets diceware (wordlist_de.txt) wurde nicht gefunden; "
+                          u"installieren Sie diceware oder geben Sie eine Liste mit --wortliste an."_s);
+    }
+    const dialoge::Wortliste liste = dialoge::wortlisteLesen(pfad);
+    if (!liste.ok())
+        return melden(liste.fehler);
+    plattform::SystemZufall zufall;
+    // Longer than fits is drawn again; with the shortest words it always fits, so this ends.
+    qsizetype kuerzestes = liste.woerter.front().size();
+    for (const QString& w : liste.woerter)
+        kuerzestes = std::min(kuerzestes, w.size());
+    if (anzahl * kuerzestes + (anzahl - 1) * trenner.size() > maxLaenge)
+        return melden(u"%1 Wörter passen nicht in %2 Zeichen."_s.arg(anzahl).arg(maxLaenge));
+    do
+        passphrase = dialoge::passphraseErzeugen(liste.woerter, anzahl, trenner, zufall);
+    while (passphrase.size() > maxLaenge);
+    bits = dialoge::passphraseBits(liste.woerter.size(), anzahl);
     return Erfolg;
 }
 
@@ -332,8 +401,10 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
             z[f.spalte] =
                 f.spalte == nr(Spalte::Kategorie) ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
     }
-    if ((a.hat(u"password"_s) || werte.contains(u"password"_s)) && a.hat(u"generate"_s))
-        return falscherAufruf(u"-p und --generate schließen einander aus."_s);
+    if (int(a.hat(u"password"_s) || werte.contains(u"password"_s)) + int(a.hat(u"generate"_s)) +
+            int(a.hat(u"passphrase"_s)) >
+        1)
+        return falscherAufruf(u"-p, --generate und --passphrase schließen einander aus."_s);
     if (a.hat(u"felder-von-stdin"_s) && werte.contains(u"password"_s)) {
         z[Spalte::Passwort] = blankTrim(werte.value(u"password"_s));
     } else if (a.hat(u"password"_s)) {
@@ -343,13 +414,19 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         z[Spalte::Passwort] = blankTrim(*passwort);
     } else if (a.hat(u"generate"_s)) {
         dialoge::Zeichenklassen klassen;
-        int laenge = 4;
+        int laenge = dialoge::KommandozeileLaenge;
         if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
             return status;
         if (klassen.keine())
             return melden(dialoge::keineZeichenklasseMeldung());
         plattform::SystemZufall zufall;
-        z[Spalte::Passwort] = dialoge::passwortErzeugen(klassen, laenge, zufall);
+        z[Spalte::Passwort] = dialoge::passwortMitJederKlasse(klassen, laenge, zufall);
+    } else if (a.hat(u"passphrase"_s)) {
+        double bits = 0;
+        if (const int status =
+                passphraseZiehen(a, format::zellKapazitaet(nr(Spalte::Passwort)), z[Spalte::Passwort], bits);
+            status != Erfolg)
+            return status;
     }
     if (const auto fehler = dialoge::eintragPruefen(z[Spalte::Bezeichnung], z[Spalte::Kategorie]))
         return melden(*fehler);

@@ -25,6 +25,8 @@ extern const QString Geschuetzt;
 void ausgabe(const QString& text);                    // a line on standard output
 int melden(const QString& text, int status = Fehler); // "tresoria-cli: text" on standard error
 int falscherAufruf(const QString& text);              // melden() with the hint to --help, status 2
+// With -q/--quiet, melden() with status Erfolg (a confirmation, a hint) writes nothing.
+void leiseSetzen(bool leise);
 void unvollstaendigWarnen();
 
 // The open file after the login, with its rows in file order and the state they were read from.
@@ -54,13 +56,22 @@ void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, passwo
 int auflisten(const Argumente& a, Eingabe& eingabe,
               const std::function<bool(const passwortdatei::ZeilenAnsicht&)>& auswahl, int& gefunden);
 
+// The columns named by show -a (the column headers, letter case aside), in the order given;
+// an unknown name is wrong usage, with the list of names.
+int feldSpalten(const QStringList& namen, std::vector<int>& spalten);
+
 // A field option and the column it fills.
 struct FeldWert
 {
     QString option;
     int spalte;
 };
+// The generator's classes and length from the options; without class options the command line's
+// strong defaults. A length under 12 earns a warning.
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge);
+// A passphrase by --woerter, --trenner and --wortliste, at most maxLaenge characters long (drawn
+// again when longer); bits receives its entropy.
+int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, double& bits);
 // Applies the field options of add/edit to a row, with the editor's checks.
 int felderUebernehmen(const Argumente& a, Eingabe& eingabe, passwortdatei::Zeile& z);
 

@@ -15,7 +15,8 @@ struct Zeichenklassen
     bool kleinbuchstaben = false; // "Kleinbuchstaben", a-z
     bool alleZeichen = false;     // "alle Zeichen", codes 32-191
     bool grossbuchstaben = true;  // "Großbuchstaben", A-Z
-    bool keine() const { return !zahlen && !kleinbuchstaben && !alleZeichen && !grossbuchstaben; }
+    bool satzzeichen = false;     // the printable ASCII punctuation (tresoria-cli --symbole)
+    bool keine() const { return !zahlen && !kleinbuchstaben && !alleZeichen && !grossbuchstaben && !satzzeichen; }
 };
 
 inline constexpr int GeneratorMinLaenge = 1;
@@ -25,5 +26,14 @@ QString keineZeichenklasseMeldung();
 
 // An empty text when no class is chosen or the length is outside 1..50.
 QString passwortErzeugen(const Zeichenklassen& klassen, int laenge, plattform::Zufallsquelle& zufall);
+// The same, drawn again until every chosen class occurs at least once (when the length allows it):
+// uniform over the passwords that hold each class.
+QString passwortMitJederKlasse(const Zeichenklassen& klassen, int laenge, plattform::Zufallsquelle& zufall);
+
+// The defaults of tresoria-cli, where nobody sees a dialog: 20 characters of lower case, upper
+// case and digits; shorter than 12 earns a warning.
+inline constexpr int KommandozeileLaenge = 20;
+inline constexpr int KommandozeileMindestLaenge = 12;
+inline constexpr Zeichenklassen KommandozeileKlassen{true, true, false, true, false};
 
 } // namespace dialoge

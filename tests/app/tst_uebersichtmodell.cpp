@@ -6,6 +6,7 @@
 #include "skriptzeitgeber.h"
 
 #include "app/uebersichtmodell.h"
+#include "dialoge/pruefberichtmodell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,7 @@ private slots:
     void aenderungEinesAnderenProgrammsBleibtErhalten();
     void uhrDerStatusleisteLaeuftMitDemZeitgeber();
     void vordergrundUeberDasFenster();
+    void passwoerterPruefenZeigtDenBericht();
     void versteckteSpalteUeberstehtBeenden_data();
     void versteckteSpalteUeberstehtBeenden();
 
@@ -597,6 +599,27 @@ void TestUebersichtModell::uhrDerStatusleisteLaeuftMitDemZeitgeber()
     QCOMPARE(modell.statusUhr, u"09:59"_s); // nothing happens until the timer fires
     zeitgeber.vorruecken(1000);
     QCOMPARE(modell.statusUhr, u"10:00"_s);
+}
+
+void TestUebersichtModell::passwoerterPruefenZeigtDenBericht()
+{
+    // The rows of the open list, checked on the clock's day; both entries share the weak "pw".
+    anmeldenMit({eintrag("a"), eintrag("b")});
+    m_uhr.zeit = QDateTime(QDate(2029, 1, 1), QTime(12, 0));
+    std::vector<dialoge::PruefberichtModell::Tabellenzeile> tabelle;
+    m_dialoge.skript<dialoge::PruefberichtModell>([&tabelle](dialoge::PruefberichtModell& m) {
+        tabelle = m.tabelle();
+        m.cmdSchliessen();
+    });
+    m_modell->passwoerterPruefen();
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QStringList befunde;
+    for (const auto& z : tabelle)
+        befunde << z[0] + u": "_s + z[1];
+    QCOMPARE(befunde,
+             (QStringList{u"a: Passwort ist sehr schwach"_s, u"b: Passwort ist sehr schwach"_s,
+                          u"a: dasselbe Passwort in 2 Einträgen"_s, u"b: dasselbe Passwort in 2 Einträgen"_s,
+                          u"a: seit über 2 Jahren nicht geändert"_s, u"b: seit über 2 Jahren nicht geändert"_s}));
 }
 
 void TestUebersichtModell::vordergrundUeberDasFenster()

@@ -320,7 +320,7 @@ void TestCli::erzeugen_data()
     QTest::addColumn<QStringList>("argumente");
     QTest::addColumn<int>("laenge");
     QTest::addColumn<QString>("erlaubt"); // regular expression of one character
-    QTest::addRow("Vorgabe: Zahlen und Großbuchstaben, Länge 4") << QStringList{} << 4 << u"[0-9A-Z]"_s;
+    QTest::addRow("Vorgabe: Buchstaben und Zahlen, Länge 20") << QStringList{} << 20 << u"[0-9A-Za-z]"_s;
     QTest::addRow("nur Zahlen") << QStringList{u"--digits"_s, u"--length"_s, u"30"_s} << 30 << u"[0-9]"_s;
     QTest::addRow("Kleinbuchstaben mit 50 Zeichen") << QStringList{u"--lower"_s, u"--length=50"_s} << 50 << u"[a-z]"_s;
 }
@@ -344,7 +344,7 @@ void TestCli::hilfe()
     QCOMPARE(l.status, 0);
     QVERIFY(l.aus.contains(u"db-create DATEI"_s));
     for (const QString& verb : {u"db-create"_s, u"db-info"_s, u"ls"_s, u"show"_s, u"add"_s, u"edit"_s, u"rm"_s,
-                                u"search"_s, u"passwd"_s, u"generate"_s}) {
+                                u"search"_s, u"passwd"_s, u"generate"_s, u"passphrase"_s, u"pruefen"_s}) {
         l = starten({verb, u"--help"_s});
         QCOMPARE(l.status, 0);
         QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));

@@ -18,6 +18,7 @@ private slots:
     void zeichenvorrat_data();
     void zeichenvorrat();
     void keineKlasseOderFalscheLaenge();
+    void jedeKlasseKommtVor();
     void gleichverteiltVerwirftDenUnvollstaendigenRest();
     void systemZufallTrifftJedenWert();
 };
@@ -32,9 +33,11 @@ void TestGenerator::zeichenvorrat_data()
     const QString ziffern = u"0123456789"_s, klein = u"abcdefghijklmnopqrstuvwxyz"_s,
                   gross = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
     QTest::addRow("Vorgabe: Zahlen und Großbuchstaben") << Zeichenklassen{} << ziffern + gross;
-    QTest::addRow("nur Zahlen") << Zeichenklassen{true, false, false, false} << ziffern;
-    QTest::addRow("nur Kleinbuchstaben") << Zeichenklassen{false, true, false, false} << klein;
-    QTest::addRow("alle Zeichen schließt die anderen ein") << Zeichenklassen{true, true, true, true} << alle;
+    QTest::addRow("nur Zahlen") << Zeichenklassen{true, false, false, false, false} << ziffern;
+    QTest::addRow("nur Kleinbuchstaben") << Zeichenklassen{false, true, false, false, false} << klein;
+    QTest::addRow("alle Zeichen schließt die anderen ein") << Zeichenklassen{true, true, true, true, false} << alle;
+    QTest::addRow("Satzzeichen: druckbares ASCII ohne Buchstaben und Ziffern")
+        << Zeichenklassen{false, false, false, false, true} << u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"_s;
 }
 
 void TestGenerator::zeichenvorrat()
@@ -57,11 +60,22 @@ void TestGenerator::zeichenvorrat()
 void TestGenerator::keineKlasseOderFalscheLaenge()
 {
     testhilfe::SkriptZufall zufall({1});
-    QVERIFY(dialoge::passwortErzeugen({false, false, false, false}, 4, zufall).isEmpty());
+    QVERIFY(dialoge::passwortErzeugen({false, false, false, false, false}, 4, zufall).isEmpty());
     QVERIFY(dialoge::passwortErzeugen({}, 0, zufall).isEmpty());
     QVERIFY(dialoge::passwortErzeugen({}, 51, zufall).isEmpty());
     QCOMPARE(dialoge::passwortErzeugen({}, 50, zufall).size(), 50);
     QCOMPARE(dialoge::keineZeichenklasseMeldung(), u"Geben Sie wenigstens eine darzustellende Zeichenfolge an."_s);
+}
+
+void TestGenerator::jedeKlasseKommtVor()
+{
+    // Index 0 of lower, upper and digits is "0": the first draws lack letters and are drawn again.
+    testhilfe::SkriptZufall zufall({0, 0, 0, 0, 10, 36});
+    QCOMPARE(dialoge::passwortMitJederKlasse(dialoge::KommandozeileKlassen, 3, zufall), u"0Aa"_s);
+    QCOMPARE(zufall.grenzen().size(), std::size_t(6));
+    // Too short to hold every class: the first draw stands.
+    testhilfe::SkriptZufall kurz({0});
+    QCOMPARE(dialoge::passwortMitJederKlasse(dialoge::KommandozeileKlassen, 2, kurz), u"00"_s);
 }
 
 void TestGenerator::gleichverteiltVerwirftDenUnvollstaendigenRest()

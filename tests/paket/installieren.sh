@@ -36,7 +36,8 @@ for datei in bin/tresoria bin/tresoria-cli lib/tresoria/tresoria-dienste.so \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png share/man/man1/tresoria.1.gz share/man/man1/tresoria-cli.1.gz \
-    share/doc/tresoria/copyright share/doc/tresoria/changelog.gz; do
+    share/doc/tresoria/copyright share/doc/tresoria/changelog.gz share/bash-completion/completions/tresoria-cli \
+    share/zsh/vendor-completions/_tresoria-cli; do
     [ -f "$ziel/$datei" ] || fehler "$datei fehlt nach der Installation"
 done
 # Width and height from the PNG header (bytes 16 to 23, big-endian).
@@ -165,7 +166,7 @@ deb=$arbeit/deb/tresoria_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$arbeit/deb"; fehler "$(basename "$deb") fehlt"; }
 dpkg-deb --info "$deb" | tee "$artefakte/deb-info.txt"
 abhaengig=$(dpkg-deb --field "$deb" Depends)
-for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6 libc6 libstdc++6; do
+for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6 libc6 libstdc++6 diceware; do
     tr ',' '\n' <<<"$abhaengig" | sed 's/^ *//; s/ .*//' | grep -qxF "$bibliothek" ||
         fehler "Depends ohne $bibliothek: $abhaengig"
 done

@@ -207,6 +207,7 @@ void UebersichtFenster::menueAnlegen()
     QMenu* sonstiges = menuBar()->addMenu(u"sonstiges"_s);
     Menue_PasswortGenerator =
         aktion(sonstiges, u"Passwort Generator"_s, u"Menue_PasswortGenerator"_s, QKeySequence(u"Ctrl+P"_s));
+    Menue_Pruefen = aktion(sonstiges, u"Passwörter prüfen …"_s, u"Menue_Pruefen"_s);
     sonstiges->addSeparator();
     Menue_Schrift = aktion(sonstiges, u"Schriftart (MS Sans Serif)"_s, u"Menue_Schrift"_s, QKeySequence(u"Ctrl+F"_s));
 
@@ -234,6 +235,7 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_Update, &QAction::triggered, this, [this] { m_modell.updateSuchen(); });
     connect(Menue_WWW, &QAction::triggered, this, [this] { m_modell.webseiteBesuchen(); });
     connect(Menue_Schrift, &QAction::triggered, this, [this] { m_modell.menueSchriftGeklickt(); });
+    connect(Menue_Pruefen, &QAction::triggered, this, [this] { m_modell.passwoerterPruefen(); });
     connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
     connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
     connect(Menue_Animation, &QAction::triggered, this, [this] { m_modell.menueAnimationGeklickt(); });
@@ -462,6 +464,7 @@ void UebersichtFenster::darstellen()
     Menue_Minimize->setChecked(m.Menue_Minimize);
     Menue_Animation->setChecked(m.Menue_Animation);
     Menue_Schrift->setText(m.Menue_Schrift);
+    Menue_Pruefen->setEnabled(m.angemeldet());
 }
 
 void UebersichtFenster::layoutAnwenden()

@@ -119,6 +119,7 @@ private:
     QAction* Menue_Animation = nullptr;
     QAction* Menue_PasswortGenerator = nullptr;
     QAction* Menue_Schrift = nullptr;
+    QAction* Menue_Pruefen = nullptr;
     QAction* Menue_Update = nullptr;
     QAction* Menue_WWW = nullptr;
     QAction* Menue_Copyright = nullptr;

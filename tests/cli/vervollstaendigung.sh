@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The bash completion of tresoria-cli, sourced into bash and asked as the shell asks it: commands,
+# each command's options as its help lists them, the field names of show -a, files for --wortliste.
+# Usage: vervollstaendigung.sh TRESORIA-CLI COMPLETION-SCRIPT
+set -euo pipefail
+programm=$1
+# shellcheck source=/dev/null
+source "$2"
+export ASAN_OPTIONS=detect_leaks=0
+fehler() { echo "FEHLER: $*"; exit 1; }
+
+# The completions for a command line whose last word is the one being completed.
+angebot() {
+    COMP_WORDS=("$programm" "$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _tresoria_cli
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+gleich() { # description, expected (lines), actual
+    [ "$2" = "$3" ] || fehler "$1: erwartet <$2>, bekommen <$3>"
+    echo "ok: $1"
+}
+
+gleich "sh<TAB>" show "$(angebot sh)"
+felder=$(printf '%s\n' Bezeichnung Kategorie Benutzername Passwort Kundennummer Webseite 'hinterlegte\ Email' \
+    sonstiges 'letzte\ Änderung' | sort)
+gleich "show f -a <TAB>" "$felder" "$(angebot show f -a '')"
+gleich "show f --feld p<TAB> (Groß/klein gleich)" Passwort "$(angebot show f --feld p)"
+gleich "show f -a h<TAB>" 'hinterlegte\ Email' "$(angebot show f -a h)"
+gleich "show f --row <TAB> bietet nichts" "" "$(angebot show f --row '')"
+
+# Every option that a command's help names is offered after "-".
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+touch "$arbeit/woerter.txt" "$arbeit/konto.passwort" "$arbeit/notiz.md"
+verben=$("$programm" --help | sed -n '/^Befehle:/,/^$/p' | awk 'NF && !/^Befehle:/ { print $1 }')
+[ "$(wc -l <<<"$verben")" -ge 12 ] || fehler "zu wenige Befehle in der Hilfe: $verben"
+for verb in $verben; do
+    angeboten=$(angebot "$verb" -)
+    optionen=$("$programm" "$verb" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z-]+' |
+        grep -oE -- '-?-[a-z-]+$|^ +-[a-zA-Z]' | tr -d ' ')
+    for option in $optionen; do
+        grep -qxF -- "$option" <<<"$angeboten" || fehler "$verb: $option wird nicht angeboten"
+    done
+done
+echo "ok: alle Optionen aller Befehle"
+gleich "passphrase --wortliste <Datei>" "$arbeit/woerter.txt" "$(angebot passphrase --wortliste "$arbeit/w")"
+gleich "ls <Passwortdatei>" "$arbeit/konto.passwort" "$(angebot ls "$arbeit/k")"
+gleich "ls keine anderen Dateien" "" "$(angebot ls "$arbeit/n")"
