@@ -49,6 +49,11 @@ OptionsBeschreibung jsonOption()
     return {u"json"_s, QChar(), QString(), u"Ausgabe als JSON"_s};
 }
 
+OptionsBeschreibung staerkeOption()
+{
+    return {u"staerke"_s, QChar(), QString(), u"geschätzte Stärke des Passworts ausgeben"_s};
+}
+
 OptionsBeschreibung zeigenOption()
 {
     return {u"show-protected"_s, QChar(), QString(), u"Passwort im Klartext ausgeben statt PROTECTED"_s};
@@ -96,11 +101,11 @@ const QList<VerbBeschreibung>& verben()
          {benutzerOption(), jsonOption(), zeigenOption()},
          &befehl::ls},
         {u"show"_s,
-         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json]"_s,
+         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [--staerke]"_s,
          u"Zeigt einen Eintrag mit allen neun Feldern."_s,
          2,
          2,
-         {benutzerOption(), zeilenOption(), zeigenOption(), jsonOption()},
+         {benutzerOption(), zeilenOption(), zeigenOption(), jsonOption(), staerkeOption()},
          &befehl::show},
         {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
          u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
@@ -143,7 +148,21 @@ const QList<VerbBeschreibung>& verben()
          &befehl::passwd},
         {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all]"_s,
          u"Erzeugt ein Passwort. Ohne Angabe von Zeichenklassen: Zahlen und Großbuchstaben, Länge 4."_s, 0, 0,
-         generatorOptionen(), &befehl::generate},
+         generatorOptionen() << staerkeOption(), &befehl::generate},
+        {u"clip"_s,
+         u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--sekunden N]"_s,
+         u"Legt ein Feld des Eintrags (Vorgabe: das Passwort) in die Zwischenablage, wartet und leert sie wieder, "
+         u"wenn sie es dann noch enthält. Braucht eine grafische Sitzung, aber nicht das Programm."_s,
+         2,
+         2,
+         {benutzerOption(),
+          zeilenOption(),
+          {u"field"_s, QChar(), u"NAME"_s,
+           u"label, category, username, password, customer-number, url, email oder notes"_s},
+          {u"sekunden"_s, QChar(), u"N"_s,
+           u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
+           u"(Vorgabe: Einstellung des Programms, sonst 30)"_s}},
+         &befehl::clip},
     };
     return liste;
 }

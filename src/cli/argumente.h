@@ -45,6 +45,7 @@ int rm(const Argumente& a, Eingabe& eingabe);
 int search(const Argumente& a, Eingabe& eingabe);
 int passwd(const Argumente& a, Eingabe& eingabe);
 int generate(const Argumente& a, Eingabe& eingabe);
+int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
 } // namespace befehl
 
 struct Argumente

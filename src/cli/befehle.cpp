@@ -1,6 +1,7 @@
 #include "befehle.h"
 
 #include "sitzungshilfen.h"
+#include "staerkeausgabe.h"
 
 #include "ausgabe.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -106,9 +108,13 @@ int show(const Argumente& a, Eingabe& eingabe)
         return status;
     const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(u"show-protected"_s);
+    std::optional<dialoge::Staerke> staerke;
+    if (a.hat(u"staerke"_s))
+        staerke = dialoge::staerkeSchaetzen(
+            z[Spalte::Passwort], eigeneWoerter(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Email]));
     Ausgabe aus(stdout);
     if (a.hat(u"json"_s)) {
-        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "");
+        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "", staerke ? &*staerke : nullptr);
         aus.roh('\n');
         return Erfolg;
     }
@@ -117,6 +123,8 @@ int show(const Argumente& a, Eingabe& eingabe)
         aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));
         aus.roh('\n');
     }
+    if (staerke)
+        aus.text(u"Stärke:"_s.leftJustified(18)).roh(' ').text(staerkeText(*staerke)).roh('\n');
     return Erfolg;
 }
 
@@ -227,7 +235,10 @@ int generate(const Argumente& a, Eingabe&)
     if (klassen.keine())
         return melden(dialoge::keineZeichenklasseMeldung());
     plattform::SystemZufall zufall;
-    ausgabe(dialoge::passwortErzeugen(klassen, laenge, zufall));
+    const QString passwort = dialoge::passwortErzeugen(klassen, laenge, zufall);
+    ausgabe(passwort);
+    if (a.hat(u"staerke"_s))
+        ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));
     return Erfolg;
 }
 

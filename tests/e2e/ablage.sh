@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop test of the clipboard's hygiene. In the viewer: the copied password carries the hint
 # x-kde-passwordManagerHint=secret and is gone once the (shortened) time has passed; text another
-# program copied meanwhile stays; the logout empties it at once.
+# program copied meanwhile stays; the logout empties it at once. tresoria-cli clip: the same hint,
+# emptied after its seconds, and it gives way at once to another program's copy.
 # Usage: ablage.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -80,4 +81,23 @@ kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null || true
 unset 'pids[-1]'
 
+# tresoria-cli clip: the user name of the entry with the hint, emptied after two seconds.
+printf 'geheim\n' | "$cli" clip "$datei" Bank -u max --field username --sekunden 2 2>"$arbeit/clip.log" &
+clip=$!
+for _ in $(seq 50); do [ -n "$(ablage)" ] && break; sleep 0.1; done
+[ "$(ablage)" = 'max' ] || fehler "clip --field username: „$(ablage)“ $(cat "$arbeit/clip.log")"
+hinweis_pruefen clip
+wait "$clip" || fehler "clip endete mit Fehler: $(cat "$arbeit/clip.log")"
+[ -z "$(ablage)" ] || fehler "clip hat nicht geleert: „$(ablage)“"
+
+# clip gives way to another program's copy and ends at once.
+printf 'geheim\n' | "$cli" clip "$datei" Bank -u max --sekunden 60 2>"$arbeit/clip.log" &
+clip=$!
+for _ in $(seq 50); do [ -n "$(ablage)" ] && break; sleep 0.1; done
+[ "$(ablage)" = 'Kto-Geheim-42' ] || fehler "clip: „$(ablage)“ $(cat "$arbeit/clip.log")"
+fremd_kopieren 'noch etwas'
+for _ in $(seq 50); do kill -0 "$clip" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$clip" 2>/dev/null && fehler "clip läuft weiter, obwohl ein anderes Programm kopiert hat"
+wait "$clip" || true
+[ "$(ablage)" = 'noch etwas' ] || fehler "fremder Text nach clip: „$(ablage)“"
 echo "1 passed, 0 failed"

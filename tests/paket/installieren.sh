@@ -30,7 +30,7 @@ cmake --install "$bau" --prefix "$ziel" >"$arbeit/install.log" 2>&1 || { cat "$a
 (cd "$arbeit" && find usr -type f) | sort >"$arbeit/installiert" # before the caches below are built
 
 echo "== Dateien an ihrem Platz"
-for datei in bin/tresoria bin/tresoria-cli \
+for datei in bin/tresoria bin/tresoria-cli libexec/tresoria/tresoria-ablage \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png share/man/man1/tresoria.1.gz share/man/man1/tresoria-cli.1.gz \
