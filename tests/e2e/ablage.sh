@@ -77,6 +77,8 @@ aktivieren "$haupt"
 xdotool key F4
 sleep 0.5
 [ -z "$(ablage)" ] || fehler "nach der Abmeldung noch in der Zwischenablage: „$(ablage)“"
+# Without a session bus the screen lock's listener stays silent.
+grep -qi 'dbus\|d-bus' "$arbeit/programm.log" && fehler "Ausgabe zum Bus: $(cat "$arbeit/programm.log")"
 kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null || true
 unset 'pids[-1]'
