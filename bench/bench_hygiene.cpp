@@ -1,6 +1,6 @@
 // The strength estimate and tresoria-cli clip: the estimate of a 50-character password against
-// zxcvbn's own match on the same password (what the German words and the entry's words add) and
-// against the 5 ms within which typing must not lag; the CPU time of a waiting clip (30 s) against
+// zxcvbn's own match on the same password (what the German words and the entry's words add, no
+// goal) and against the 5 ms within which typing must not lag; the CPU time of a waiting clip (30 s) against
 // a clip of 2 s in the same run (waiting must cost nothing) and against the 50 ms it may cost in
 // all. clip runs on a private Xvfb server with fresh settings.
 //
@@ -66,7 +66,8 @@ void staerkeMessen(int runden)
     };
     eigene(); // the dictionaries' first use
     const auto [werte, bezug] = bench::paarweise(runden, eigene, direkt);
-    bench::zeileDrucken(bench::verglichen("Stärke schätzen, 50 Zeichen", 0, -1, werte, "zxcvbn allein", bezug, 1.5));
+    // What the German words and the entry's words add; the goal is the typing limit below.
+    bench::zeileDrucken(bench::verglichen("Stärke schätzen, 50 Zeichen", 0, -1, werte, "zxcvbn allein", bezug, 0));
     bench::Reihe grenze;
     grenze.werte.assign(werte.werte.size(), 5.0);
     bench::zeileDrucken(bench::verglichen("Stärke schätzen, 50 Zeichen", 0, -1, werte, "Tippgrenze 5 ms", grenze, 1));

@@ -1,7 +1,7 @@
 // clip: one field of an entry onto the desktop's clipboard for some seconds. tresoria-cli links
 // Qt Core alone and needs no display for its other verbs; the clipboard is held by the small
-// helper tresoria-ablage (Qt Gui), which this process becomes once the field is chosen: the value
-// goes to it through a pipe on its standard input, never on its command line.
+// helper tresoria-ablage (xcb alone), which this process becomes once the field is chosen: the
+// value goes to it through a pipe on its standard input, never on its command line.
 #include "sitzungshilfen.h"
 
 #include "passwortdatei/spalte.h"

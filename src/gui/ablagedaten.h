@@ -1,6 +1,6 @@
-// A secret on the desktop's clipboard, for the program and for tresoria-cli's clip (which links
-// Qt Gui alone): marked with the hint by which clipboard histories (Klipper and others) leave it
-// out, and emptied only while the clipboard still holds it.
+// A secret on the desktop's clipboard: marked with the hint by which clipboard histories (Klipper
+// and others) leave it out, and emptied only while the clipboard still holds it. (tresoria-cli's
+// clip offers the same hint through src/ablage.)
 #pragma once
 
 #include <QString>
