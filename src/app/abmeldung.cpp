@@ -71,6 +71,12 @@ void Abmeldung::countdownAnzeigen()
         m_z.Label_Anmeldung[5] = QString::number(grenze - m_z.minutenZaehler) + u" Minuten"_s;
 }
 
+void Abmeldung::automatischAbmelden()
+{
+    abmelden();
+    m_z.Label_Anmeldung[5] = u"Trennung erfolgt"_s;
+}
+
 void Abmeldung::minuteVergangen()
 {
     // The counter stops at its largest value instead of wrapping round (22 days without a login).
@@ -79,8 +85,7 @@ void Abmeldung::minuteVergangen()
     bool ok = false;
     const int grenze = m_z.Combo_AutoLogout.trimmed().toInt(&ok);
     if (m_z.Check_Option[0].wert && ok && grenze <= m_z.minutenZaehler) {
-        abmelden();
-        m_z.Label_Anmeldung[5] = u"Trennung erfolgt"_s;
+        automatischAbmelden();
     } else {
         countdownAnzeigen();
     }

@@ -48,6 +48,9 @@ public:
     // "Schutz &EIN" / "Schutz &AUS" and "Übersicht sichtbar".
     void schutzUmschalten();
 
+    // The automatic logout: as "Passwortdatei schließen", with "Trennung erfolgt" in place of the
+    // countdown.
+    void automatischAbmelden();
     // Each minute: count, then the countdown text or the automatic logout.
     void minuteVergangen();
     // Each 15 s while options 6 and 7 are on: the password column back to width 0.

@@ -84,11 +84,15 @@ UebersichtModell::UebersichtModell(plattform::Einstellungen& einstellungen, plat
     : QObject(parent), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
       m_speicher(liste, dialoge), m_anmeldung(*this, *this, einstellungen, dialoge, uhr, liste, m_speicher),
       m_befehle(*this, *this, einstellungen, dialoge, uhr, liste), m_abmeldung(*this, *this, dialoge, liste),
-      m_schriftwahl(einstellungen, dialoge)
+      m_ablage(einstellungen, uhr), m_schriftwahl(einstellungen, dialoge)
 {
     uhrAnzeigen();
     if (zeitgeber) {
-        zeitgeber->wiederholen(1000, [this] { uhrAnzeigen(); });
+        static_assert(AblageLeerung::Takt == 1000);
+        zeitgeber->wiederholen(1000, [this] {
+            uhrAnzeigen();
+            m_ablage.takt();
+        });
         zeitgeber->wiederholen(Abmeldung::MinutenTakt, [this] { minuteVergangen(); });
         zeitgeber->wiederholen(Abmeldung::SpaltenTakt, [this] { spaltenWaechter(); });
     }
@@ -180,6 +184,22 @@ void UebersichtModell::dialogeSchliessen()
     m_befehle.suchdialogVerwerfen();
 }
 
+void UebersichtModell::desktopSetzen(const Desktop& desktop)
+{
+    m_ablage.desktopSetzen(desktop.zwischenablage);
+    Desktop fuerBefehle = desktop;
+    if (desktop.zwischenablage)
+        fuerBefehle.zwischenablage = &m_ablage;
+    m_befehle.desktopSetzen(fuerBefehle);
+    m_zufall = desktop.zufall;
+}
+
+void UebersichtModell::abgemeldet()
+{
+    m_ablage.eigenesLeeren();
+    sitzungSetzen(false);
+}
+
 void UebersichtModell::cmdEnde()
 {
     if (m_endeLaeuft)
@@ -187,6 +207,7 @@ void UebersichtModell::cmdEnde()
     m_endeLaeuft = true;
     beenden();
     m_dialoge.alleSchliessen();
+    m_ablage.eigenesLeeren();
     emit programmEnde(Menue_Animation);
 }
 
@@ -197,7 +218,16 @@ void UebersichtModell::sofortBeenden()
     m_endeLaeuft = true;
     beenden();
     m_dialoge.alleSchliessen();
+    m_ablage.eigenesLeeren();
     emit programmEnde(false);
+}
+
+void UebersichtModell::bildschirmGesperrt()
+{
+    if (!Menue_Sperre || !angemeldet() || m_endeLaeuft)
+        return;
+    m_abmeldung.automatischAbmelden();
+    emit geaendert();
 }
 
 void UebersichtModell::uhrAnzeigen()
@@ -414,6 +444,19 @@ void UebersichtModell::menueMinimizeGeklickt()
     umschalten(Menue_Minimize, plattform::schluessel::MenueMinimize);
 }
 
+void UebersichtModell::ablageLeerenGeklickt()
+{
+    Menue_Ablage = !Menue_Ablage;
+    m_einstellungen.schreibenZahl(plattform::schluessel::AblageSekunden,
+                                  Menue_Ablage ? AblageLeerung::StandardSekunden : 0);
+    emit geaendert();
+}
+
+void UebersichtModell::sperreAbmeldenGeklickt()
+{
+    umschalten(Menue_Sperre, plattform::schluessel::SperreAbmelden);
+}
+
 void UebersichtModell::roListDoppelklickGeklickt(int index)
 {
     RoList_Doppelklick = index;
@@ -507,6 +550,9 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     Combo_AutoLogout = u"30"_s;
     if (const auto m = m_einstellungen.flag(plattform::schluessel::MenueMinimize))
         Menue_Minimize = *m;
+    // Emptying the clipboard and the logout with the screen lock.
+    Menue_Ablage = m_ablage.sekunden() > 0;
+    Menue_Sperre = m_einstellungen.flag(plattform::schluessel::SperreAbmelden).value_or(true);
     // "letzte Datei automatisch öffnen": setting the value runs the click action, which writes it back.
     if (const auto a = m_einstellungen.ganzzahl(plattform::schluessel::CheckAutoLogin))
         checkAutoLoginGeklickt(*a != 0);

@@ -6,6 +6,7 @@
 // Dialoge port, so each flow runs headless in the tests.
 #pragma once
 
+#include "ablageleerung.h"
 #include "abmeldung.h"
 #include "eintragsbefehle.h"
 #include "passwortdatei/passwortdatei.h"
@@ -87,12 +88,9 @@ public:
 
     // The main window as a port, once it exists: it is kept on top as "Programm im Vordergrund" says.
     void fensterSetzen(plattform::Fenster* fenster);
-    // The clipboard, the opener and the random source for the entry dialogs.
-    void desktopSetzen(const Desktop& desktop)
-    {
-        m_befehle.desktopSetzen(desktop);
-        m_zufall = desktop.zufall;
-    }
+    // The clipboard, the opener and the random source for the entry dialogs. Copies reach the
+    // clipboard through the clipboard's emptying (AblageLeerung).
+    void desktopSetzen(const Desktop& desktop);
     // The status bar's clock from the clock port.
     void uhrAnzeigen();
 
@@ -171,6 +169,13 @@ public:
     void formFocusGeklickt();
     void menueAnimationGeklickt();
     void menueMinimizeGeklickt();
+    // "Zwischenablage nach 30 Sekunden leeren" (Setup/Zwischenablage_Sekunden 30 or 0).
+    void ablageLeerenGeklickt();
+    // "Beim Sperren des Bildschirms abmelden" (Setup/Sperre_Abmelden).
+    void sperreAbmeldenGeklickt();
+    // The desktop locked the screen or the machine goes to sleep: with the menu item checked, an
+    // open file is closed as by the automatic logout.
+    void bildschirmGesperrt();
     void roListDoppelklickGeklickt(int index);
     void groesseGeaendert(int breite, int hoehe, int zustand);
 
@@ -209,7 +214,7 @@ private:
     void optionenSpeichern() override { einstellungenSpeichern(); }
     void dialogeSchliessen() override;
     void programmBeenden() override { cmdEnde(); }
-    void abgemeldet() override { sitzungSetzen(false); }
+    void abgemeldet() override;
 
     // What the entry commands ask of the window.
     Aenderung hinzufuegen(sitzung::Zeile neu) override { return eintragHinzufuegen(std::move(neu)); }
@@ -237,6 +242,7 @@ private:
     sitzung::Anmeldeablauf m_anmeldung;
     Eintragsbefehle m_befehle;
     Abmeldung m_abmeldung;
+    AblageLeerung m_ablage;
     Schriftwahl m_schriftwahl;
     plattform::Zufallsquelle* m_zufall = nullptr;
     Updatepruefung* m_update = nullptr;

@@ -71,6 +71,11 @@ OptionsBeschreibung jsonOption()
     return {u"json"_s, QChar(), QString(), u"Ausgabe als JSON"_s};
 }
 
+OptionsBeschreibung staerkeOption()
+{
+    return {u"staerke"_s, QChar(), QString(), u"geschätzte Stärke des Passworts ausgeben"_s};
+}
+
 OptionsBeschreibung zeigenOption()
 {
     return {u"show-protected"_s, QChar(), QString(), u"Passwort im Klartext ausgeben statt PROTECTED"_s};
@@ -122,7 +127,7 @@ const QList<VerbBeschreibung>& verben()
           zeigenOption()},
          &befehl::ls},
         {u"show"_s,
-         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]..."_s,
+         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]... [--staerke]"_s,
          u"Zeigt einen Eintrag mit allen neun Feldern. Mit -a nur die genannten Felder, jedes für sich in "
          u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a Passwort)."_s,
          2,
@@ -133,7 +138,8 @@ const QList<VerbBeschreibung>& verben()
           jsonOption(),
           {u"feld"_s, u'a', u"FELD"_s,
            u"nur dieses Feld ausgeben (mehrfach möglich); Namen wie die Spalten: Bezeichnung, Kategorie, "
-           u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s}},
+           u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s},
+          staerkeOption()},
          &befehl::show},
         {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
          u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
@@ -174,11 +180,11 @@ const QList<VerbBeschreibung>& verben()
           {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
           {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}},
          &befehl::passwd},
-        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole]"_s,
+        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole] [--staerke]"_s,
          u"Erzeugt ein Passwort, in dem jede gewählte Zeichenklasse vorkommt. Ohne Angabe von Zeichenklassen: "
          u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbole nimmt die Satzzeichen hinzu. Unter 12 "
          u"Zeichen gibt es eine Warnung."_s,
-         0, 0, generatorOptionen(), &befehl::generate},
+         0, 0, generatorOptionen() << staerkeOption(), &befehl::generate},
         {u"passphrase"_s,
          u"passphrase [--woerter N] [--trenner TEXT] [--wortliste DATEI] [--staerke]"_s,
          u"Erzeugt eine Passphrase aus zufällig gezogenen Wörtern (Vorgabe: sechs Wörter der deutschen "
@@ -199,6 +205,20 @@ const QList<VerbBeschreibung>& verben()
          1,
          {benutzerOption()},
          &befehl::pruefen},
+        {u"clip"_s,
+         u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--sekunden N]"_s,
+         u"Legt ein Feld des Eintrags (Vorgabe: das Passwort) in die Zwischenablage, wartet und leert sie wieder, "
+         u"wenn sie es dann noch enthält. Braucht eine grafische Sitzung, aber nicht das Programm."_s,
+         2,
+         2,
+         {benutzerOption(),
+          zeilenOption(),
+          {u"field"_s, QChar(), u"NAME"_s,
+           u"label, category, username, password, customer-number, url, email oder notes"_s},
+          {u"sekunden"_s, QChar(), u"N"_s,
+           u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
+           u"(Vorgabe: Einstellung des Programms, sonst 30)"_s}},
+         &befehl::clip},
     };
     return liste;
 }

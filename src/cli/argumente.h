@@ -48,6 +48,7 @@ int generate(const Argumente& a, Eingabe& eingabe);
 // befehle_passwoerter.cpp
 int passphrase(const Argumente& a, Eingabe& eingabe);
 int pruefen(const Argumente& a, Eingabe& eingabe);
+int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
 } // namespace befehl
 
 struct Argumente

@@ -1,6 +1,7 @@
 #include "befehle.h"
 
 #include "sitzungshilfen.h"
+#include "staerkeausgabe.h"
 
 #include "ausgabe.h"
 
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -118,6 +120,10 @@ int show(const Argumente& a, Eingabe& eingabe)
         return status;
     const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(u"show-protected"_s);
+    std::optional<dialoge::Staerke> staerke;
+    if (a.hat(u"staerke"_s))
+        staerke = dialoge::staerkeSchaetzen(
+            z[Spalte::Passwort], eigeneWoerter(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Email]));
     Ausgabe aus(stdout);
     if (!felder.empty()) {
         // Asked for by name, so shown unmasked; one value a line for $(...) and read.
@@ -126,7 +132,7 @@ int show(const Argumente& a, Eingabe& eingabe)
         return Erfolg;
     }
     if (a.hat(u"json"_s)) {
-        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "");
+        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "", staerke ? &*staerke : nullptr);
         aus.roh('\n');
         return Erfolg;
     }
@@ -135,6 +141,8 @@ int show(const Argumente& a, Eingabe& eingabe)
         aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));
         aus.roh('\n');
     }
+    if (staerke)
+        aus.text(u"Stärke:"_s.leftJustified(18)).roh(' ').text(staerkeText(*staerke)).roh('\n');
     return Erfolg;
 }
 
@@ -245,7 +253,10 @@ int generate(const Argumente& a, Eingabe&)
     if (klassen.keine())
         return melden(dialoge::keineZeichenklasseMeldung());
     plattform::SystemZufall zufall;
-    ausgabe(dialoge::passwortMitJederKlasse(klassen, laenge, zufall));
+    const QString passwort = dialoge::passwortMitJederKlasse(klassen, laenge, zufall);
+    ausgabe(passwort);
+    if (a.hat(u"staerke"_s))
+        ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));
     return Erfolg;
 }
 

@@ -181,12 +181,16 @@ const std::array<QByteArray, SpaltenAnzahl>& jsonSchluessel()
 } // namespace
 
 void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, SpaltenAnzahl>& z, bool passwortZeigen,
-                  const char* einzug)
+                  const char* einzug, const dialoge::Staerke* staerke)
 {
     aus.roh(einzug).roh("{\n").roh(einzug).roh("    \"Nr\": ").zahl(nummer);
     for (int i = 0; i < SpaltenAnzahl; ++i) {
         aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[std::size_t(i)].constData()).roh("\": ");
         aus.json(i == nr(Spalte::Passwort) && !passwortZeigen ? QStringView(Geschuetzt) : z[std::size_t(i)]);
+    }
+    if (staerke) {
+        aus.roh(",\n").roh(einzug).roh("    \"Stärke\": ").json(dialoge::staerkeWort(staerke->stufe));
+        aus.roh(",\n").roh(einzug).roh("    \"Stärkestufe\": ").zahl(staerke->stufe);
     }
     aus.roh('\n').roh(einzug).roh('}');
 }

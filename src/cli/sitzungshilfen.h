@@ -8,6 +8,7 @@
 #include "eingabe.h"
 
 #include "dialoge/generator.h"
+#include "dialoge/staerke.h"
 #include "dialoge/zugangspruefung.h"
 #include "passwortdatei/passwortdatei.h"
 
@@ -50,8 +51,9 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);
 int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index);
 
 std::array<QStringView, passwortdatei::SpaltenAnzahl> ansicht(const passwortdatei::Zeile& z);
+// With staerke: its word and level follow the fields ("Stärke", "Stärkestufe").
 void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,
-                  bool passwortZeigen, const char* einzug);
+                  bool passwortZeigen, const char* einzug, const dialoge::Staerke* staerke = nullptr);
 // ls and search: the chosen rows straight from the file, as text or JSON (--json), none kept in memory.
 int auflisten(const Argumente& a, Eingabe& eingabe,
               const std::function<bool(const passwortdatei::ZeilenAnsicht&)>& auswahl, int& gefunden);

@@ -85,6 +85,14 @@ EditorModell::EditorModell(plattform::Einstellungen& einstellungen, plattform::D
       m_adressePruefen(std::move(adressePruefen)), m_hauptfenster(hauptfenster), m_umgebung(umgebung)
 {}
 
+const StaerkeAnzeige& EditorModell::staerke()
+{
+    QStringList woerter{Eingabe[0], Eingabe[1], Combo_Email};
+    if (const qsizetype at = Combo_Email.indexOf(u'@'); at > 0)
+        woerter << Combo_Email.left(at);
+    return m_staerke.anzeige(Eingabe[2], woerter);
+}
+
 void EditorModell::eingabeSetzen(int i, const QString& text)
 {
     if (i < 0 || i >= int(Eingabe.size()))

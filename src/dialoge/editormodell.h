@@ -9,6 +9,7 @@
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
+#include "staerkeanzeige.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,7 +99,12 @@ public:
     bool geschlossen() const { return m_geschlossen; }
     bool gespeichert() const { return m_gespeichert; }
 
+    // The strength of the password, with the label, the user name and the e-mail address as words
+    // that make it weak.
+    const StaerkeAnzeige& staerke();
+
 private:
+    StaerkeMerker m_staerke;
     void fokusSetzen(Feld feld, bool amEnde = false);
     // True when the file can store every field's text; else the message for the first field
     // that it cannot, with the focus there.

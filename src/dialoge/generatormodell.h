@@ -7,6 +7,7 @@
 
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
+#include "staerkeanzeige.h"
 
 #include <QString>
 
@@ -47,7 +48,11 @@ public:
     bool geschlossen() const { return m_geschlossen; }
     bool uebernommen() const { return m_uebernommen; }
 
+    // The strength of the password in the field, shown beside it.
+    const StaerkeAnzeige& staerke() { return m_staerke.anzeige(txt_Passwort); }
+
 private:
+    StaerkeMerker m_staerke;
     plattform::Dialoge& m_dialoge;
     plattform::Zufallsquelle& m_zufall;
     bool m_geschlossen = false;

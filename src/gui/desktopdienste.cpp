@@ -1,5 +1,7 @@
 #include "desktopdienste.h"
 
+#include "ablagedaten.h"
+
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
@@ -9,9 +11,14 @@ namespace gui {
 
 void QtZwischenablage::setzen(const QString& text)
 {
-    QClipboard* ablage = QGuiApplication::clipboard();
-    ablage->clear(QClipboard::Clipboard);
-    ablage->setText(text, QClipboard::Clipboard);
+    geheimSetzen(text);
+    m_gesetzt = text;
+}
+
+void QtZwischenablage::eigenesLeeren()
+{
+    eigenesLeerenWenn(m_gesetzt);
+    m_gesetzt.clear();
 }
 
 void QtOeffner::oeffnen(const QUrl& adresse)

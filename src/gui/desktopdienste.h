@@ -8,8 +8,12 @@ namespace gui {
 class QtZwischenablage final : public plattform::Zwischenablage
 {
 public:
-    // Clears the clipboard, then puts the text on it as plain text.
+    // Puts the text on the clipboard as plain text marked as a secret.
     void setzen(const QString& text) override;
+    void eigenesLeeren() override;
+
+private:
+    QString m_gesetzt;
 };
 
 class QtOeffner final : public plattform::Oeffner

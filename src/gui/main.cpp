@@ -9,6 +9,7 @@
 #include "gui/endsignale.h"
 #include "gui/qtdialoge.h"
 #include "gui/qtfenster.h"
+#include "gui/sperrmelder.h"
 #include "gui/startablauf.h"
 #include "gui/symbole.h"
 #include "gui/testbericht.h"
@@ -112,6 +113,9 @@ int main(int argc, char* argv[])
     nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
+    // The screen lock and sleep log out as the automatic logout does.
+    gui::Sperrmelder sperrmelder([&modell] { modell.bildschirmGesperrt(); });
+    nachlauf.anhaengen([&sperrmelder] { sperrmelder.verbinden(); });
 
     // For the desktop tests: the state of the window after each change, in a file they name.
     // It holds counts and the path, never a value of an entry.

@@ -285,6 +285,8 @@ const std::vector<EinstellungsVorgabe>& einstellungsTabelle()
         {u"Setup", u"Menü_Minimize", u"False"},
         {u"Setup", u"Check_New", u"0"},
         {u"Setup", u"Check_Passwort", u"0"},
+        {u"Setup", u"Zwischenablage_Sekunden", u"30"},
+        {u"Setup", u"Sperre_Abmelden", u"True"},
         {u"Width", u"Width", u"7380"},
         {u"Width", u"Height", u"7380"},
         {u"Width", u"WindowState", u"0"},

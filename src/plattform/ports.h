@@ -80,12 +80,16 @@ public:
     virtual void alleSchliessen() = 0;
 };
 
-// The desktop's clipboard: plain text only.
+// The desktop's clipboard: plain text only. What the program puts there is a secret: the desktop
+// side marks it so that clipboard histories do not keep it.
 class Zwischenablage
 {
 public:
     virtual ~Zwischenablage() = default;
     virtual void setzen(const QString& text) = 0;
+    // Empties the clipboard if it still holds what setzen put there last; leaves what another
+    // program put there since.
+    virtual void eigenesLeeren() {}
 };
 
 // The desktop's opener for addresses (the web browser, the mail program). It is handed only

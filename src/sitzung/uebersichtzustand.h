@@ -62,6 +62,8 @@ struct UebersichtZustand
     int Menue_Liste = 0;
     bool Menue_Minimize = false;
     bool Menue_Animation = false;
+    bool Menue_Ablage = true; // the clipboard is emptied after a copy
+    bool Menue_Sperre = true; // logout when the screen locks
     QString Menue_Schrift = QStringLiteral("Schriftart (MS Sans Serif)");
 
     int fensterBreite = FensterMinBreite; // outer size in the normal state, twips

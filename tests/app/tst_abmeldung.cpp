@@ -32,6 +32,8 @@ private slots:
     void optionenUeberstehenAbUndAnmeldung();
     void abmeldenSchliesstDialoge();
     void abmeldenMitOption4BeendetDasProgramm();
+    void bildschirmSperre_data();
+    void bildschirmSperre();
     void sperren_data();
     void sperren();
     void sperrenUeberOption8_data();
@@ -170,6 +172,46 @@ void TestAbmeldung::abmeldenMitOption4BeendetDasProgramm()
     QCOMPARE(ende.count(), 1);
     QVERIFY(m_modell->endeLaeuft());
     QVERIFY(!m_modell->angemeldet());
+}
+
+void TestAbmeldung::bildschirmSperre_data()
+{
+    QTest::addColumn<bool>("angemeldet");
+    QTest::addColumn<bool>("menuepunkt");
+    QTest::addColumn<bool>("abmeldung");
+    QTest::addRow("angemeldet") << true << true << true;
+    QTest::addRow("Menüpunkt aus") << true << false << false;
+    QTest::addRow("nicht angemeldet") << false << true << false;
+}
+
+void TestAbmeldung::bildschirmSperre()
+{
+    QFETCH(bool, angemeldet);
+    QFETCH(bool, menuepunkt);
+    QFETCH(bool, abmeldung);
+    QVERIFY(m_modell->Menue_Sperre);
+    if (!menuepunkt) {
+        m_modell->sperreAbmeldenGeklickt();
+        QCOMPARE(plattform::Einstellungen(m_einstellungen->pfad()).flag(plattform::schluessel::SperreAbmelden),
+                 std::optional<bool>(false));
+    }
+    if (angemeldet) {
+        anmelden();
+        m_modell->optionGeklickt(3, true);
+        m_modell->generatorGeklickt();
+    }
+    const QString countdown = m_modell->Label_Anmeldung[5];
+    QSignalSpy geaendert(m_modell.get(), &UebersichtModell::geaendert);
+    m_modell->bildschirmGesperrt();
+    QCOMPARE(m_modell->angemeldet(), angemeldet && !abmeldung);
+    QCOMPARE(m_dialoge.geschlossenAufruf, abmeldung ? 1 : 0);
+    QCOMPARE(m_modell->Label_Anmeldung[5], abmeldung ? u"Trennung erfolgt"_s : countdown);
+    if (angemeldet) {
+        // The open generator is closed unsaved, the options reach the file as with the timer.
+        QCOMPARE(m_dialoge.nebenher.empty(), abmeldung);
+        QCOMPARE(passwortdatei::dateiLesen(pfad()).kopf.Optionen[3], std::int16_t(abmeldung ? 1 : 0));
+    }
+    QCOMPARE(geaendert.isEmpty(), !abmeldung);
 }
 
 void TestAbmeldung::sperren_data()

@@ -6,6 +6,7 @@
 
 #include "gui/dialoge/editorfenster.h"
 #include "gui/dialoge/generatorfenster.h"
+#include "gui/dialoge/staerkebalken.h"
 #include "gui/qtdialoge.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -172,9 +174,25 @@ void TestDialogFensterB::editorSpiegeltEingaben()
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
     auto* passwort = kind<QLineEdit>(fenster, u"Eingabe_2"_s);
+    auto* staerkeWort = kind<QLabel>(fenster, u"Staerke_Wort"_s);
+    auto* staerkeBalken = kind<QProgressBar>(fenster, u"Staerke_Balken"_s);
+    QVERIFY(staerkeWort->text().isEmpty());
+    QVERIFY(!staerkeBalken->isVisible());
     QTest::keyClicks(passwort, u"Geheim"_s);
     QCOMPARE(passwort->displayText(), u"******"_s);
     QCOMPARE(a.modell.Eingabe[2], u"Geheim"_s);
+    // The strength follows the typing, with the guesses as tooltip.
+    QCOMPARE(staerkeWort->text(), u"sehr schwach"_s);
+    QVERIFY(staerkeBalken->isVisible());
+    QCOMPARE(staerkeBalken->value(), 1);
+    QVERIFY(staerkeWort->toolTip().startsWith(u"Geschätzt "_s));
+    QTest::keyClicks(passwort, u"-Zaunkoenig!Wolke7%Trompete"_s);
+    QVERIFY(staerkeBalken->value() >= 4);
+    passwort->selectAll();
+    QTest::keyClick(passwort, Qt::Key_Delete);
+    QVERIFY(staerkeWort->text().isEmpty());
+    QVERIFY(!staerkeBalken->isVisible());
+    QTest::keyClicks(passwort, u"Geheim"_s);
     QTest::mouseClick(kind<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
     QCOMPARE(passwort->displayText(), u"Geheim"_s);
     QTest::mouseClick(kind<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
@@ -350,8 +368,13 @@ void TestDialogFensterB::generatorSteuerelemente()
     laenge->setSliderPosition(12);
     laenge->setSliderDown(false);
     QCOMPARE(laengeText->text(), u"12"_s);
+    auto* staerkeWort = kind<QLabel>(fenster, u"Staerke_Wort"_s);
+    QVERIFY(staerkeWort->text().isEmpty());
     QTest::mouseClick(kind<QPushButton>(fenster, u"cmd_Erzeugen"_s), Qt::LeftButton);
     QCOMPARE(passwort->text(), u"0123456789AB"_s);
+    // The generated password's strength (a run of digits, then two letters in order: weak).
+    QCOMPARE(staerkeWort->text(), u"schwach"_s);
+    QVERIFY(!kind<gui::StaerkeBalken>(fenster, u"Staerke"_s)->toolTip().isEmpty());
 
     QTest::mouseClick(kind<QCheckBox>(fenster, u"Check_2"_s), Qt::LeftButton);
     for (int i : {0, 1, 3})

@@ -93,7 +93,43 @@ private slots:
     void schliessenGiltAlsAbbruch();
     void generatorAusDemEditor_data();
     void generatorAusDemEditor();
+    void staerkeMitWoerternDesEintrags_data();
+    void staerkeMitWoerternDesEintrags();
 };
+
+void TestEditorModell::staerkeMitWoerternDesEintrags_data()
+{
+    QTest::addColumn<int>("feld"); // where the word stands: 0 label, 1 user name, 7 e-mail
+    QTest::addColumn<QString>("wort");
+    QTest::addColumn<QString>("passwort");
+    QTest::addRow("Bezeichnung") << 0 << u"Zugspitzbahnhof"_s << u"zugspitzbahnhof"_s;
+    QTest::addRow("Benutzername") << 1 << u"hubertzaunkoenig"_s << u"Hubertzaunkoenig"_s;
+    QTest::addRow("Emailadresse") << 7 << u"quirinbernstein@example.de"_s << u"quirinbernstein@example.de"_s;
+    QTest::addRow("Teil vor @") << 7 << u"quirinbernstein@example.de"_s << u"quirinbernstein"_s;
+}
+
+void TestEditorModell::staerkeMitWoerternDesEintrags()
+{
+    QFETCH(int, feld);
+    QFETCH(QString, wort);
+    QFETCH(QString, passwort);
+    Aufbau a;
+    QVERIFY(!a.m().staerke().sichtbar);
+    a.m().eingabeSetzen(2, passwort);
+    const dialoge::StaerkeAnzeige fremd = a.m().staerke();
+    QVERIFY(fremd.sichtbar);
+    if (feld == 7)
+        a.m().emailSetzen(wort);
+    else
+        a.m().eingabeSetzen(feld, wort);
+    const dialoge::StaerkeAnzeige eigen = a.m().staerke();
+    QCOMPARE(eigen.stufe, 0);
+    QCOMPARE(eigen.wort, u"sehr schwach"_s);
+    QVERIFY2(fremd.stufe > eigen.stufe, qPrintable(fremd.wort));
+    QVERIFY(!eigen.tooltip.isEmpty());
+    a.m().eingabeSetzen(2, QString());
+    QVERIFY(!a.m().staerke().sichtbar);
+}
 
 void TestEditorModell::vorgabeKategorienSortiert()
 {

@@ -27,7 +27,26 @@ private slots:
     void klasseAlleinGibtNurIhreZeichen_data();
     void klasseAlleinGibtNurIhreZeichen();
     void uebernehmenNurMitKnopf();
+    void staerkeFolgtDemFeld();
 };
+
+void TestGeneratorModell::staerkeFolgtDemFeld()
+{
+    testhilfe::SkriptDialoge dialoge;
+    plattform::SystemZufall zufall;
+    GeneratorModell m(dialoge, zufall, false);
+    QVERIFY(!m.staerke().sichtbar);
+    m.passwortBearbeitet(u"passwort"_s);
+    QCOMPARE(m.staerke().wort, u"sehr schwach"_s);
+    m.checkGeklickt(GeneratorModell::AlleZeichen, true);
+    m.laengeSetzen(50);
+    m.cmdErzeugen();
+    QCOMPARE(m.txt_Passwort.size(), 50);
+    QCOMPARE(m.staerke().stufe, 4);
+    QCOMPARE(m.staerke().wort, u"sehr stark"_s);
+    m.passwortVorgeben(u"1234"_s);
+    QCOMPARE(m.staerke().stufe, 0);
+}
 
 void TestGeneratorModell::keineKlasseMeldetUndLaesstFeld_data()
 {

@@ -33,6 +33,7 @@ echo "== Dateien an ihrem Platz"
 # lib/tresoria/tresoria-dienste.so: printing and the update check, which the program loads from
 # ../lib/tresoria beside its own folder on first use.
 for datei in bin/tresoria bin/tresoria-cli lib/tresoria/tresoria-dienste.so \
+    libexec/tresoria/tresoria-ablage \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png share/man/man1/tresoria.1.gz share/man/man1/tresoria-cli.1.gz \

@@ -61,6 +61,8 @@ void TestEinstellungen::vorgabenDerTabelle_data()
         {u"Setup"_s, u"Menü_Minimize"_s, u"False"_s},
         {u"Setup"_s, u"Check_New"_s, u"0"_s},
         {u"Setup"_s, u"Check_Passwort"_s, u"0"_s},
+        {u"Setup"_s, u"Zwischenablage_Sekunden"_s, u"30"_s},
+        {u"Setup"_s, u"Sperre_Abmelden"_s, u"True"_s},
         {u"Width"_s, u"Width"_s, u"7380"_s},
         {u"Width"_s, u"Height"_s, u"7380"_s},
         {u"Width"_s, u"WindowState"_s, u"0"_s},

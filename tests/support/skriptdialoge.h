@@ -216,7 +216,9 @@ class MerkendeZwischenablage final : public plattform::Zwischenablage
 {
 public:
     void setzen(const QString& text) override { texte << text; }
+    void eigenesLeeren() override { ++leerungen; }
     QStringList texte;
+    int leerungen = 0; // calls of eigenesLeeren
 };
 
 class MerkenderOeffner final : public plattform::Oeffner

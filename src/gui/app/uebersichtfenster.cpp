@@ -203,6 +203,9 @@ void UebersichtFenster::menueAnlegen()
     Menue_Minimize =
         aktion(programm, u"Unsichtbar bei Bearbeitung oder Ansicht"_s, u"Menue_Minimize"_s, QKeySequence(u"Ctrl+U"_s));
     Menue_Animation = aktion(programm, u"Animation beim Beenden"_s, u"Menue_Animation"_s);
+    programm->addSeparator();
+    Menue_Ablage = aktion(programm, u"Zwischenablage nach 30 Sekunden leeren"_s, u"Menue_Ablage"_s);
+    Menue_Sperre = aktion(programm, u"Beim Sperren des Bildschirms abmelden"_s, u"Menue_Sperre"_s);
 
     QMenu* sonstiges = menuBar()->addMenu(u"sonstiges"_s);
     Menue_PasswortGenerator =
@@ -216,7 +219,8 @@ void UebersichtFenster::menueAnlegen()
     Menue_WWW = aktion(info, u"Webseite besuchen"_s, u"Menue_WWW"_s);
     Menue_Copyright = aktion(info, u"Copyright"_s, u"Menue_Copyright"_s);
 
-    for (QAction* a : {Menue_Schutz, Vordergrund, Form_Focus, Autosize, Menue_Hover, Menue_Minimize, Menue_Animation})
+    for (QAction* a : {Menue_Schutz, Vordergrund, Form_Focus, Autosize, Menue_Hover, Menue_Minimize, Menue_Animation,
+                       Menue_Ablage, Menue_Sperre})
         a->setCheckable(true);
     for (QAction* a : RoList_Doppelklick)
         a->setCheckable(true);
@@ -239,6 +243,8 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
     connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
     connect(Menue_Animation, &QAction::triggered, this, [this] { m_modell.menueAnimationGeklickt(); });
+    connect(Menue_Ablage, &QAction::triggered, this, [this] { m_modell.ablageLeerenGeklickt(); });
+    connect(Menue_Sperre, &QAction::triggered, this, [this] { m_modell.sperreAbmeldenGeklickt(); });
 }
 
 namespace {
@@ -463,6 +469,8 @@ void UebersichtFenster::darstellen()
     Menue_Hover->setChecked(m.Menue_Hover);
     Menue_Minimize->setChecked(m.Menue_Minimize);
     Menue_Animation->setChecked(m.Menue_Animation);
+    Menue_Ablage->setChecked(m.Menue_Ablage);
+    Menue_Sperre->setChecked(m.Menue_Sperre);
     Menue_Schrift->setText(m.Menue_Schrift);
     Menue_Pruefen->setEnabled(m.angemeldet());
 }

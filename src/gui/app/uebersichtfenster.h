@@ -117,6 +117,8 @@ private:
     std::array<QAction*, 4> Menue_Liste{};
     QAction* Menue_Minimize = nullptr;
     QAction* Menue_Animation = nullptr;
+    QAction* Menue_Ablage = nullptr;
+    QAction* Menue_Sperre = nullptr;
     QAction* Menue_PasswortGenerator = nullptr;
     QAction* Menue_Schrift = nullptr;
     QAction* Menue_Pruefen = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/anzeigeschrift.h"
 #include "gui/dialoge/fensterhilfen.h"
 #include "gui/dialoge/knopfbilder.h"
+#include "gui/dialoge/staerkebalken.h"
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
 
@@ -111,7 +112,13 @@ EditorFenster::EditorFenster(dialoge::EditorModell& modell, QWidget* eltern) : Q
     raster->addWidget(m_eingabe[0], 3, 0);
     raster->addWidget(m_kategorie, 3, 1);
     raster->addWidget(beschriftung(u"Benutzername"_s, m_eingabe[1]), 4, 0);
-    raster->addWidget(beschriftung(u"Passwort"_s, m_eingabe[2]), 4, 1);
+    // The password's strength to the right of its caption.
+    m_staerke = new StaerkeBalken(this);
+    auto* passwortKopf = new QHBoxLayout;
+    passwortKopf->addWidget(beschriftung(u"Passwort"_s, m_eingabe[2]));
+    passwortKopf->addStretch(1);
+    passwortKopf->addWidget(m_staerke, 0, Qt::AlignBottom);
+    raster->addLayout(passwortKopf, 4, 1);
     raster->addWidget(m_eingabe[1], 5, 0);
     auto* codieren = bildKnopf(u"cmd_Codieren"_s, augeSymbol(), u"Passwort anzeigen oder verbergen"_s, this);
     auto* generator = bildKnopf(u"cmd_Generator"_s, wuerfelSymbol(), u"Passwort erzeugen"_s, this);
@@ -182,8 +189,10 @@ EditorFenster::EditorFenster(dialoge::EditorModell& modell, QWidget* eltern) : Q
     m_email->lineEdit()->installEventFilter(this);
 
     for (int i : {0, 1, 2, 3, 5})
-        connect(m_eingabe[std::size_t(i)], &QLineEdit::textEdited, this,
-                [this, i](const QString& t) { m_modell.eingabeSetzen(i, t); });
+        connect(m_eingabe[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            m_modell.eingabeSetzen(i, t);
+            m_staerke->anzeigen(m_modell.staerke());
+        });
     connect(m_eingabe[4], &QLineEdit::textEdited, this, [this](const QString& t) {
         m_modell.webseiteGeaendert(t);
         markeDarstellen();
@@ -201,7 +210,10 @@ EditorFenster::EditorFenster(dialoge::EditorModell& modell, QWidget* eltern) : Q
         m_modell.kategorieSetzen(t);
         kategorieDarstellen();
     });
-    connect(m_email, &QComboBox::editTextChanged, this, [this](const QString& t) { m_modell.emailSetzen(t); });
+    connect(m_email, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        m_modell.emailSetzen(t);
+        m_staerke->anzeigen(m_modell.staerke());
+    });
     connect(m_checkNew, &QCheckBox::clicked, this, [this](bool an) { m_modell.checkNewGeklickt(an); });
     connect(m_checkPasswort, &QCheckBox::clicked, this, [this](bool an) { m_modell.checkPasswortGeklickt(an); });
     connect(codieren, &QToolButton::clicked, this, [this] {
@@ -293,6 +305,7 @@ void EditorFenster::darstellen()
     m_checkNew->setChecked(m_modell.Check_New);
     m_checkPasswort->setChecked(m_modell.Check_Passwort);
     markeDarstellen();
+    m_staerke->anzeigen(m_modell.staerke());
     if (m_modell.fokus != Feld::Keins) {
         QWidget* feld = m_felder[std::size_t(m_modell.fokus)];
         feld->setFocus();

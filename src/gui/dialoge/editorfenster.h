@@ -18,6 +18,8 @@ class QPlainTextEdit;
 
 namespace gui {
 
+class StaerkeBalken;
+
 class EditorFenster final : public QDialog
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
     QComboBox* m_email;
     QLabel* m_datum;
     QLabel* m_status;
+    StaerkeBalken* m_staerke;
     QCheckBox* m_checkNew;
     QCheckBox* m_checkPasswort;
     // The input fields by dialoge::EditorModell::Feld.

@@ -4,6 +4,7 @@
 #include "gui/anzeigeschrift.h"
 #include "gui/dialoge/fensterhilfen.h"
 #include "gui/dialoge/knopfbilder.h"
+#include "gui/dialoge/staerkebalken.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -96,6 +97,9 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
     knoepfe->addWidget(erzeugen);
     knoepfe->addWidget(m_okay);
     knoepfe->addStretch(1);
+    m_staerke = new StaerkeBalken(this);
+    knoepfe->addWidget(m_staerke);
+    knoepfe->addSpacing(8);
     knoepfe->addWidget(abbruch);
     aussen->addLayout(knoepfe);
 
@@ -103,7 +107,10 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
         m_modell.laengeSetzen(wert);
         m_laengeText->setText(m_modell.txt_Laenge);
     });
-    connect(m_passwort, &QLineEdit::textEdited, this, [this](const QString& t) { m_modell.passwortBearbeitet(t); });
+    connect(m_passwort, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_modell.passwortBearbeitet(t);
+        m_staerke->anzeigen(m_modell.staerke());
+    });
     connect(erzeugen, &QPushButton::clicked, this, [this] {
         m_modell.cmdErzeugen();
         darstellen();
@@ -144,6 +151,7 @@ void GeneratorFenster::darstellen()
     if (m_passwort->text() != m_modell.txt_Passwort)
         m_passwort->setText(m_modell.txt_Passwort);
     m_okay->setVisible(m_modell.cmd_Okay_sichtbar);
+    m_staerke->anzeigen(m_modell.staerke());
 }
 
 } // namespace gui

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace gui {
 
+class StaerkeBalken;
+
 class GeneratorFenster final : public QDialog
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ private:
     QLabel* m_laengeText;
     QLineEdit* m_passwort;
     QPushButton* m_okay;
+    StaerkeBalken* m_staerke;
 };
 
 } // namespace gui

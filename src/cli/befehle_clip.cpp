@@ -1,0 +1,129 @@
+// clip: one field of an entry onto the desktop's clipboard for some seconds. tresoria-cli links
+// Qt Core alone and needs no display for its other verbs; the clipboard is held by the small
+// helper tresoria-ablage (xcb alone), which this process becomes once the field is chosen: the
+// value goes to it through a pipe on its standard input, never on its command line.
+#include "sitzungshilfen.h"
+
+#include "passwortdatei/spalte.h"
+#include "plattform/einstellungen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::Spalte;
+
+namespace cli {
+
+namespace {
+
+struct FeldName
+{
+    QStringView name;
+    Spalte spalte;
+};
+// The names of the field options of add and edit.
+constexpr FeldName FeldNamen[] = {
+    {u"label", Spalte::Bezeichnung},
+    {u"category", Spalte::Kategorie},
+    {u"username", Spalte::Benutzername},
+    {u"password", Spalte::Passwort},
+    {u"customer-number", Spalte::Kundennummer},
+    {u"url", Spalte::Webseite},
+    {u"email", Spalte::Email},
+    {u"notes", Spalte::Sonstiges},
+};
+
+std::optional<Spalte> feldFinden(const QString& name)
+{
+    for (const FeldName& f : FeldNamen) {
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0)
+            return f.spalte;
+    }
+    return std::nullopt;
+}
+
+QString feldListe()
+{
+    QStringList namen;
+    for (const FeldName& f : FeldNamen)
+        namen << f.name.toString();
+    return namen.join(u", "_s);
+}
+
+QString helferPfad()
+{
+    const QString ordner = QCoreApplication::applicationDirPath();
+    for (const QString& pfad :
+         QStringList{ordner + u"/tresoria-ablage"_s,
+                     ordner + u"/"_s + QStringLiteral(TRESORIA_ABLAGE_RELATIV "/tresoria-ablage")}) {
+        if (QFileInfo(pfad).isExecutable())
+            return QFileInfo(pfad).absoluteFilePath();
+    }
+    return QStringLiteral(TRESORIA_ABLAGE_ORDNER "/tresoria-ablage");
+}
+
+} // namespace
+
+namespace befehl {
+
+int clip(const Argumente& a, Eingabe& eingabe)
+{
+    const QString feld = a.hat(u"field"_s) ? a.wert(u"field"_s) : u"password"_s;
+    const std::optional<Spalte> spalte = feldFinden(feld);
+    if (!spalte)
+        return falscherAufruf(u"Unbekanntes Feld „%1“. Möglich sind: %2."_s.arg(sicher(feld), feldListe()));
+    int sekunden = plattform::Einstellungen().ganzzahl(plattform::schluessel::AblageSekunden).value_or(30);
+    if (a.hat(u"sekunden"_s)) {
+        bool ok = false;
+        sekunden = a.wert(u"sekunden"_s).toInt(&ok);
+        if (!ok || sekunden < 0 || sekunden > 86400)
+            return falscherAufruf(u"--sekunden erwartet eine Zahl von 0 bis 86400."_s);
+    }
+    sekunden = std::clamp(sekunden, 0, 86400);
+    // Asked before the master password, so that nobody types it in vain.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return melden(u"Keine grafische Sitzung gefunden (DISPLAY ist nicht gesetzt): Ohne sie gibt es keine "
+                      u"Zwischenablage."_s);
+    const QString helfer = helferPfad();
+    if (!QFileInfo(helfer).isExecutable())
+        return melden(u"Das Hilfsprogramm %1 fehlt; die Zwischenablage ist nicht erreichbar."_s.arg(helfer));
+
+    Sitzung s;
+    int index = -1;
+    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
+        return status;
+    const QByteArray wert = s.zeilen[std::size_t(index)][*spalte].toUtf8();
+    if (wert.isEmpty())
+        return melden(u"Das Feld %1 ist leer; die Zwischenablage bleibt, wie sie ist."_s.arg(feld));
+
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        return melden(
+            u"Die Zwischenablage ist nicht erreichbar: %1"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
+    // A field holds at most 150 characters: it fits the pipe whole before the helper reads it.
+    const bool geschrieben = ::write(rohr[1], wert.constData(), std::size_t(wert.size())) == wert.size();
+    ::close(rohr[1]);
+    if (!geschrieben || ::dup2(rohr[0], STDIN_FILENO) < 0)
+        return melden(u"Die Zwischenablage ist nicht erreichbar."_s);
+    ::close(rohr[0]);
+    const QString hinweis = sekunden > 0
+                                ? u"In der Zwischenablage für %1 Sekunden (Strg+C leert sie früher)."_s.arg(sekunden)
+                                : u"In der Zwischenablage, bis etwas anderes kopiert wird."_s;
+    std::fputs((hinweis + u'\n').toUtf8().constData(), stderr);
+    std::fflush(nullptr);
+    const QByteArray programm = QFile::encodeName(helfer);
+    const QByteArray zahl = QByteArray::number(sekunden);
+    char* const argumente[] = {const_cast<char*>(programm.constData()), const_cast<char*>(zahl.constData()), nullptr};
+    ::execv(programm.constData(), argumente);
+    return melden(u"%1 ließ sich nicht starten: %2"_s.arg(helfer, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace befehl
+
+} // namespace cli
