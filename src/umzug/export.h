@@ -1,7 +1,8 @@
 // Export of a password file's rows for other password managers: KeePassXC's CSV (ten columns,
 // the category as group below the root group "Root") and KeePass 2 XML (one group per category).
 // The file is written with mode 0600 through the safe rewrite, since it holds every password in
-// plain text. Tampered rows are left out.
+// plain text. Tampered rows are left out. A "/" in a category reads back as a group path in
+// KeePassXC, so such a category returns as its last part.
 #pragma once
 
 #include "passwortdatei/datensatz.h"

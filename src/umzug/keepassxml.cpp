@@ -175,6 +175,11 @@ QString zeitText(double datum)
     return QDateTime(tag, QTime(0, 0), Qt::UTC).toString(Qt::ISODate);
 }
 
+// A reader turns a line break CR LF into LF; the CR survives only as the reference "&#13;", which
+// the writer cannot emit itself. The rows hold only Windows-1252, so a private-use character can
+// stand in for it until the document is complete.
+constexpr char16_t WagenruecklaufPlatzhalter = 0xE00D;
+
 void textFeld(QXmlStreamWriter& w, const QString& schluessel, const QString& wert, bool geschuetzt = false)
 {
     w.writeStartElement(u"String"_s);
@@ -182,7 +187,10 @@ void textFeld(QXmlStreamWriter& w, const QString& schluessel, const QString& wer
     w.writeStartElement(u"Value"_s);
     if (geschuetzt)
         w.writeAttribute(u"ProtectInMemory"_s, u"True"_s);
-    w.writeCharacters(wert);
+    if (wert.contains(u'\r'))
+        w.writeCharacters(QString(wert).replace(u'\r', QChar(WagenruecklaufPlatzhalter)));
+    else
+        w.writeCharacters(wert);
     w.writeEndElement();
     w.writeEndElement();
 }
@@ -267,7 +275,7 @@ QByteArray keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& 
     w.writeEndElement(); // Root
     w.writeEndElement(); // KeePassFile
     w.writeEndDocument();
-    return ziel;
+    return ziel.replace(QString(QChar(WagenruecklaufPlatzhalter)).toUtf8(), "&#13;");
 }
 
 } // namespace umzug
