@@ -45,6 +45,9 @@ int rm(const Argumente& a, Eingabe& eingabe);
 int search(const Argumente& a, Eingabe& eingabe);
 int passwd(const Argumente& a, Eingabe& eingabe);
 int generate(const Argumente& a, Eingabe& eingabe);
+// befehle_umzug.cpp
+int importieren(const Argumente& a, Eingabe& eingabe);
+int exportieren(const Argumente& a, Eingabe& eingabe);
 } // namespace befehl
 
 struct Argumente
