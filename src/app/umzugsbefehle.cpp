@@ -78,7 +78,7 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
         return;
     }
     if (ausgang.gespeichert)
-        m_dialoge.zeigen({abschluss, titel(), Symbol::Information});
+        m_dialoge.zeigen({abschluss, u"Import abgeschlossen"_s, Symbol::Information});
 }
 
 void Umzugsbefehle::exportieren(const QString& pfad, const QString& bezeichnung, const QString& startordner)
