@@ -53,19 +53,24 @@ CsvDaten csvLesen(QByteArrayView daten)
                 ++p;
                 bool zu = false;
                 while (p < ende) {
-                    if (*p == u'"') {
-                        if (p + 1 < ende && p[1] == u'"') {
-                            feld += u'"';
-                            p += 2;
-                            continue;
-                        }
+                    // The run up to the next quote in one piece.
+                    const QChar* lauf = p;
+                    while (p < ende && *p != u'"') {
+                        if (*p == u'\n')
+                            ++zeile;
                         ++p;
-                        zu = true;
-                        break;
                     }
-                    if (*p == u'\n')
-                        ++zeile;
-                    feld += *p++;
+                    feld.append(lauf, p - lauf);
+                    if (p >= ende)
+                        break;
+                    if (p + 1 < ende && p[1] == u'"') {
+                        feld += u'"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    zu = true;
+                    break;
                 }
                 if (!zu) {
                     d.fehler =

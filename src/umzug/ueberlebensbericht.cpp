@@ -128,7 +128,8 @@ Uebernahme uebernehmen(const std::vector<Eintrag>& eintraege, const Bericht& ber
 {
     Uebernahme u;
     u.zeilen.reserve(eintraege.size());
-    const QString heuteText = format.kurz(heute);
+    // The date texts by day: a large import has few distinct days.
+    QHash<qint64, QString> texte;
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
         const bool betroffen = i < bericht.betroffen.size() && bericht.betroffen[i];
         if (betroffen && umgang == Umgang::Ueberspringen) {
@@ -146,7 +147,10 @@ Uebernahme uebernehmen(const std::vector<Eintrag>& eintraege, const Bericht& ber
         if (geaendert)
             ++u.geaendert;
         const QDate tag = e.geaendert.value_or(heute);
-        z.datumSetzen(tag, tag == heute ? heuteText : format.kurz(tag));
+        auto text = texte.find(tag.toJulianDay());
+        if (text == texte.end())
+            text = texte.insert(tag.toJulianDay(), format.kurz(tag));
+        z.datumSetzen(tag, *text);
         u.zeilen.push_back(std::move(z));
     }
     return u;
