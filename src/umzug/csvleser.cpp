@@ -118,10 +118,14 @@ CsvDaten csvLesen(QByteArrayView daten)
 void csvFeldAnhaengen(QString& ziel, QStringView feld)
 {
     ziel += u'"';
-    for (const QChar c : feld) {
-        if (c == u'"')
-            ziel += u'"';
-        ziel += c;
+    if (feld.contains(u'"')) {
+        for (const QChar c : feld) {
+            if (c == u'"')
+                ziel += u'"';
+            ziel += c;
+        }
+    } else {
+        ziel += feld;
     }
     ziel += u'"';
 }

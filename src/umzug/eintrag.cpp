@@ -1,7 +1,8 @@
 #include "eintrag.h"
 
+#include "passwortdatei/datum.h"
+
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,8 +29,37 @@ QString hostAusAdresse(QStringView adresse)
 
 bool siehtWieEmailAus(QStringView text)
 {
-    static const QRegularExpression muster(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s.]+$"_s);
-    return muster.match(text).hasMatch();
+    qsizetype at = -1;
+    qsizetype punkt = -1; // the last dot after the @
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSpace())
+            return false;
+        if (c == u'@') {
+            if (at >= 0)
+                return false;
+            at = i;
+        } else if (c == u'.' && at >= 0) {
+            punkt = i;
+        }
+    }
+    return at > 0 && punkt > at + 1 && punkt < text.size() - 1;
+}
+
+bool Stueckweise::abgeben()
+{
+    const QByteArray utf8 = m_text.toUtf8();
+    m_text.clear();
+    return m_senke(utf8);
+}
+
+const QString& Zeitstempel::text(double datum)
+{
+    const QDate tag = passwortdatei::tagAusWert(datum).value_or(QDate::currentDate());
+    auto it = m_texte.find(tag.toJulianDay());
+    if (it == m_texte.end())
+        it = m_texte.insert(tag.toJulianDay(), QDateTime(tag, QTime(0, 0), Qt::UTC).toString(Qt::ISODate));
+    return *it;
 }
 
 std::optional<QDate> isoTag(QStringView text)

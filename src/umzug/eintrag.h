@@ -7,9 +7,13 @@
 #include "passwortdatei/spalte.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
+#include <QByteArrayView>
+
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +48,37 @@ struct Einlesung
 QString hostAusAdresse(QStringView adresse);
 // name@host.tld without blanks.
 bool siehtWieEmailAus(QStringView text);
+
+// Where an export writes its UTF-8 bytes, piece by piece; false stops the export.
+using Senke = std::function<bool(QByteArrayView)>;
+
+// Text gathered for a Senke and handed on in pieces of about a mebibyte, so that a large export
+// never holds the whole document.
+class Stueckweise final
+{
+public:
+    explicit Stueckweise(const Senke& senke) : m_senke(senke) { m_text.reserve(Stueck + 4096); }
+    QString& text() { return m_text; }
+    // After each entry: hands the text on once it is large enough.
+    bool weiter() { return m_text.size() < Stueck || abgeben(); }
+    bool abgeben();
+
+private:
+    static constexpr qsizetype Stueck = 1 << 19;
+    const Senke& m_senke;
+    QString m_text;
+};
+
+// "2026-12-05T00:00:00Z" for a stored day value (today for a value that is no date), made once
+// per day.
+class Zeitstempel final
+{
+public:
+    const QString& text(double datum);
+
+private:
+    QHash<qint64, QString> m_texte;
+};
 
 // ISO 8601 date and time ("2026-12-05T18:00:00Z", also without time or zone) -> the UTC day.
 std::optional<QDate> isoTag(QStringView text);

@@ -24,11 +24,13 @@ std::optional<ExportFormat> exportFormatAusName(QStringView name)
     return std::nullopt;
 }
 
-QByteArray csvSchreiben(const std::vector<Zeile>& zeilen)
+bool csvSchreiben(const std::vector<Zeile>& zeilen, const Senke& senke)
 {
-    QString text = u"\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
-                   u"\"Last Modified\",\"Created\"\n"_s;
-    text.reserve(qsizetype(zeilen.size()) * 160 + text.size());
+    Stueckweise stuecke(senke);
+    QString& text = stuecke.text();
+    text += u"\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+            u"\"Last Modified\",\"Created\"\n"_s;
+    Zeitstempel zeiten;
     for (const Zeile& z : zeilen) {
         if (z.istFremd())
             continue;
@@ -41,15 +43,26 @@ QByteArray csvSchreiben(const std::vector<Zeile>& zeilen)
         text += u',';
         csvFeldAnhaengen(text, notizenMitZusatz(z[Spalte::Sonstiges], z[Spalte::Benutzername], z[Spalte::Email],
                                                 z[Spalte::Kundennummer]));
-        const QDate tag = passwortdatei::tagAusWert(z.datum).value_or(QDate::currentDate());
-        const QString zeit = QDateTime(tag, QTime(0, 0), Qt::UTC).toString(Qt::ISODate);
+        const QString& zeit = zeiten.text(z.datum);
         text += u",\"\",\"0\",\""_s;
         text += zeit;
         text += u"\",\""_s;
         text += zeit;
         text += u"\"\n"_s;
+        if (!stuecke.weiter())
+            return false;
     }
-    return text.toUtf8();
+    return stuecke.abgeben();
+}
+
+QByteArray csvSchreiben(const std::vector<Zeile>& zeilen)
+{
+    QByteArray ganz;
+    csvSchreiben(zeilen, [&ganz](QByteArrayView stueck) {
+        ganz += stueck;
+        return true;
+    });
+    return ganz;
 }
 
 QString klartextWarnung()
@@ -65,11 +78,16 @@ ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::
     ExportErgebnis e;
     for (const Zeile& z : zeilen)
         (z.istFremd() ? e.ausgelassen : e.geschrieben) += 1;
-    const QByteArray inhalt = format == ExportFormat::Csv ? csvSchreiben(zeilen) : keepassXmlSchreiben(zeilen, name);
     plattform::ErsetzOptionen optionen;
     optionen.modus = 0600;
     const plattform::DateiFehler f = plattform::dateiErsetzen(
-        plattform::zielAufloesen(ziel), [&inhalt](plattform::Schreiber& s, QString&) { return s.schreiben(inhalt); },
+        plattform::zielAufloesen(ziel),
+        [&](plattform::Schreiber& s, QString&) {
+            const Senke senke = [&s](QByteArrayView stueck) {
+                return s.schreiben(stueck);
+            };
+            return format == ExportFormat::Csv ? csvSchreiben(zeilen, senke) : keepassXmlSchreiben(zeilen, name, senke);
+        },
         optionen);
     if (!f.ok())
         e.ergebnis = {passwortdatei::Status::SchreibFehler,

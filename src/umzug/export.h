@@ -5,6 +5,8 @@
 // KeePassXC, so such a category returns as its last part.
 #pragma once
 
+#include "eintrag.h"
+
 #include "passwortdatei/datensatz.h"
 #include "passwortdatei/passwortdatei.h"
 
@@ -21,7 +23,9 @@ enum class ExportFormat { Csv, Xml };
 // "csv", "xml"; std::nullopt for any other name.
 std::optional<ExportFormat> exportFormatAusName(QStringView name);
 
+// The whole CSV, or piece by piece into senke.
 QByteArray csvSchreiben(const std::vector<passwortdatei::Zeile>& zeilen);
+bool csvSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const Senke& senke);
 
 // The warning shown before an export.
 QString klartextWarnung();

@@ -4,9 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QMap>
+#include <QHash>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
@@ -169,54 +168,81 @@ QString uuid(const QByteArray& saat)
     return QString::fromLatin1(QCryptographicHash::hash(saat, QCryptographicHash::Md5).toBase64());
 }
 
-QString zeitText(double datum)
+// Text as XML character data. A reader turns CR LF into LF, so a CR is written as a reference;
+// the control characters XML 1.0 cannot hold at all (rare in a password file) are left out.
+void textAnhaengen(QString& ziel, QStringView text)
 {
-    const QDate tag = passwortdatei::tagAusWert(datum).value_or(QDate::currentDate());
-    return QDateTime(tag, QTime(0, 0), Qt::UTC).toString(Qt::ISODate);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            ziel += u"&amp;"_s;
+            break;
+        case u'<':
+            ziel += u"&lt;"_s;
+            break;
+        case u'>':
+            ziel += u"&gt;"_s;
+            break;
+        case u'"':
+            ziel += u"&quot;"_s;
+            break;
+        case u'\r':
+            ziel += u"&#13;"_s;
+            break;
+        case u'\n':
+        case u'\t':
+            ziel += c;
+            break;
+        default:
+            if (c.unicode() >= 0x20)
+                ziel += c;
+        }
+    }
 }
 
-// A reader turns a line break CR LF into LF; the CR survives only as the reference "&#13;", which
-// the writer cannot emit itself. The rows hold only Windows-1252, so a private-use character can
-// stand in for it until the document is complete.
-constexpr char16_t WagenruecklaufPlatzhalter = 0xE00D;
-
-void textFeld(QXmlStreamWriter& w, const QString& schluessel, const QString& wert, bool geschuetzt = false)
+void element(QString& ziel, QStringView einzug, QStringView name, QStringView wert)
 {
-    w.writeStartElement(u"String"_s);
-    w.writeTextElement(u"Key"_s, schluessel);
-    w.writeStartElement(u"Value"_s);
-    if (geschuetzt)
-        w.writeAttribute(u"ProtectInMemory"_s, u"True"_s);
-    if (wert.contains(u'\r'))
-        w.writeCharacters(QString(wert).replace(u'\r', QChar(WagenruecklaufPlatzhalter)));
-    else
-        w.writeCharacters(wert);
-    w.writeEndElement();
-    w.writeEndElement();
+    ziel += einzug;
+    ziel += u'<';
+    ziel += name;
+    ziel += u'>';
+    textAnhaengen(ziel, wert);
+    ziel += u"</"_s;
+    ziel += name;
+    ziel += u">\n"_s;
 }
 
-void eintragSchreiben(QXmlStreamWriter& w, const Zeile& z, int nummer)
+void textFeld(QString& ziel, QStringView schluessel, QStringView wert, bool geschuetzt = false)
 {
-    w.writeStartElement(u"Entry"_s);
-    w.writeTextElement(u"UUID"_s, uuid("Eintrag " + QByteArray::number(nummer)));
-    w.writeStartElement(u"Times"_s);
-    const QString zeit = zeitText(z.datum);
-    w.writeTextElement(u"CreationTime"_s, zeit);
-    w.writeTextElement(u"LastModificationTime"_s, zeit);
-    w.writeTextElement(u"LastAccessTime"_s, zeit);
-    w.writeEndElement();
-    textFeld(w, u"Title"_s, z[Spalte::Bezeichnung]);
-    textFeld(w, u"UserName"_s, z[Spalte::Benutzername]);
-    textFeld(w, u"Password"_s, z[Spalte::Passwort], true);
-    textFeld(w, u"URL"_s, z[Spalte::Webseite]);
-    textFeld(w, u"Notes"_s, z[Spalte::Sonstiges]);
+    ziel += u"    <String>\n"_s;
+    element(ziel, u"     ", u"Key", schluessel);
+    ziel += geschuetzt ? u"     <Value ProtectInMemory=\"True\">"_s : u"     <Value>"_s;
+    textAnhaengen(ziel, wert);
+    ziel += u"</Value>\n    </String>\n"_s;
+}
+
+void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitstempel& zeiten)
+{
+    ziel += u"   <Entry>\n"_s;
+    element(ziel, u"    ", u"UUID", uuid("Eintrag " + QByteArray::number(nummer)));
+    const QString& zeit = zeiten.text(z.datum);
+    ziel += u"    <Times>\n"_s;
+    element(ziel, u"     ", u"CreationTime", zeit);
+    element(ziel, u"     ", u"LastModificationTime", zeit);
+    element(ziel, u"     ", u"LastAccessTime", zeit);
+    ziel += u"    </Times>\n"_s;
+    textFeld(ziel, u"Title", z[Spalte::Bezeichnung]);
+    textFeld(ziel, u"UserName", z[Spalte::Benutzername]);
+    textFeld(ziel, u"Password", z[Spalte::Passwort], true);
+    textFeld(ziel, u"URL", z[Spalte::Webseite]);
+    textFeld(ziel, u"Notes", z[Spalte::Sonstiges]);
     // The e-mail field, where it differs from what an e-mail-looking user name fills in on import.
     const QString& nutzer = z[Spalte::Benutzername];
     if (z[Spalte::Email] != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
-        textFeld(w, u"E-Mail"_s, z[Spalte::Email]);
+        textFeld(ziel, u"E-Mail", z[Spalte::Email]);
     if (!z[Spalte::Kundennummer].isEmpty())
-        textFeld(w, u"Kundennummer"_s, z[Spalte::Kundennummer]);
-    w.writeEndElement();
+        textFeld(ziel, u"Kundennummer", z[Spalte::Kundennummer]);
+    ziel += u"   </Entry>\n"_s;
 }
 
 } // namespace
@@ -228,24 +254,19 @@ Einlesung keepassXmlLesen(QByteArrayView daten)
     return std::move(l.ein);
 }
 
-QByteArray keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& name)
+bool keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& name, const Senke& senke)
 {
-    QByteArray ziel;
-    QXmlStreamWriter w(&ziel);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(1);
-    w.writeStartDocument();
-    w.writeStartElement(u"KeePassFile"_s);
-    w.writeStartElement(u"Meta"_s);
-    w.writeTextElement(u"Generator"_s, u"Tresoria"_s);
-    w.writeTextElement(u"DatabaseName"_s, name);
-    w.writeEndElement();
-    w.writeStartElement(u"Root"_s);
-    w.writeStartElement(u"Group"_s);
-    w.writeTextElement(u"UUID"_s, uuid("Gruppe"));
-    w.writeTextElement(u"Name"_s, name.isEmpty() ? u"Root"_s : name);
+    Stueckweise stuecke(senke);
+    QString& ziel = stuecke.text();
+    Zeitstempel zeiten;
+    ziel += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile>\n <Meta>\n"_s;
+    element(ziel, u"  ", u"Generator", u"Tresoria");
+    element(ziel, u"  ", u"DatabaseName", name);
+    ziel += u" </Meta>\n <Root>\n  <Group>\n"_s;
+    element(ziel, u"   ", u"UUID", uuid("Gruppe"));
+    element(ziel, u"   ", u"Name", name.isEmpty() ? u"Root"_s : name);
     // Categories in order of their first entry; entries without one stay in the top group.
-    QMap<int, QString> reihenfolge;
+    QStringList reihenfolge;
     QHash<QString, std::vector<int>> gruppen;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
         const Zeile& z = zeilen[i];
@@ -253,29 +274,41 @@ QByteArray keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& 
             continue;
         const QString& kategorie = z[Spalte::Kategorie];
         if (kategorie.isEmpty()) {
-            eintragSchreiben(w, z, int(i));
+            eintragSchreiben(ziel, z, int(i), zeiten);
+            if (!stuecke.weiter())
+                return false;
             continue;
         }
         auto it = gruppen.find(kategorie);
         if (it == gruppen.end()) {
-            reihenfolge.insert(int(i), kategorie);
+            reihenfolge << kategorie;
             it = gruppen.insert(kategorie, {});
         }
         it->push_back(int(i));
     }
     for (const QString& kategorie : reihenfolge) {
-        w.writeStartElement(u"Group"_s);
-        w.writeTextElement(u"UUID"_s, uuid("Gruppe " + kategorie.toUtf8()));
-        w.writeTextElement(u"Name"_s, kategorie);
-        for (const int i : gruppen.value(kategorie))
-            eintragSchreiben(w, zeilen[std::size_t(i)], i);
-        w.writeEndElement();
+        ziel += u"  <Group>\n"_s;
+        element(ziel, u"   ", u"UUID", uuid("Gruppe " + kategorie.toUtf8()));
+        element(ziel, u"   ", u"Name", kategorie);
+        for (const int i : gruppen.value(kategorie)) {
+            eintragSchreiben(ziel, zeilen[std::size_t(i)], i, zeiten);
+            if (!stuecke.weiter())
+                return false;
+        }
+        ziel += u"  </Group>\n"_s;
     }
-    w.writeEndElement(); // Group
-    w.writeEndElement(); // Root
-    w.writeEndElement(); // KeePassFile
-    w.writeEndDocument();
-    return ziel.replace(QString(QChar(WagenruecklaufPlatzhalter)).toUtf8(), "&#13;");
+    ziel += u"  </Group>\n </Root>\n</KeePassFile>\n"_s;
+    return stuecke.abgeben();
+}
+
+QByteArray keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& name)
+{
+    QByteArray ganz;
+    keepassXmlSchreiben(zeilen, name, [&ganz](QByteArrayView stueck) {
+        ganz += stueck;
+        return true;
+    });
+    return ganz;
 }
 
 } // namespace umzug

@@ -18,6 +18,8 @@ namespace umzug {
 Einlesung keepassXmlLesen(QByteArrayView daten);
 
 // The rows (tampered ones left out) as a KeePass 2 XML file; name names the top group.
+// The whole document, or piece by piece into senke.
 QByteArray keepassXmlSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const QString& name);
+bool keepassXmlSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const QString& name, const Senke& senke);
 
 } // namespace umzug

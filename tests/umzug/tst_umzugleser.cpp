@@ -48,6 +48,8 @@ private slots:
     void erkennungUndVorgabe();
     void xmlFehler_data();
     void xmlFehler();
+    void emailErkennung_data();
+    void emailErkennung();
 };
 
 void TestUmzugLeser::csv_data()
@@ -228,6 +230,30 @@ void TestUmzugLeser::xmlFehler()
     QCOMPARE(int(ein.eintraege.size()), anzahl);
     for (const Eintrag& e : ein.eintraege)
         QCOMPARE(kurz(e), u"|G|||||||-"_s);
+}
+
+void TestUmzugLeser::emailErkennung_data()
+{
+    QTest::addColumn<QString>("nutzer");
+    QTest::addColumn<bool>("email");
+
+    QTest::newRow("Adresse") << u"max.muster@mail.example.de"_s << true;
+    QTest::newRow("Umlaute") << u"jürgen@bäcker.de"_s << true;
+    QTest::newRow("ohne Punkt im Rechnernamen") << u"root@localhost"_s << false;
+    QTest::newRow("Punkt nur vor dem @") << u"max.muster@localhost"_s << false;
+    QTest::newRow("Leerzeichen") << u"max muster@mail.de"_s << false;
+    QTest::newRow("zwei @") << u"a@b@c.de"_s << false;
+    QTest::newRow("nichts vor dem @") << u"@mail.de"_s << false;
+    QTest::newRow("Punkt direkt nach dem @") << u"a@.de"_s << false;
+    QTest::newRow("Punkt am Ende") << u"a@mail.de."_s << false;
+    QTest::newRow("Name") << u"max"_s << false;
+}
+
+void TestUmzugLeser::emailErkennung()
+{
+    QFETCH(QString, nutzer);
+    QFETCH(bool, email);
+    QCOMPARE(siehtWieEmailAus(nutzer), email);
 }
 
 QTEST_GUILESS_MAIN(TestUmzugLeser)
