@@ -55,7 +55,9 @@ bool Stueckweise::abgeben()
 
 const QString& Zeitstempel::text(double datum)
 {
-    const QDate tag = passwortdatei::tagAusWert(datum).value_or(QDate::currentDate());
+    const std::optional<QDate> gespeichert = passwortdatei::tagAusWert(datum);
+    // Asked only when needed: the clock reads the time zone each time.
+    const QDate tag = gespeichert ? *gespeichert : QDate::currentDate();
     auto it = m_texte.find(tag.toJulianDay());
     if (it == m_texte.end())
         it = m_texte.insert(tag.toJulianDay(), QDateTime(tag, QTime(0, 0), Qt::UTC).toString(Qt::ISODate));

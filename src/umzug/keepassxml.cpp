@@ -163,41 +163,46 @@ struct Leser
     }
 };
 
+// A fixed identifier per group and per row, so that the same file exports the same document.
 QString uuid(const QByteArray& saat)
 {
     return QString::fromLatin1(QCryptographicHash::hash(saat, QCryptographicHash::Md5).toBase64());
+}
+
+QString eintragsUuid(int nummer)
+{
+    char roh[16] = {'T', 'r', 'e', 's', 'o', 'r', 'i', 'a'};
+    for (int i = 0; i < 8; ++i)
+        roh[8 + i] = char((quint64(nummer) >> (8 * i)) & 0xFF);
+    return QString::fromLatin1(QByteArray::fromRawData(roh, 16).toBase64());
 }
 
 // Text as XML character data. A reader turns CR LF into LF, so a CR is written as a reference;
 // the control characters XML 1.0 cannot hold at all (rare in a password file) are left out.
 void textAnhaengen(QString& ziel, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
+    const auto besonders = [](QChar c) {
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || (c.unicode() < 0x20 && c != u'\n' && c != u'\t');
+    };
+    qsizetype lauf = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!besonders(c))
+            continue;
+        ziel += text.sliced(lauf, i - lauf);
+        lauf = i + 1;
+        if (c == u'&')
             ziel += u"&amp;"_s;
-            break;
-        case u'<':
+        else if (c == u'<')
             ziel += u"&lt;"_s;
-            break;
-        case u'>':
+        else if (c == u'>')
             ziel += u"&gt;"_s;
-            break;
-        case u'"':
+        else if (c == u'"')
             ziel += u"&quot;"_s;
-            break;
-        case u'\r':
+        else if (c == u'\r')
             ziel += u"&#13;"_s;
-            break;
-        case u'\n':
-        case u'\t':
-            ziel += c;
-            break;
-        default:
-            if (c.unicode() >= 0x20)
-                ziel += c;
-        }
     }
+    ziel += text.sliced(lauf);
 }
 
 void element(QString& ziel, QStringView einzug, QStringView name, QStringView wert)
@@ -224,7 +229,7 @@ void textFeld(QString& ziel, QStringView schluessel, QStringView wert, bool gesc
 void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitstempel& zeiten)
 {
     ziel += u"   <Entry>\n"_s;
-    element(ziel, u"    ", u"UUID", uuid("Eintrag " + QByteArray::number(nummer)));
+    element(ziel, u"    ", u"UUID", eintragsUuid(nummer));
     const QString& zeit = zeiten.text(z.datum);
     ziel += u"    <Times>\n"_s;
     element(ziel, u"     ", u"CreationTime", zeit);
