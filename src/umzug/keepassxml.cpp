@@ -169,20 +169,31 @@ QString uuid(const QByteArray& saat)
     return QString::fromLatin1(QCryptographicHash::hash(saat, QCryptographicHash::Md5).toBase64());
 }
 
-QString eintragsUuid(int nummer)
+// "VHJlc29yaWE" ("Tresoria") and the row number, as base64 of 16 bytes, straight into the text.
+void eintragsUuidAnhaengen(QString& ziel, int nummer)
 {
-    char roh[16] = {'T', 'r', 'e', 's', 'o', 'r', 'i', 'a'};
+    static constexpr char16_t Zeichen[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    quint8 roh[18] = {'T', 'r', 'e', 's', 'o', 'r', 'i', 'a'};
     for (int i = 0; i < 8; ++i)
-        roh[8 + i] = char((quint64(nummer) >> (8 * i)) & 0xFF);
-    return QString::fromLatin1(QByteArray::fromRawData(roh, 16).toBase64());
+        roh[8 + i] = quint8((quint64(nummer) >> (8 * i)) & 0xFF);
+    char16_t text[24];
+    for (int i = 0; i < 6; ++i) {
+        const quint32 n = (quint32(roh[3 * i]) << 16) | (quint32(roh[3 * i + 1]) << 8) | roh[3 * i + 2];
+        for (int k = 0; k < 4; ++k)
+            text[4 * i + k] = Zeichen[(n >> (18 - 6 * k)) & 0x3F];
+    }
+    text[22] = text[23] = u'='; // 16 bytes: the last group holds one byte
+    ziel += QStringView(text, 24);
 }
 
 // Text as XML character data. A reader turns CR LF into LF, so a CR is written as a reference;
 // the control characters XML 1.0 cannot hold at all (rare in a password file) are left out.
 void textAnhaengen(QString& ziel, QStringView text)
 {
+    // Every character to escape or leave out is below 0x40.
     const auto besonders = [](QChar c) {
-        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || (c.unicode() < 0x20 && c != u'\n' && c != u'\t');
+        return c.unicode() < 0x40 &&
+               (c == u'&' || c == u'<' || c == u'>' || c == u'"' || (c.unicode() < 0x20 && c != u'\n' && c != u'\t'));
     };
     qsizetype lauf = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -219,9 +230,9 @@ void element(QString& ziel, QStringView einzug, QStringView name, QStringView we
 
 void textFeld(QString& ziel, QStringView schluessel, QStringView wert, bool geschuetzt = false)
 {
-    ziel += u"    <String>\n"_s;
-    element(ziel, u"     ", u"Key", schluessel);
-    ziel += geschuetzt ? u"     <Value ProtectInMemory=\"True\">"_s : u"     <Value>"_s;
+    ziel += u"    <String>\n     <Key>"_s;
+    ziel += schluessel;
+    ziel += geschuetzt ? u"</Key>\n     <Value ProtectInMemory=\"True\">"_s : u"</Key>\n     <Value>"_s;
     textAnhaengen(ziel, wert);
     ziel += u"</Value>\n    </String>\n"_s;
 }
@@ -229,7 +240,9 @@ void textFeld(QString& ziel, QStringView schluessel, QStringView wert, bool gesc
 void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitstempel& zeiten)
 {
     ziel += u"   <Entry>\n"_s;
-    element(ziel, u"    ", u"UUID", eintragsUuid(nummer));
+    ziel += u"    <UUID>"_s;
+    eintragsUuidAnhaengen(ziel, nummer);
+    ziel += u"</UUID>\n"_s;
     const QString& zeit = zeiten.text(z.datum);
     ziel += u"    <Times>\n"_s;
     element(ziel, u"     ", u"CreationTime", zeit);
