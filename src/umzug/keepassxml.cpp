@@ -237,18 +237,35 @@ void textFeld(QString& ziel, QStringView schluessel, QStringView wert, bool gesc
     ziel += u"</Value>\n    </String>\n"_s;
 }
 
-void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitstempel& zeiten)
+// The Times block of an entry, made once per day.
+class Zeitbloecke final
 {
-    ziel += u"   <Entry>\n"_s;
-    ziel += u"    <UUID>"_s;
+public:
+    const QString& block(double datum)
+    {
+        const QString& zeit = m_zeiten.text(datum);
+        auto it = m_bloecke.find(zeit);
+        if (it == m_bloecke.end()) {
+            QString b = u"    <Times>\n"_s;
+            element(b, u"     ", u"CreationTime", zeit);
+            element(b, u"     ", u"LastModificationTime", zeit);
+            b += u"    </Times>\n"_s;
+            it = m_bloecke.insert(zeit, b);
+        }
+        return *it;
+    }
+
+private:
+    Zeitstempel m_zeiten;
+    QHash<QString, QString> m_bloecke;
+};
+
+void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitbloecke& zeiten)
+{
+    ziel += u"   <Entry>\n    <UUID>"_s;
     eintragsUuidAnhaengen(ziel, nummer);
     ziel += u"</UUID>\n"_s;
-    const QString& zeit = zeiten.text(z.datum);
-    ziel += u"    <Times>\n"_s;
-    element(ziel, u"     ", u"CreationTime", zeit);
-    element(ziel, u"     ", u"LastModificationTime", zeit);
-    element(ziel, u"     ", u"LastAccessTime", zeit);
-    ziel += u"    </Times>\n"_s;
+    ziel += zeiten.block(z.datum);
     textFeld(ziel, u"Title", z[Spalte::Bezeichnung]);
     textFeld(ziel, u"UserName", z[Spalte::Benutzername]);
     textFeld(ziel, u"Password", z[Spalte::Passwort], true);
@@ -276,7 +293,7 @@ bool keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& name, 
 {
     Stueckweise stuecke(senke);
     QString& ziel = stuecke.text();
-    Zeitstempel zeiten;
+    Zeitbloecke zeiten;
     ziel += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile>\n <Meta>\n"_s;
     element(ziel, u"  ", u"Generator", u"Tresoria");
     element(ziel, u"  ", u"DatabaseName", name);
