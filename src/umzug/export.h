@@ -2,7 +2,7 @@
 // the category as group below the root group "Root") and KeePass 2 XML (one group per category).
 // The file is written with mode 0600 through the safe rewrite, since it holds every password in
 // plain text. Tampered rows are left out. A "/" in a category reads back as a group path in
-// KeePassXC, so such a category returns as its last part.
+// KeePassXC, so such a category returns as the text after its last slash.
 #pragma once
 
 #include "eintrag.h"

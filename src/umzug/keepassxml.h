@@ -1,6 +1,6 @@
 // KeePass 2 XML, as KeePass and KeePassXC export it: KeePassFile/Root/Group with nested Groups
 // and Entries of String Key/Value pairs. Reading maps each entry onto the columns of a password
-// file (the innermost group is the category; entries of the top group and of the recycle bin
+// file (the innermost group is the category, entries of the top group have none; the recycle bin
 // and the entries' history are left out); writing puts the entries into one group per category.
 #pragma once
 
