@@ -5,7 +5,10 @@
 // - tresoria-cli ls (text and --json, output into a pipe) against a process that only decodes the
 //   same file (tresoria-bench --dekodieren): both are whole processes, started alike, each with
 //   fresh memory, so that the ratio shows what listing costs on top of the decoding;
-// - the safe rewrite against writing the same bytes once with fsync.
+// - the safe rewrite against writing the same bytes once with fsync;
+// - importing the file's entries from a KeePassXC CSV into an empty file (reading, mapping, the
+//   survival report, one safe rewrite) against decoding the file plus one safe rewrite of it, and
+//   exporting the decoded rows as CSV and as KeePass XML (0600, safe rewrite) against the decoding.
 // Searching and sorting are reported in absolute figures, the peak memory of decoding (measured in
 // a forked child) against the file size. Freed memory stays in this process (mallopt), so that
 // the rounds do not differ by whether the allocator gave pages back to the system and has to
@@ -21,6 +24,9 @@
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
 #include "sitzung/listenmodell.h"
+#include "umzug/export.h"
+#include "umzug/quellen.h"
+#include "umzug/ueberlebensbericht.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -336,6 +342,58 @@ void messen(const QString& pfad, const QString& ordner)
     QFile::remove(kopie);
     zeile("Schreiben + fsync (einfach)", schreiben);
     vergleich("Sicheres Neuschreiben", neuSchreiben, "Schreiben + fsync", schreiben, 2);
+
+    // Import: a KeePassXC CSV of the same entries into an empty file, against decoding the file
+    // plus its safe rewrite, the work an import is at least made of.
+    const QByteArray csv = umzug::csvSchreiben(zeilen);
+    const QString leer = ordner + u"/import.passwort"_s;
+    const passwortdatei::DatumsFormat datumsFormat;
+    const auto [dekodierenUndSchreiben, importieren] = bench::paarweise(
+        Runden,
+        [&] {
+            QElapsedTimer uhr;
+            uhr.start();
+            passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+            if (!passwortdatei::eintraegeSpeichern(pfad, l.zeilen).ok())
+                abbrechen("Neuschreiben fehlgeschlagen");
+            return msSeit(uhr);
+        },
+        [&] {
+            QFile::remove(leer);
+            if (!passwortdatei::dateiAnlegen(leer, {u"Import"_s, u"max"_s, u"geheim"_s}, true).ok())
+                abbrechen("leere Datei");
+            QElapsedTimer uhr;
+            uhr.start();
+            const umzug::Einlesung ein = umzug::einlesen(csv);
+            const passwortdatei::Ladung vorhanden = passwortdatei::dateiLesen(leer);
+            const umzug::Bericht bericht = umzug::berichtErstellen(ein.eintraege, vorhanden.zeilen);
+            const umzug::Uebernahme u = umzug::uebernehmen(ein.eintraege, bericht, umzug::Umgang::Uebernehmen,
+                                                           QDate::currentDate(), datumsFormat);
+            if (!ein.ok() || !bericht.leer() || u.zeilen.size() != zeilen.size() ||
+                !passwortdatei::eintraegeSpeichern(leer, u.zeilen).ok())
+                abbrechen("Import fehlgeschlagen");
+            return msSeit(uhr);
+        });
+    QFile::remove(leer);
+    zeile("Dekodieren + sicheres Neuschreiben", dekodierenUndSchreiben);
+    vergleich("Import KeePassXC-CSV in leere Datei", importieren, "Dekodieren + Neuschreiben", dekodierenUndSchreiben,
+              3);
+    for (const auto format : {umzug::ExportFormat::Csv, umzug::ExportFormat::Xml}) {
+        const QString ziel = ordner + (format == umzug::ExportFormat::Csv ? u"/export.csv"_s : u"/export.xml"_s);
+        const auto [dekodierenFuerExport, exportieren] = bench::paarweise(
+            Runden, [&] { return dekodieren(); },
+            [&] {
+                QElapsedTimer uhr;
+                uhr.start();
+                if (!umzug::exportieren(ziel, format, zeilen, u"Benchmark"_s).ergebnis.ok())
+                    abbrechen("Export fehlgeschlagen");
+                return msSeit(uhr);
+            });
+        QFile::remove(ziel);
+        vergleich(format == umzug::ExportFormat::Csv ? "Export KeePassXC-CSV (0600, sicher)"
+                                                     : "Export KeePass-XML (0600, sicher)",
+                  exportieren, "Dekodieren warm (im Prozess)", dekodierenFuerExport, 2);
+    }
 
     // The search of the list through every cell of every row (a term found nowhere) against
     // decoding the same file in this process.

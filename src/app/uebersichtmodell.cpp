@@ -5,6 +5,7 @@
 #include "passwortdatei/optionen.h"
 #include "sitzung/neuedatei.h"
 #include "sitzung/zugangsaenderung.h"
+#include "umzugsbefehle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -259,6 +260,26 @@ UebersichtModell::Aenderung UebersichtModell::eintragErsetzen(const sitzung::Zei
 UebersichtModell::Aenderung UebersichtModell::eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte)
 {
     return nachAenderung(m_speicher.entfernen(alte));
+}
+
+void UebersichtModell::menueImportieren()
+{
+    if (!angemeldet())
+        return;
+    Umzugsbefehle befehle(m_dialoge, m_liste, [this](const auto& erzeugen) {
+        return nachAenderung(m_speicher.mehrereHinzufuegen(erzeugen));
+    });
+    befehle.importieren(QFileInfo(aktuellerPfad()).absolutePath(), m_uhr.jetzt().date(), Vordergrund);
+}
+
+void UebersichtModell::menueExportieren()
+{
+    if (!angemeldet())
+        return;
+    Umzugsbefehle befehle(m_dialoge, m_liste, {});
+    const passwortdatei::KopfErgebnis kopf = passwortdatei::kopfLesen(aktuellerPfad());
+    befehle.exportieren(aktuellerPfad(), kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
+                        QFileInfo(aktuellerPfad()).absolutePath());
 }
 
 UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)

@@ -116,6 +116,9 @@ public:
     Aenderung eintragHinzufuegen(sitzung::Zeile neu);
     Aenderung eintragErsetzen(const sitzung::Zeile& alt, sitzung::Zeile neu);
     Aenderung eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte);
+    // Menu "Datei": "Importieren …" and "Exportieren …" (the marked rows, or all), while logged in.
+    void menueImportieren();
+    void menueExportieren();
 
     // ---- user actions ------------------------------------------------------------------------
     void cmdLogIn() { m_anmeldung.cmdLogIn(); }

@@ -219,6 +219,29 @@ const QList<VerbBeschreibung>& verben()
            u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
            u"(Vorgabe: Einstellung des Programms, sonst 30)"_s}},
          &befehl::clip},
+        {u"import"_s,
+         u"import DATEI QUELLE [-u NAME] [--format F] [--kuerzen | --ueberspringen]"_s,
+         u"Übernimmt die Einträge eines Exports von KeePassXC (CSV), Bitwarden (CSV), Firefox (CSV), Chrome oder "
+         u"Chromium (CSV) oder KeePass 2 (XML) in die Datei, alle in einem Schritt. Das Format wird an der "
+         u"Kopfzeile erkannt. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei nicht "
+         u"speichern kann, Doppel vorhandener Einträge), werden vorher aufgelistet; ohne --kuerzen oder "
+         u"--ueberspringen wird dann nichts importiert."_s,
+         2,
+         2,
+         {benutzerOption(),
+          {u"format"_s, QChar(), u"F"_s, u"Format der Quelle: keepassxc, bitwarden, firefox, chrome oder xml"_s},
+          {u"kuerzen"_s, QChar(), QString(), u"solche Einträge gekürzt und mit „?“ für fremde Zeichen übernehmen"_s},
+          {u"ueberspringen"_s, QChar(), QString(), u"solche Einträge auslassen"_s}},
+         &befehl::importieren},
+        {u"export"_s,
+         u"export DATEI ZIEL --format csv|xml [-u NAME]"_s,
+         u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
+         u"Kategorie) nach ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle Passwörter im "
+         u"Klartext."_s,
+         2,
+         2,
+         {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
+         &befehl::exportieren},
     };
     return liste;
 }

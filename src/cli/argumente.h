@@ -49,6 +49,9 @@ int generate(const Argumente& a, Eingabe& eingabe);
 int passphrase(const Argumente& a, Eingabe& eingabe);
 int pruefen(const Argumente& a, Eingabe& eingabe);
 int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
+// befehle_umzug.cpp
+int importieren(const Argumente& a, Eingabe& eingabe);
+int exportieren(const Argumente& a, Eingabe& eingabe);
 } // namespace befehl
 
 struct Argumente

@@ -4,6 +4,7 @@
 #include "gui/dialoge/betrachterfenster.h"
 #include "gui/dialoge/editorfenster.h"
 #include "gui/dialoge/generatorfenster.h"
+#include "gui/dialoge/importfenster.h"
 #include "gui/dialoge/neuedateifenster.h"
 #include "gui/dialoge/pruefberichtfenster.h"
 #include "gui/dialoge/suchfenster.h"
@@ -23,6 +24,7 @@ void dialogeEintragen(DialogRegister& register_)
     register_.eintragen<dialoge::ZugangModell, gui::ZugangFenster>();
     register_.eintragen<app::CopyrightModell, gui::CopyrightFenster>();
     register_.eintragen<dialoge::PruefberichtModell, gui::PruefberichtFenster>();
+    register_.eintragen<dialoge::ImportModell, gui::ImportFenster>();
 }
 
 } // namespace gui

@@ -93,4 +93,19 @@ Eintragsspeicher::Ausgang Eintragsspeicher::entfernen(const std::vector<Zeile>& 
     });
 }
 
+Eintragsspeicher::Ausgang Eintragsspeicher::mehrereHinzufuegen(
+    const std::function<bool(const std::vector<Zeile>&, std::vector<Zeile>&)>& erzeugen)
+{
+    return ausfuehren([&](int&) {
+        std::vector<Zeile> neu;
+        if (!erzeugen(m_liste.zeilen(), neu))
+            return false;
+        // One reset of the list instead of a sorted insertion per row.
+        std::vector<Zeile> alle = m_liste.zeilen();
+        alle.insert(alle.end(), std::make_move_iterator(neu.begin()), std::make_move_iterator(neu.end()));
+        m_liste.zeilenSetzen(std::move(alle));
+        return true;
+    });
+}
+
 } // namespace sitzung

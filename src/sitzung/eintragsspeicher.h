@@ -36,6 +36,10 @@ public:
     // alt: the row as the user opened it for editing.
     Ausgang ersetzen(const Zeile& alt, Zeile neu);
     Ausgang entfernen(const std::vector<Zeile>& alte);
+    // Many rows in one rewrite (an import): erzeugen gets the rows as they are when written and
+    // fills the rows to add; false writes nothing.
+    Ausgang mehrereHinzufuegen(
+        const std::function<bool(const std::vector<Zeile>& vorhandene, std::vector<Zeile>& neu)>& erzeugen);
 
     static QString neuGeladenText();
     static QString verschwundenFrage(const QString& bezeichnung);

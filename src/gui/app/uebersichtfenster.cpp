@@ -174,6 +174,11 @@ void UebersichtFenster::menueAnlegen()
     Menue_Login = aktion(datei, u"Datei wechseln"_s, u"Menue_Login"_s, Qt::Key_F3);
     Menue_Trennen = aktion(datei, u"Verbindung Trennen"_s, u"Menue_Trennen"_s, Qt::Key_F4);
     datei->addSeparator();
+    Menue_Importieren = aktion(datei, u"Importieren …"_s, u"Menue_Importieren"_s, QKeySequence(u"Ctrl+I"_s));
+    Menue_Exportieren = aktion(datei, u"Exportieren …"_s, u"Menue_Exportieren"_s, QKeySequence(u"Ctrl+E"_s));
+    connect(Menue_Importieren, &QAction::triggered, this, [this] { m_modell.menueImportieren(); });
+    connect(Menue_Exportieren, &QAction::triggered, this, [this] { m_modell.menueExportieren(); });
+    datei->addSeparator();
     Menue_Schutz = aktion(datei, u"Übersicht sichtbar"_s, u"Menue_Schutz"_s, QKeySequence(u"Ctrl+S"_s));
     Vordergrund = aktion(datei, u"Programm im Vordergrund"_s, u"Vordergrund"_s, QKeySequence(u"Ctrl+V"_s));
     Form_Focus = aktion(datei, u"Fenster mit ALT+F1 in den Vordergrund"_s, u"Form_Focus"_s);
@@ -473,6 +478,8 @@ void UebersichtFenster::darstellen()
     Menue_Sperre->setChecked(m.Menue_Sperre);
     Menue_Schrift->setText(m.Menue_Schrift);
     Menue_Pruefen->setEnabled(m.angemeldet());
+    Menue_Importieren->setEnabled(m.angemeldet());
+    Menue_Exportieren->setEnabled(m.angemeldet());
 }
 
 void UebersichtFenster::layoutAnwenden()

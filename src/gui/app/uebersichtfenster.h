@@ -107,6 +107,8 @@ private:
     QAction* Menue_LastOpen = nullptr;
     QAction* Menue_Login = nullptr;
     QAction* Menue_Trennen = nullptr;
+    QAction* Menue_Importieren = nullptr;
+    QAction* Menue_Exportieren = nullptr;
     QAction* Menue_Schutz = nullptr;
     QAction* Vordergrund = nullptr;
     QAction* Form_Focus = nullptr;

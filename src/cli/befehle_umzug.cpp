@@ -1,0 +1,127 @@
+// tresoria-cli import and export: entries from other password managers and browsers into a
+// password file in one safe rewrite, and the file's entries out as KeePassXC CSV or KeePass XML.
+#include "argumente.h"
+#include "befehle.h"
+#include "sitzungshilfen.h"
+
+#include "passwortdatei/datum.h"
+#include "plattform/dateizugriff.h"
+#include "umzug/export.h"
+#include "umzug/quellen.h"
+#include "umzug/ueberlebensbericht.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace cli::befehl {
+
+namespace {
+
+bool quelleLesen(const QString& pfad, QByteArray& daten, QString& fehler)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fehler = u"Die Datei %1 kann nicht gelesen werden: %2"_s.arg(anzeigePfad(pfad), f.errorString());
+        return false;
+    }
+    daten = f.readAll();
+    return true;
+}
+
+} // namespace
+
+int importieren(const Argumente& a, Eingabe& eingabe)
+{
+    umzug::Quelle vorgabe = umzug::Quelle::Unbekannt;
+    if (a.hat(u"format"_s)) {
+        const auto q = umzug::quelleAusName(a.wert(u"format"_s));
+        if (!q)
+            return falscherAufruf(u"Unbekanntes Format „%1“; möglich sind %2."_s.arg(
+                a.wert(u"format"_s), umzug::quellenNamen().join(u", "_s)));
+        vorgabe = *q;
+    }
+    if (a.hat(u"kuerzen"_s) && a.hat(u"ueberspringen"_s))
+        return falscherAufruf(u"--kuerzen und --ueberspringen schließen einander aus."_s);
+    const bool entschieden = a.hat(u"kuerzen"_s) || a.hat(u"ueberspringen"_s);
+    const umzug::Umgang umgang = a.hat(u"ueberspringen"_s) ? umzug::Umgang::Ueberspringen : umzug::Umgang::Uebernehmen;
+
+    QByteArray daten;
+    QString fehler;
+    if (!quelleLesen(a.positionen.at(1), daten, fehler))
+        return melden(fehler);
+    const umzug::Einlesung ein = umzug::einlesen(daten, vorgabe);
+    daten.fill('\0');
+    daten.clear();
+    if (!ein.ok())
+        return melden(ein.fehler + (vorgabe == umzug::Quelle::Unbekannt && ein.quelle == umzug::Quelle::Unbekannt
+                                        ? u" Geben Sie das Format mit --format an."_s
+                                        : QString()));
+
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    const umzug::Bericht bericht = umzug::berichtErstellen(ein.eintraege, s.zeilen);
+    if (!bericht.leer() && !entschieden) {
+        for (const QString& zeile : umzug::berichtTexte(bericht, ein.eintraege))
+            ausgabe(sicher(zeile));
+        return melden(u"%1 von %2 Einträgen würden nicht unverändert übernommen (Liste oben). Mit --kuerzen werden sie "
+                      u"gekürzt und angepasst übernommen, mit --ueberspringen ausgelassen. Es wurde nichts "
+                      u"importiert."_s.arg(bericht.betroffeneAnzahl)
+                          .arg(ein.eintraege.size()));
+    }
+    const QDate heute = QDate::currentDate();
+    const DatumsFormat format;
+    // Filled when the change is applied and read by aenderungSpeichern afterwards.
+    QString abschluss;
+    return aenderungSpeichern(
+        s,
+        [&](std::vector<Zeile>& zeilen, QString& meldung) {
+            // Checked again against what the file holds when it is written.
+            const umzug::Bericht jetzt = umzug::berichtErstellen(ein.eintraege, zeilen);
+            if (!jetzt.leer() && !entschieden) {
+                meldung = u"Die Datei wurde inzwischen geändert; %1 Einträge würden nun nicht unverändert übernommen. "
+                          u"Es wurde nichts importiert."_s.arg(jetzt.betroffeneAnzahl);
+                return false;
+            }
+            umzug::Uebernahme u = umzug::uebernehmen(ein.eintraege, jetzt, umgang, heute, format);
+            abschluss = umzug::abschlussText(u, ein.andereArt);
+            zeilen.insert(zeilen.end(), std::make_move_iterator(u.zeilen.begin()),
+                          std::make_move_iterator(u.zeilen.end()));
+            return true;
+        },
+        abschluss);
+}
+
+int exportieren(const Argumente& a, Eingabe& eingabe)
+{
+    const auto format = umzug::exportFormatAusName(a.wert(u"format"_s));
+    if (!format)
+        return falscherAufruf(u"Geben Sie das Format mit --format csv oder --format xml an."_s);
+    const QString ziel = a.positionen.at(1);
+    if (plattform::zielAufloesen(ziel) == plattform::zielAufloesen(a.positionen.at(0)))
+        return falscherAufruf(u"Die Exportdatei darf nicht die Passwortdatei selbst sein."_s);
+    Sitzung s;
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    if (eingabe.terminal()) {
+        if (!eingabe.frage(umzug::klartextWarnung() + u"\nTrotzdem exportieren?"_s))
+            return melden(u"Es wurde nichts exportiert."_s);
+    } else {
+        melden(umzug::klartextWarnung(), Erfolg);
+    }
+    const umzug::ExportErgebnis e = umzug::exportieren(ziel, *format, s.zeilen, s.kopf.bezeichnung());
+    if (!e.ergebnis.ok())
+        return melden(e.ergebnis.meldung);
+    QString text = (e.geschrieben == 1 ? u"1 Eintrag nach %2 exportiert."_s : u"%1 Einträge nach %2 exportiert."_s)
+                       .arg(e.geschrieben)
+                       .arg(anzeigePfad(ziel));
+    if (e.ausgelassen > 0)
+        text += u" %1 manipulierte oder fremde Datensätze wurden ausgelassen."_s.arg(e.ausgelassen);
+    melden(text, Erfolg);
+    return Erfolg;
+}
+
+} // namespace cli::befehl

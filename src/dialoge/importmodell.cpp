@@ -1,0 +1,17 @@
+#include "importmodell.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace dialoge {
+
+ImportModell::ImportModell(const QString& quelle, QStringList texte, int betroffen, int anzahl)
+    : List_Befunde(std::move(texte))
+{
+    roLabel = u"%1 von %2 Einträgen aus der Datei (%3) würden nicht unverändert übernommen. Sie können sie gekürzt "
+              u"und mit „?“ für Zeichen, die die Passwortdatei nicht speichern kann, übernehmen oder auslassen."_s
+                  .arg(betroffen)
+                  .arg(anzahl)
+                  .arg(quelle);
+}
+
+} // namespace dialoge

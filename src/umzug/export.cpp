@@ -1,0 +1,99 @@
+#include "export.h"
+
+#include "csvleser.h"
+#include "eintrag.h"
+#include "keepassxml.h"
+
+#include "passwortdatei/datum.h"
+#include "plattform/dateizugriff.h"
+
+#include <QDateTime>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::Spalte;
+using passwortdatei::Zeile;
+
+namespace umzug {
+
+std::optional<ExportFormat> exportFormatAusName(QStringView name)
+{
+    if (name.compare(u"csv"_s, Qt::CaseInsensitive) == 0)
+        return ExportFormat::Csv;
+    if (name.compare(u"xml"_s, Qt::CaseInsensitive) == 0)
+        return ExportFormat::Xml;
+    return std::nullopt;
+}
+
+bool csvSchreiben(const std::vector<Zeile>& zeilen, const Senke& senke)
+{
+    Stueckweise stuecke(senke);
+    QString& text = stuecke.text();
+    text += u"\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+            u"\"Last Modified\",\"Created\"\n"_s;
+    Zeitstempel zeiten;
+    for (const Zeile& z : zeilen) {
+        if (z.istFremd())
+            continue;
+        const QString& kategorie = z[Spalte::Kategorie];
+        csvFeldAnhaengen(text, kategorie.isEmpty() ? u"Root"_s : u"Root/"_s + kategorie);
+        for (const Spalte s : {Spalte::Bezeichnung, Spalte::Benutzername, Spalte::Passwort, Spalte::Webseite}) {
+            text += u',';
+            csvFeldAnhaengen(text, z[s]);
+        }
+        text += u',';
+        csvFeldAnhaengen(text, notizenMitZusatz(z[Spalte::Sonstiges], z[Spalte::Benutzername], z[Spalte::Email],
+                                                z[Spalte::Kundennummer]));
+        const QString& zeit = zeiten.text(z.datum);
+        text += u",\"\",\"0\",\""_s;
+        text += zeit;
+        text += u"\",\""_s;
+        text += zeit;
+        text += u"\"\n"_s;
+        if (!stuecke.weiter())
+            return false;
+    }
+    return stuecke.abgeben();
+}
+
+QByteArray csvSchreiben(const std::vector<Zeile>& zeilen)
+{
+    QByteArray ganz;
+    csvSchreiben(zeilen, [&ganz](QByteArrayView stueck) {
+        ganz += stueck;
+        return true;
+    });
+    return ganz;
+}
+
+QString klartextWarnung()
+{
+    return u"Achtung: Die Exportdatei enthält alle Passwörter im Klartext. Jeder, der sie lesen kann, kennt alle "
+           u"Ihre Zugangsdaten. Bewahren Sie sie sicher auf und löschen Sie sie, sobald Sie sie nicht mehr "
+           u"brauchen."_s;
+}
+
+ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<Zeile>& zeilen,
+                           const QString& name)
+{
+    ExportErgebnis e;
+    for (const Zeile& z : zeilen)
+        (z.istFremd() ? e.ausgelassen : e.geschrieben) += 1;
+    plattform::ErsetzOptionen optionen;
+    optionen.modus = 0600;
+    const plattform::DateiFehler f = plattform::dateiErsetzen(
+        plattform::zielAufloesen(ziel),
+        [&](plattform::Schreiber& s, QString&) {
+            const Senke senke = [&s](QByteArrayView stueck) {
+                return s.schreiben(stueck);
+            };
+            return format == ExportFormat::Csv ? csvSchreiben(zeilen, senke) : keepassXmlSchreiben(zeilen, name, senke);
+        },
+        optionen);
+    if (!f.ok())
+        e.ergebnis = {passwortdatei::Status::SchreibFehler,
+                      u"Die Exportdatei %1 konnte nicht geschrieben werden: %2"_s.arg(passwortdatei::anzeigePfad(ziel),
+                                                                                      f.meldung())};
+    return e;
+}
+
+} // namespace umzug

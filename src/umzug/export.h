@@ -1,0 +1,44 @@
+// Export of a password file's rows for other password managers: KeePassXC's CSV (ten columns,
+// the category as group below the root group "Root") and KeePass 2 XML (one group per category).
+// The file is written with mode 0600 through the safe rewrite, since it holds every password in
+// plain text. Tampered rows are left out. A "/" in a category reads back as a group path in
+// KeePassXC, so such a category returns as the text after its last slash.
+#pragma once
+
+#include "eintrag.h"
+
+#include "passwortdatei/datensatz.h"
+#include "passwortdatei/passwortdatei.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace umzug {
+
+enum class ExportFormat { Csv, Xml };
+
+// "csv", "xml"; std::nullopt for any other name.
+std::optional<ExportFormat> exportFormatAusName(QStringView name);
+
+// The whole CSV, or piece by piece into senke.
+QByteArray csvSchreiben(const std::vector<passwortdatei::Zeile>& zeilen);
+bool csvSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const Senke& senke);
+
+// The warning shown before an export.
+QString klartextWarnung();
+
+struct ExportErgebnis
+{
+    passwortdatei::Ergebnis ergebnis;
+    int geschrieben = 0;
+    int ausgelassen = 0; // tampered rows
+};
+
+// Writes the rows into ziel (created or replaced, mode 0600); name names the XML's top group.
+ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<passwortdatei::Zeile>& zeilen,
+                           const QString& name);
+
+} // namespace umzug

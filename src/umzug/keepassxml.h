@@ -1,0 +1,25 @@
+// KeePass 2 XML, as KeePass and KeePassXC export it: KeePassFile/Root/Group with nested Groups
+// and Entries of String Key/Value pairs. Reading maps each entry onto the columns of a password
+// file (the innermost group is the category, entries of the top group have none; the recycle bin
+// and the entries' history are left out); writing puts the entries into one group per category.
+#pragma once
+
+#include "eintrag.h"
+
+#include "passwortdatei/datensatz.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace umzug {
+
+Einlesung keepassXmlLesen(QByteArrayView daten);
+
+// The rows (tampered ones left out) as a KeePass 2 XML file; name names the top group.
+// The whole document, or piece by piece into senke.
+QByteArray keepassXmlSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const QString& name);
+bool keepassXmlSchreiben(const std::vector<passwortdatei::Zeile>& zeilen, const QString& name, const Senke& senke);
+
+} // namespace umzug

@@ -1,0 +1,254 @@
+#include "quellen.h"
+
+#include "keepassxml.h"
+
+#include <QHash>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::Spalte;
+
+namespace umzug {
+
+namespace {
+
+struct QuellenName
+{
+    Quelle quelle;
+    QString name;
+    QString bezeichnung;
+};
+
+const QList<QuellenName>& namensliste()
+{
+    static const QList<QuellenName> liste = {
+        {Quelle::KeePassXC, u"keepassxc"_s, u"KeePassXC-CSV"_s},
+        {Quelle::Bitwarden, u"bitwarden"_s, u"Bitwarden-CSV"_s},
+        {Quelle::Firefox, u"firefox"_s, u"Firefox-CSV"_s},
+        {Quelle::Chrome, u"chrome"_s, u"Chrome-CSV"_s},
+        {Quelle::KeePassXml, u"xml"_s, u"KeePass-XML"_s},
+    };
+    return liste;
+}
+
+// The columns of a source by their header names (compared without letter case and blanks).
+class Spalten final
+{
+public:
+    explicit Spalten(const QStringList& kopf)
+    {
+        for (qsizetype i = 0; i < kopf.size(); ++i)
+            m_index.insert(kopf.at(i).trimmed().toLower(), int(i));
+    }
+    bool hat(const QString& name) const { return m_index.contains(name); }
+    int index(const QString& name) const { return m_index.value(name, -1); }
+    // The names of pflicht that the header lacks.
+    QStringList fehlende(const QStringList& pflicht) const
+    {
+        QStringList f;
+        for (const QString& n : pflicht) {
+            if (!hat(n))
+                f << n;
+        }
+        return f;
+    }
+
+private:
+    QHash<QString, int> m_index;
+};
+
+const QStringList KeePassXCPflicht = {u"group"_s, u"title"_s, u"username"_s, u"password"_s, u"url"_s, u"notes"_s};
+const QStringList BitwardenPflicht = {u"folder"_s,    u"type"_s,           u"name"_s,          u"notes"_s,
+                                      u"login_uri"_s, u"login_username"_s, u"login_password"_s};
+const QStringList FirefoxPflicht = {u"url"_s, u"username"_s, u"password"_s};
+const QStringList ChromePflicht = {u"name"_s, u"url"_s, u"username"_s, u"password"_s};
+
+QStringList pflichtSpalten(Quelle q)
+{
+    switch (q) {
+    case Quelle::KeePassXC:
+        return KeePassXCPflicht;
+    case Quelle::Bitwarden:
+        return BitwardenPflicht;
+    case Quelle::Firefox:
+        return FirefoxPflicht;
+    case Quelle::Chrome:
+        return ChromePflicht;
+    default:
+        return {};
+    }
+}
+
+// The innermost group of a KeePassXC group path; the first segment is the root group.
+QString innersteGruppe(QStringView pfad)
+{
+    const QList<QStringView> teile = pfad.split(u'/');
+    return teile.size() < 2 ? QString() : teile.last().trimmed().toString();
+}
+
+} // namespace
+
+std::optional<Quelle> quelleAusName(QStringView name)
+{
+    for (const QuellenName& n : namensliste()) {
+        if (name.compare(n.name, Qt::CaseInsensitive) == 0)
+            return n.quelle;
+    }
+    return std::nullopt;
+}
+
+QStringList quellenNamen()
+{
+    QStringList namen;
+    for (const QuellenName& n : namensliste())
+        namen << n.name;
+    return namen;
+}
+
+QString quellenBezeichnung(Quelle quelle)
+{
+    for (const QuellenName& n : namensliste()) {
+        if (n.quelle == quelle)
+            return n.bezeichnung;
+    }
+    return u"unbekannte Quelle"_s;
+}
+
+Quelle csvQuelleErkennen(const QStringList& kopf)
+{
+    const Spalten s(kopf);
+    if (s.fehlende(KeePassXCPflicht).isEmpty())
+        return Quelle::KeePassXC;
+    if (s.fehlende(BitwardenPflicht).isEmpty())
+        return Quelle::Bitwarden;
+    if (s.fehlende(FirefoxPflicht).isEmpty() && (s.hat(u"guid"_s) || s.hat(u"httprealm"_s)))
+        return Quelle::Firefox;
+    if (s.fehlende(ChromePflicht).isEmpty())
+        return Quelle::Chrome;
+    return Quelle::Unbekannt;
+}
+
+Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
+{
+    Einlesung ein;
+    ein.quelle = quelle;
+    const Spalten s(csv.kopf);
+    const QStringList fehlend = s.fehlende(pflichtSpalten(quelle));
+    if (quelle == Quelle::Unbekannt || quelle == Quelle::KeePassXml) {
+        ein.fehler = u"Die Datei ist keine %1."_s.arg(quellenBezeichnung(quelle));
+        return ein;
+    }
+    if (!fehlend.isEmpty()) {
+        ein.fehler = u"Die Datei ist keine %1: es fehlt die Spalte „%2“."_s.arg(quellenBezeichnung(quelle),
+                                                                                fehlend.join(u"“, „"_s));
+        return ein;
+    }
+    const auto spalte = [&s](const char16_t* name) {
+        return s.index(QString::fromUtf16(name));
+    };
+    const auto wert = [](const QStringList& satz, int i) {
+        return i < 0 ? QString() : satz.at(i).trimmed();
+    };
+    ein.eintraege.reserve(csv.saetze.size());
+    switch (quelle) {
+    case Quelle::KeePassXC: {
+        const int gruppe = spalte(u"group"), titel = spalte(u"title"), nutzer = spalte(u"username"),
+                  kennwort = spalte(u"password"), adresse = spalte(u"url"), notizen = spalte(u"notes"),
+                  totp = spalte(u"totp"), geaendert = spalte(u"last modified");
+        for (const QStringList& z : csv.saetze) {
+            Eintrag e;
+            e[Spalte::Bezeichnung] = wert(z, titel);
+            e[Spalte::Kategorie] = innersteGruppe(wert(z, gruppe));
+            e[Spalte::Benutzername] = wert(z, nutzer);
+            e[Spalte::Passwort] = wert(z, kennwort);
+            e[Spalte::Webseite] = wert(z, adresse);
+            e[Spalte::Sonstiges] = wert(z, notizen);
+            zusatzAusNotizen(e);
+            notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            e.geaendert = isoTag(wert(z, geaendert));
+            ein.eintraege.push_back(std::move(e));
+        }
+        break;
+    }
+    case Quelle::Bitwarden: {
+        const int ordner = spalte(u"folder"), art = spalte(u"type"), name = spalte(u"name"), notizen = spalte(u"notes"),
+                  felder = spalte(u"fields"), adresse = spalte(u"login_uri"), nutzer = spalte(u"login_username"),
+                  kennwort = spalte(u"login_password"), totp = spalte(u"login_totp");
+        for (const QStringList& z : csv.saetze) {
+            if (wert(z, art).compare(u"login"_s, Qt::CaseInsensitive) != 0) {
+                ++ein.andereArt;
+                continue;
+            }
+            Eintrag e;
+            e[Spalte::Bezeichnung] = wert(z, name);
+            // Nested folders are written as "Eltern/Kind".
+            e[Spalte::Kategorie] = wert(z, ordner).section(u'/', -1).trimmed();
+            e[Spalte::Benutzername] = wert(z, nutzer);
+            e[Spalte::Passwort] = wert(z, kennwort);
+            // Several addresses are written one per line; the first is the one to keep.
+            e[Spalte::Webseite] = wert(z, adresse).section(u'\n', 0, 0).trimmed();
+            e[Spalte::Sonstiges] = wert(z, notizen);
+            if (e[Spalte::Bezeichnung].isEmpty())
+                e[Spalte::Bezeichnung] = hostAusAdresse(e[Spalte::Webseite]);
+            zusatzAusNotizen(e);
+            notizAnhaengen(e, u"Felder"_s, wert(z, felder));
+            notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            ein.eintraege.push_back(std::move(e));
+        }
+        break;
+    }
+    case Quelle::Firefox:
+    case Quelle::Chrome: {
+        const int name = spalte(u"name"), adresse = spalte(u"url"), nutzer = spalte(u"username"),
+                  kennwort = spalte(u"password"), notiz = spalte(u"note"), geaendert = spalte(u"timepasswordchanged");
+        for (const QStringList& z : csv.saetze) {
+            Eintrag e;
+            e[Spalte::Webseite] = wert(z, adresse);
+            e[Spalte::Bezeichnung] = wert(z, name);
+            if (e[Spalte::Bezeichnung].isEmpty())
+                e[Spalte::Bezeichnung] = hostAusAdresse(e[Spalte::Webseite]);
+            e[Spalte::Benutzername] = wert(z, nutzer);
+            e[Spalte::Passwort] = wert(z, kennwort);
+            e[Spalte::Sonstiges] = wert(z, notiz);
+            zusatzAusNotizen(e);
+            e.geaendert = millisekundenTag(wert(z, geaendert));
+            ein.eintraege.push_back(std::move(e));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return ein;
+}
+
+Einlesung einlesen(QByteArrayView daten, Quelle vorgabe)
+{
+    QByteArrayView rest = daten;
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.isEmpty() &&
+           (rest.front() == ' ' || rest.front() == '\n' || rest.front() == '\r' || rest.front() == '\t'))
+        rest = rest.sliced(1);
+    const bool xml = rest.startsWith('<');
+    if (vorgabe == Quelle::KeePassXml || (vorgabe == Quelle::Unbekannt && xml))
+        return keepassXmlLesen(daten);
+    const CsvDaten csv = csvLesen(daten);
+    if (!csv.ok()) {
+        Einlesung ein;
+        ein.fehler = csv.fehler;
+        return ein;
+    }
+    Quelle quelle = vorgabe;
+    if (quelle == Quelle::Unbekannt) {
+        quelle = csvQuelleErkennen(csv.kopf);
+        if (quelle == Quelle::Unbekannt) {
+            Einlesung ein;
+            ein.fehler = u"Das Format der Datei ist unbekannt: die Kopfzeile passt zu keiner Quelle (%1)."_s.arg(
+                quellenNamen().join(u", "_s));
+            return ein;
+        }
+    }
+    return csvAbbilden(csv, quelle);
+}
+
+} // namespace umzug

@@ -1,0 +1,172 @@
+#include "ueberlebensbericht.h"
+
+#include "passwortdatei/format.h"
+#include "passwortdatei/zeichensatz.h"
+
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::Spalte;
+using passwortdatei::Zeile;
+namespace cp1252 = passwortdatei::cp1252;
+
+namespace umzug {
+
+namespace {
+
+QString schluessel(const QString& bezeichnung, const QString& nutzer, const QString& adresse)
+{
+    QString s;
+    s.reserve(bezeichnung.size() + nutzer.size() + adresse.size() + 2);
+    s += bezeichnung;
+    s += QChar(0);
+    s += nutzer;
+    s += QChar(0);
+    s += adresse;
+    return s;
+}
+
+const QStringList& spaltenNamen()
+{
+    static const QStringList namen = {u"Bezeichnung"_s,  u"Kategorie"_s, u"Benutzername"_s, u"Passwort"_s,
+                                      u"Kundennummer"_s, u"Webseite"_s,  u"Email"_s,        u"sonstiges"_s};
+    return namen;
+}
+
+QString zeichenText(char32_t z)
+{
+    return u"„%1“ (U+%2)"_s.arg(QString::fromUcs4(&z, 1),
+                                QString::number(uint(z), 16).toUpper().rightJustified(4, u'0'));
+}
+
+// Cut to the column and "?" for what the code page lacks; true when anything changed.
+bool anpassen(QString& text, int spalte)
+{
+    const int kapazitaet = passwortdatei::format::zellKapazitaet(spalte);
+    if (cp1252::erstesFremdesZeichen(text) == 0 && cp1252::zeichenAnzahl(text) <= kapazitaet)
+        return false;
+    QString neu;
+    neu.reserve(text.size());
+    for (qsizetype i = 0; i < text.size() && neu.size() < kapazitaet; ++i) {
+        char32_t z = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            z = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        neu += cp1252::darstellbar(z) ? QChar(char16_t(z)) : QChar(u'?');
+    }
+    text = neu.trimmed();
+    return true;
+}
+
+} // namespace
+
+Bericht berichtErstellen(const std::vector<Eintrag>& eintraege, const std::vector<Zeile>& vorhandene)
+{
+    Bericht b;
+    b.betroffen.assign(eintraege.size(), false);
+    QSet<QString> bekannt;
+    bekannt.reserve(qsizetype(vorhandene.size() + eintraege.size()));
+    for (const Zeile& z : vorhandene) {
+        if (!z.istFremd())
+            bekannt.insert(schluessel(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Webseite]));
+    }
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        const Eintrag& e = eintraege[i];
+        const std::size_t vorher = b.befunde.size();
+        for (int s = 0; s < FelderAnzahl; ++s) {
+            const QString& text = e.felder[std::size_t(s)];
+            const qsizetype laenge = cp1252::zeichenAnzahl(text);
+            if (laenge > passwortdatei::format::zellKapazitaet(s))
+                b.befunde.push_back({int(i), Befund::Art::ZuLang, s, laenge, 0});
+            if (const char32_t z = cp1252::erstesFremdesZeichen(text))
+                b.befunde.push_back({int(i), Befund::Art::FremdesZeichen, s, 0, z});
+        }
+        const QString k = schluessel(e[Spalte::Bezeichnung], e[Spalte::Benutzername], e[Spalte::Webseite]);
+        if (bekannt.contains(k))
+            b.befunde.push_back({int(i), Befund::Art::Doppelt, -1, 0, 0});
+        else
+            bekannt.insert(k);
+        if (b.befunde.size() != vorher) {
+            b.betroffen[i] = true;
+            ++b.betroffeneAnzahl;
+        }
+    }
+    return b;
+}
+
+QString befundText(const Befund& b, const std::vector<Eintrag>& eintraege)
+{
+    const Eintrag& e = eintraege[std::size_t(b.eintrag)];
+    const QString kopf = u"Eintrag %1 „%2“: "_s.arg(b.eintrag + 1).arg(e[Spalte::Bezeichnung].left(60));
+    switch (b.art) {
+    case Befund::Art::ZuLang:
+        return kopf + u"%1 zu lang (%2 statt höchstens %3 Zeichen)"_s.arg(spaltenNamen().at(b.spalte))
+                          .arg(b.laenge)
+                          .arg(passwortdatei::format::zellKapazitaet(b.spalte));
+    case Befund::Art::FremdesZeichen:
+        return kopf + u"%1 enthält das Zeichen %2, das die Datei nicht speichern kann"_s.arg(
+                          spaltenNamen().at(b.spalte), zeichenText(b.zeichen));
+    case Befund::Art::Doppelt:
+        return kopf + u"gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und Webseite)"_s;
+    }
+    return kopf;
+}
+
+QStringList berichtTexte(const Bericht& b, const std::vector<Eintrag>& eintraege)
+{
+    QStringList texte;
+    texte.reserve(qsizetype(b.befunde.size()));
+    for (const Befund& f : b.befunde)
+        texte << befundText(f, eintraege);
+    return texte;
+}
+
+Uebernahme uebernehmen(const std::vector<Eintrag>& eintraege, const Bericht& bericht, Umgang umgang, QDate heute,
+                       const passwortdatei::DatumsFormat& format)
+{
+    Uebernahme u;
+    u.zeilen.reserve(eintraege.size());
+    // The date texts by day: a large import has few distinct days.
+    QHash<qint64, QString> texte;
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        const bool betroffen = i < bericht.betroffen.size() && bericht.betroffen[i];
+        if (betroffen && umgang == Umgang::Ueberspringen) {
+            ++u.uebersprungen;
+            continue;
+        }
+        const Eintrag& e = eintraege[i];
+        Zeile z;
+        bool geaendert = false;
+        for (int s = 0; s < FelderAnzahl; ++s) {
+            z.zellen[std::size_t(s)] = e.felder[std::size_t(s)];
+            if (betroffen)
+                geaendert |= anpassen(z.zellen[std::size_t(s)], s);
+        }
+        if (geaendert)
+            ++u.geaendert;
+        const QDate tag = e.geaendert.value_or(heute);
+        auto text = texte.find(tag.toJulianDay());
+        if (text == texte.end())
+            text = texte.insert(tag.toJulianDay(), format.kurz(tag));
+        z.datumSetzen(tag, *text);
+        u.zeilen.push_back(std::move(z));
+    }
+    return u;
+}
+
+QString abschlussText(const Uebernahme& u, int andereArt)
+{
+    const auto anzahl = [](qsizetype n, const QString& eins, const QString& mehr) {
+        return n == 1 ? eins : mehr.arg(n);
+    };
+    QString text = anzahl(qsizetype(u.zeilen.size()), u"1 Eintrag importiert"_s, u"%1 Einträge importiert"_s);
+    text += u", %1 übersprungen, %2 gekürzt oder angepasst."_s.arg(u.uebersprungen).arg(u.geaendert);
+    if (andereArt > 0)
+        text += anzahl(andereArt, u" 1 Datensatz war kein Login und wurde nicht übernommen."_s,
+                       u" %1 Datensätze waren keine Logins und wurden nicht übernommen."_s);
+    return text;
+}
+
+} // namespace umzug

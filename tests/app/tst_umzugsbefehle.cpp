@@ -1,0 +1,164 @@
+// "Importieren …" and "Exportieren …" of the menu "Datei" with scripted dialogs on a real file:
+// the user's choice about entries that would not survive, the one rewrite, and the export of
+// the marked rows after the warning.
+#include "dateibauer.h"
+#include "skriptdialoge.h"
+
+#include "app/umzugsbefehle.h"
+#include "dialoge/importmodell.h"
+#include "passwortdatei/passwortdatei.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+using dialoge::ImportModell;
+using plattform::Antwort;
+
+namespace {
+
+testhilfe::EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& adresse)
+{
+    testhilfe::EintragDaten e;
+    e.felder = {{0, bezeichnung}, {2, "max"}, {3, "pw"}, {5, adresse}};
+    return e;
+}
+
+} // namespace
+
+class TestUmzugsbefehle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void importieren_data();
+    void importieren();
+    void exportMarkierterZeilen();
+    void exportNachWarnungAbgelehnt();
+
+private:
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    QStringList bezeichnungenImFile() const;
+
+    QTemporaryDir m_dir;
+    testhilfe::SkriptDialoge m_dialoge;
+    std::unique_ptr<sitzung::ListenModell> m_liste;
+    std::unique_ptr<sitzung::Eintragsspeicher> m_speicher;
+    std::unique_ptr<app::Umzugsbefehle> m_befehle;
+};
+
+void TestUmzugsbefehle::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_dialoge = {};
+    QVERIFY(testhilfe::schreiben(
+        pfad(), testhilfe::datei({}, {eintrag("Bank", "https://bank.de"), eintrag("Amazon", "https://amazon.de")})));
+    const Ladung ladung = dateiLesen(pfad());
+    QVERIFY(ladung.ergebnis.ok());
+    m_liste = std::make_unique<sitzung::ListenModell>();
+    m_liste->zeilenSetzen(ladung.zeilen);
+    m_speicher = std::make_unique<sitzung::Eintragsspeicher>(*m_liste, m_dialoge);
+    m_speicher->dateiSetzen(pfad(), 4711);
+    m_speicher->abgleich().merken(ladung.stand);
+    m_befehle = std::make_unique<app::Umzugsbefehle>(
+        m_dialoge, *m_liste, [this](const auto& erzeugen) { return m_speicher->mehrereHinzufuegen(erzeugen); });
+}
+
+QStringList TestUmzugsbefehle::bezeichnungenImFile() const
+{
+    QStringList b;
+    for (const Zeile& z : dateiLesen(pfad()).zeilen)
+        b << z[Spalte::Bezeichnung];
+    return b;
+}
+
+void TestUmzugsbefehle::importieren_data()
+{
+    QTest::addColumn<QByteArray>("quelle");
+    QTest::addColumn<int>("wahl"); // -1: no dialog expected
+    QTest::addColumn<QStringList>("bezeichnungen");
+    QTest::addColumn<QString>("meldung"); // empty: none
+
+    const QByteArray mitLanger = "name,url,username,password\nNeu,https://neu.de,u,p\nLang,https://lang.de/" +
+                                 QByteArray(60, 'x') + ",u,p\nBank,https://bank.de,max,anders\n";
+    QTest::newRow("überspringen") << mitLanger << int(ImportModell::Wahl::Ueberspringen)
+                                  << QStringList{u"Amazon"_s, u"Bank"_s, u"Neu"_s}
+                                  << u"1 Eintrag importiert, 2 übersprungen"_s;
+    QTest::newRow("kürzen") << mitLanger << int(ImportModell::Wahl::Kuerzen)
+                            << QStringList{u"Amazon"_s, u"Bank"_s, u"Bank"_s, u"Lang"_s, u"Neu"_s}
+                            << u"3 Einträge importiert, 0 übersprungen, 1 gekürzt oder angepasst."_s;
+    QTest::newRow("abbrechen") << mitLanger << int(ImportModell::Wahl::Abbrechen) << QStringList{u"Bank"_s, u"Amazon"_s}
+                               << QString();
+    QTest::newRow("alles passt") << QByteArray("name,url,username,password\nNeu,https://neu.de,u,p\n") << -1
+                                 << QStringList{u"Amazon"_s, u"Bank"_s, u"Neu"_s}
+                                 << u"1 Eintrag importiert, 0 übersprungen"_s;
+    QTest::newRow("fehlerhafte Datei") << QByteArray("name,url,username,password\n\"Neu,https://neu.de,u,p\n") << -1
+                                       << QStringList{u"Bank"_s, u"Amazon"_s}
+                                       << u"Zeile 2: Das Anführungszeichen am Anfang eines Feldes"_s;
+}
+
+void TestUmzugsbefehle::importieren()
+{
+    QFETCH(QByteArray, quelle);
+    QFETCH(int, wahl);
+    QFETCH(QStringList, bezeichnungen);
+    QFETCH(QString, meldung);
+    QVERIFY(testhilfe::schreiben(pfad(u"quelle.csv"_s), quelle));
+    m_dialoge.dateiWaehlen(pfad(u"quelle.csv"_s));
+    QStringList liste;
+    if (wahl >= 0) {
+        m_dialoge.skript<ImportModell>([wahl, &liste](ImportModell& m) {
+            liste = m.List_Befunde;
+            if (ImportModell::Wahl(wahl) == ImportModell::Wahl::Kuerzen)
+                m.cmdKuerzen();
+            else if (ImportModell::Wahl(wahl) == ImportModell::Wahl::Ueberspringen)
+                m.cmdUeberspringen();
+            // Abbrechen: the window is closed.
+        });
+    }
+    if (!meldung.isEmpty())
+        m_dialoge.erwarten(meldung);
+    m_befehle->importieren(m_dir.path(), QDate(2026, 12, 13), false);
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    if (wahl >= 0)
+        QCOMPARE(liste, QStringList({u"Eintrag 2 „Lang“: Webseite zu lang (76 statt höchstens 50 Zeichen)"_s,
+                                     u"Eintrag 3 „Bank“: gleicht einem vorhandenen Eintrag (Bezeichnung, "
+                                     u"Benutzername und Webseite)"_s}));
+    QCOMPARE(bezeichnungenImFile(), bezeichnungen);
+    QCOMPARE(int(m_liste->zeilen().size()), int(bezeichnungen.size()));
+}
+
+void TestUmzugsbefehle::exportMarkierterZeilen()
+{
+    const int amazon = m_liste->finden(u"Amazon", 1);
+    QVERIFY(amazon >= 0);
+    m_liste->markierungUebernehmen({amazon}, amazon);
+    m_dialoge.erwarten(u"Der markierte Eintrag wird exportiert. Fortfahren?"_s, Antwort::Ja);
+    m_dialoge.speicherortWaehlen(pfad(u"export.xml"_s));
+    m_dialoge.erwarten(u"1 Eintrag wurde nach"_s);
+    m_befehle->exportieren(pfad(), u"Test"_s, m_dir.path());
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QFile f(pfad(u"export.xml"_s));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    QVERIFY(xml.contains("<Value>Amazon</Value>"));
+    QVERIFY(!xml.contains("<Value>Bank</Value>"));
+    // Read and write for the owner only (the user bits mirror the owner's).
+    QCOMPARE(f.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+void TestUmzugsbefehle::exportNachWarnungAbgelehnt()
+{
+    m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert."_s, Antwort::Nein);
+    m_befehle->exportieren(pfad(), u"Test"_s, m_dir.path());
+    // No save dialog followed (an unexpected one would be noted).
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QCOMPARE(m_dialoge.gezeigt.size(), std::size_t(1));
+    QVERIFY(m_dialoge.gezeigt.front().text.contains(u"im Klartext"_s));
+}
+
+QTEST_GUILESS_MAIN(TestUmzugsbefehle)
+#include "tst_umzugsbefehle.moc"

@@ -1,0 +1,226 @@
+// tresoria-cli import and export run as processes on real files: the import refuses, skips or
+// cuts what would not fit and writes nothing when refused; exports read back to the same entries.
+#include "dateibauer.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+using testhilfe::EintragDaten;
+
+namespace {
+
+struct Lauf
+{
+    int status = -1;
+    QString aus;
+    QString fehler;
+};
+
+EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& kategorie, QMap<int, QByteArray> felder,
+                     double datum = 46361.0, std::int16_t id = 4711)
+{
+    EintragDaten e;
+    e.datenbankId = id;
+    e.datum = datum;
+    e.kategorie = kategorie;
+    felder.insert(0, bezeichnung);
+    e.felder = felder;
+    return e;
+}
+
+} // namespace
+
+class TestCliUmzug : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void importEntscheidung_data();
+    void importEntscheidung();
+    void importFehler_data();
+    void importFehler();
+    void rundreise_data();
+    void rundreise();
+
+private:
+    Lauf starten(const QStringList& argumente, const QByteArray& eingabe = "Geheim\n") const;
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    void quelleSchreiben(const QByteArray& inhalt) const
+    {
+        QVERIFY(testhilfe::schreiben(pfad(u"quelle.csv"_s), inhalt));
+    }
+    QTemporaryDir m_dir;
+};
+
+Lauf TestCliUmzug::starten(const QStringList& argumente, const QByteArray& eingabe) const
+{
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
+    p.setProcessEnvironment(umgebung);
+    p.setWorkingDirectory(m_dir.path());
+    p.start(QStringLiteral(TRESORIA_CLI), argumente);
+    if (!p.waitForStarted())
+        return {};
+    p.write(eingabe);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TestCliUmzug::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(testhilfe::schreiben(
+        pfad(), testhilfe::datei({}, {eintrag("Bank", "Geld", {{2, "hans"}, {3, "pw"}, {5, "https://bank.de"}})})));
+}
+
+void TestCliUmzug::importEntscheidung_data()
+{
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("bezeichnungen"); // of the file afterwards
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("ohne Entscheidung") << QStringList{} << 1 << QStringList{u"Bank"_s}
+                                       << u"2 von 3 Einträgen würden nicht unverändert übernommen"_s;
+    QTest::newRow("überspringen") << QStringList{u"--ueberspringen"_s} << 0 << QStringList{u"Bank"_s, u"Neu"_s}
+                                  << u"1 Eintrag importiert, 2 übersprungen, 0 gekürzt oder angepasst."_s;
+    QTest::newRow("kürzen") << QStringList{u"--kuerzen"_s} << 0
+                            << QStringList{u"Bank"_s, u"Bank"_s, u"Lang"_s, u"Neu"_s}
+                            << u"3 Einträge importiert, 0 übersprungen, 1 gekürzt oder angepasst."_s;
+    QTest::newRow("beides") << QStringList{u"--kuerzen"_s, u"--ueberspringen"_s} << 2 << QStringList{u"Bank"_s}
+                            << u"--kuerzen und --ueberspringen schließen einander aus."_s;
+}
+
+void TestCliUmzug::importEntscheidung()
+{
+    QFETCH(QStringList, optionen);
+    QFETCH(int, status);
+    QFETCH(QStringList, bezeichnungen);
+    QFETCH(QString, meldung);
+    quelleSchreiben("name,url,username,password\n"
+                    "Neu,https://neu.de,u,p\n"
+                    "Lang,https://lang.de/" +
+                    QByteArray(40, 'x') +
+                    ",u,p\n"
+                    "Bank,https://bank.de,hans,anders\n");
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    const Lauf l = starten(QStringList{u"import"_s, pfad(), pfad(u"quelle.csv"_s), u"-u"_s, u"max"_s} + optionen);
+    QCOMPARE(l.status, status);
+    QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+    if (status != 0) {
+        QCOMPARE(testhilfe::lesen(pfad()), vorher);
+        if (status == 1)
+            QCOMPARE(l.aus, u"Eintrag 2 „Lang“: Webseite zu lang (56 statt höchstens 50 Zeichen)\n"
+                            u"Eintrag 3 „Bank“: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
+                            u"Webseite)\n"_s);
+    }
+    const Ladung ladung = dateiLesen(pfad());
+    QVERIFY(ladung.ergebnis.ok());
+    QStringList gelesen;
+    for (const Zeile& z : ladung.zeilen) {
+        gelesen << z[Spalte::Bezeichnung];
+        QVERIFY(z[Spalte::Webseite].size() <= 50);
+    }
+    QCOMPARE(gelesen, bezeichnungen);
+}
+
+void TestCliUmzug::importFehler_data()
+{
+    QTest::addColumn<QByteArray>("quelle");
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("offenes Anführungszeichen")
+        << QByteArray("name,url,username,password\nA,b,c,d\n\"E,f,g,h\n") << QStringList{} << 1
+        << u"Zeile 3: Das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen."_s;
+    QTest::newRow("unbekannte Kopfzeile")
+        << QByteArray("a,b\n1,2\n") << QStringList{} << 1 << u"Geben Sie das Format mit --format an."_s;
+    QTest::newRow("unbekanntes Format") << QByteArray("a,b\n1,2\n") << QStringList{u"--format"_s, u"opera"_s} << 2
+                                        << u"Unbekanntes Format „opera“"_s;
+    QTest::newRow("keine XML-Datei") << QByteArray("<html/>") << QStringList{} << 1
+                                     << u"Die Datei ist keine KeePass-XML-Datei"_s;
+}
+
+void TestCliUmzug::importFehler()
+{
+    QFETCH(QByteArray, quelle);
+    QFETCH(QStringList, optionen);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    quelleSchreiben(quelle);
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    const Lauf l = starten(QStringList{u"import"_s, pfad(), pfad(u"quelle.csv"_s), u"-u"_s, u"max"_s} + optionen);
+    QCOMPARE(l.status, status);
+    QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+}
+
+void TestCliUmzug::rundreise_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << u"csv"_s;
+    QTest::newRow("xml") << u"xml"_s;
+}
+
+void TestCliUmzug::rundreise()
+{
+    QFETCH(QString, format);
+    // Every field, characters that need quoting or escaping, a tampered record that stays behind.
+    QVERIFY(testhilfe::schreiben(
+        pfad(), testhilfe::datei({}, {eintrag("Bank", "Geld",
+                                              {{2, "hans@bank.de"},
+                                               {3, "g\"e,h<e>i&m"},
+                                               {4, "K-1"},
+                                               {5, "https://bank.de"},
+                                               {6, "post@bank.de"},
+                                               {7, "Zeile 1\r\nZeile 2"}},
+                                              45000.0),
+                                      eintrag("Fremd", "", {}, 46000.0, 1234),
+                                      eintrag("Gr\xfc\xdf"
+                                              "e",
+                                              "", {{2, "\xe4@\xf6.de"}, {3, "\x80\x82\x84"}}, 46300.0)})));
+    const QString ziel = pfad(u"export."_s + format);
+    QVERIFY(testhilfe::schreiben(ziel, "alt"));
+    QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    Lauf l = starten({u"export"_s, pfad(), ziel, u"--format"_s, format, u"-u"_s, u"max"_s});
+    QCOMPARE(l.status, 0);
+    QVERIFY2(l.fehler.contains(u"enthält alle Passwörter im Klartext"_s), qPrintable(l.fehler));
+    QVERIFY2(l.fehler.contains(u"2 Einträge nach"_s), qPrintable(l.fehler));
+    QVERIFY(l.fehler.contains(u"1 manipulierte oder fremde Datensätze wurden ausgelassen."_s));
+    // Read and write for the owner, nothing for group and others (the user bits mirror the owner's).
+    QCOMPARE(QFileInfo(ziel).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    const QString neu = pfad(u"neu-"_s + format + u".passwort"_s);
+    QCOMPARE(starten({u"db-create"_s, neu, u"-u"_s, u"Max"_s}, "Geheim\n").status, 0);
+    l = starten({u"import"_s, neu, ziel, u"-u"_s, u"max"_s});
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    const Ladung alt = dateiLesen(pfad());
+    const Ladung gelesen = dateiLesen(neu);
+    QCOMPARE(gelesen.zeilen.size(), std::size_t(2));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Zeile& a = alt.zeilen[i == 0 ? 0 : 2];
+        const Zeile& b = gelesen.zeilen[i];
+        QCOMPARE(b.zellen, a.zellen);
+        QCOMPARE(b.datum, a.datum);
+    }
+
+    // The password file itself is no export target.
+    l = starten({u"export"_s, pfad(), pfad(), u"--format"_s, format, u"-u"_s, u"max"_s});
+    QCOMPARE(l.status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestCliUmzug)
+#include "tst_cli_umzug.moc"

@@ -1,0 +1,260 @@
+// Reading what other password managers and browsers export: the CSV reader, each source's
+// mapping onto the columns of a password file, and the KeePass 2 XML reader.
+#include "umzug/csvleser.h"
+#include "umzug/keepassxml.h"
+#include "umzug/quellen.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::Spalte;
+using namespace umzug;
+
+namespace {
+
+QByteArray datei(const QString& name)
+{
+    QFile f(QStringLiteral(TRESORIA_TESTDATEN "/umzug/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("Testdatei fehlt");
+    return f.readAll();
+}
+
+// label|category|user|password|customer|url|email|notes|yyyy-MM-dd or -
+QString kurz(const Eintrag& e)
+{
+    QStringList t;
+    for (const QString& f : e.felder)
+        t << f;
+    t << (e.geaendert ? e.geaendert->toString(Qt::ISODate) : u"-"_s);
+    return t.join(u'|');
+}
+
+} // namespace
+
+class TestUmzugLeser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csv_data();
+    void csv();
+    void csvFehler_data();
+    void csvFehler();
+    void quellen_data();
+    void quellen();
+    void erkennungUndVorgabe_data();
+    void erkennungUndVorgabe();
+    void xmlFehler_data();
+    void xmlFehler();
+    void emailErkennung_data();
+    void emailErkennung();
+};
+
+void TestUmzugLeser::csv_data()
+{
+    QTest::addColumn<QByteArray>("daten");
+    QTest::addColumn<QStringList>("erwartet"); // records after the header, fields joined by "|"
+
+    QTest::newRow("einfach") << QByteArray("a,b\n1,2\n") << QStringList{u"1|2"_s};
+    QTest::newRow("ohne Zeilenende am Schluss") << QByteArray("a,b\n1,2") << QStringList{u"1|2"_s};
+    QTest::newRow("CRLF") << QByteArray("a,b\r\n1,2\r\n3,4\r\n") << QStringList{u"1|2"_s, u"3|4"_s};
+    QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF"
+                                       "a,b\n1,2\n")
+                         << QStringList{u"1|2"_s};
+    QTest::newRow("Komma und Anführungszeichen in Anführung")
+        << QByteArray("a,b\n\"x,y\",\"sag \"\"hallo\"\"\"\n") << QStringList{u"x,y|sag \"hallo\""_s};
+    QTest::newRow("Zeilenumbruch im Feld")
+        << QByteArray("a,b\n\"eins\r\nzwei\",3\n4,5\n") << QStringList{u"eins\r\nzwei|3"_s, u"4|5"_s};
+    QTest::newRow("leere Felder") << QByteArray("a,b,c\n,,\n\"\",x,\n") << QStringList{u"||"_s, u"|x|"_s};
+    QTest::newRow("Leerzeilen") << QByteArray("a,b\n\n1,2\r\n\r\n\n") << QStringList{u"1|2"_s};
+    QTest::newRow("UTF-8") << QByteArray("a\n\xC3\xA4\xE2\x82\xAC\xF0\x9F\x94\x91\n") << QStringList{u"ä€🔑"_s};
+}
+
+void TestUmzugLeser::csv()
+{
+    QFETCH(QByteArray, daten);
+    QFETCH(QStringList, erwartet);
+    const CsvDaten d = csvLesen(daten);
+    QVERIFY2(d.ok(), qPrintable(d.fehler));
+    QStringList gelesen;
+    for (const QStringList& s : d.saetze)
+        gelesen << s.join(u'|');
+    QCOMPARE(gelesen, erwartet);
+}
+
+void TestUmzugLeser::csvFehler_data()
+{
+    QTest::addColumn<QByteArray>("daten");
+    QTest::addColumn<QString>("fehler");
+
+    QTest::newRow("offenes Anführungszeichen") << QByteArray("a,b\n1,2\n3,\"vier\nfünf\n")
+                                               << u"Zeile 3: Das Anführungszeichen am Anfang eines Feldes wird nicht "
+                                                  u"geschlossen."_s;
+    QTest::newRow("zu wenige Felder") << QByteArray("a,b,c\n1,2,3\n\"x\ny\",2\n")
+                                      << u"Zeile 3: 2 Felder statt 3 wie in der Kopfzeile."_s;
+    QTest::newRow("zu viele Felder") << QByteArray("a,b\r\n1,2,3\r\n")
+                                     << u"Zeile 2: 3 Felder statt 2 wie in der Kopfzeile."_s;
+    QTest::newRow("leer") << QByteArray("\xEF\xBB\xBF") << u"Die Datei ist leer."_s;
+    QTest::newRow("kein UTF-8") << QByteArray("a\n\xE4\n") << u"Die Datei ist nicht in UTF-8 geschrieben."_s;
+}
+
+void TestUmzugLeser::csvFehler()
+{
+    QFETCH(QByteArray, daten);
+    QFETCH(QString, fehler);
+    const CsvDaten d = csvLesen(daten);
+    QCOMPARE(d.fehler, fehler);
+    QVERIFY(einlesen(daten, Quelle::KeePassXC).fehler == fehler);
+}
+
+void TestUmzugLeser::quellen_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<int>("quelle");
+    QTest::addColumn<QStringList>("eintraege");
+    QTest::addColumn<int>("andereArt");
+
+    QTest::newRow("KeePassXC") << u"keepassxc.csv"_s << int(Quelle::KeePassXC)
+                               << QStringList{u"Sparkasse|Bank|max@beispiel.de|geh\"eim,1||https://sparkasse.de|"
+                                              u"max@beispiel.de|Zeile 1\r\nZeile 2|2025-03-04"_s,
+                                              u"Ohne Gruppe||max|pw2||||TOTP: otpauth://totp/x?secret=ABC|2026-12-31"_s}
+                               << 0;
+    QTest::newRow("KeePassXC, sechs Spalten mit Zusatzzeilen")
+        << u"keepassxc_alt.csv"_s << int(Quelle::KeePassXC)
+        << QStringList{u"Post|Mail|moritz|pw|4711|https://post.de|m@post.de||-"_s} << 0;
+    QTest::newRow("Bitwarden")
+        << u"bitwarden.csv"_s << int(Quelle::Bitwarden)
+        << QStringList{u"Forum|Privat|erika|p,w||https://forum.example.org/login||eine Notiz|-"_s,
+                       u"shop.example.com||käufer@shop.de|pw3||https://shop.example.com/|"
+                       u"käufer@shop.de|TOTP: JBSWY3DP|-"_s}
+        << 1;
+    QTest::newRow("Firefox")
+        << u"firefox.csv"_s << int(Quelle::Firefox)
+        << QStringList{u"www.example.com||anna|pw1||https://www.example.com:8443/login|||2024-12-05"_s,
+                       u"mail.example.net||anna@example.net|pw2||https://mail.example.net|"
+                       u"anna@example.net||2020-09-13"_s}
+        << 0;
+    QTest::newRow("Chrome") << u"chrome.csv"_s << int(Quelle::Chrome)
+                            << QStringList{u"Bank||kunde1|pw1||https://bank.example.de/||Notiz eins|-"_s,
+                                           u"android.example.com||nutzer|pw2||https://android.example.com/app|||-"_s}
+                            << 0;
+    QTest::newRow("KeePass XML")
+        << u"keepass.xml"_s << int(Quelle::KeePassXml)
+        << QStringList{u"Oben||o@example.org|pw-oben|||o@example.org||2024-05-06"_s,
+                       u"Portal|Kunden||||https://portal.example.com||Mehrzeilig\nzweite Zeile|-"_s,
+                       u"Intranet|Arbeit|chef||||||2023-01-02"_s}
+        << 0;
+}
+
+void TestUmzugLeser::quellen()
+{
+    QFETCH(QString, datei);
+    QFETCH(int, quelle);
+    QFETCH(QStringList, eintraege);
+    QFETCH(int, andereArt);
+    const Einlesung ein = einlesen(::datei(datei));
+    QVERIFY2(ein.ok(), qPrintable(ein.fehler));
+    QCOMPARE(int(ein.quelle), quelle);
+    QStringList gelesen;
+    for (const Eintrag& e : ein.eintraege)
+        gelesen << kurz(e);
+    QCOMPARE(gelesen, eintraege);
+    QCOMPARE(ein.andereArt, andereArt);
+}
+
+void TestUmzugLeser::erkennungUndVorgabe_data()
+{
+    QTest::addColumn<QByteArray>("daten");
+    QTest::addColumn<int>("vorgabe");
+    QTest::addColumn<QString>("fehler"); // empty: read as vorgabe or as recognised
+    QTest::addColumn<int>("quelle");
+
+    const QByteArray chrome = "name,url,username,password\nA,https://a.de,u,p\n";
+    QTest::newRow("Chrome mit vier Spalten erkannt")
+        << chrome << int(Quelle::Unbekannt) << QString() << int(Quelle::Chrome);
+    QTest::newRow("Chrome als Firefox erzwungen")
+        << chrome << int(Quelle::Firefox) << QString() << int(Quelle::Firefox);
+    QTest::newRow("Spalte fehlt für die Vorgabe")
+        << chrome << int(Quelle::Bitwarden)
+        << u"Die Datei ist keine Bitwarden-CSV: es fehlt die Spalte „folder“, „type“, „notes“, „login_uri“, "
+           u"„login_username“, „login_password“."_s
+        << int(Quelle::Bitwarden);
+    QTest::newRow("unbekannte Kopfzeile")
+        << QByteArray("a,b\n1,2\n") << int(Quelle::Unbekannt)
+        << u"Das Format der Datei ist unbekannt: die Kopfzeile passt zu keiner Quelle (keepassxc, bitwarden, firefox, "
+           u"chrome, xml)."_s
+        << int(Quelle::Unbekannt);
+    QTest::newRow("CSV als XML erzwungen")
+        << chrome << int(Quelle::KeePassXml) << u"Zeile 1: Die XML-Datei ist fehlerhaft (Start tag expected.)."_s
+        << int(Quelle::KeePassXml);
+}
+
+void TestUmzugLeser::erkennungUndVorgabe()
+{
+    QFETCH(QByteArray, daten);
+    QFETCH(int, vorgabe);
+    QFETCH(QString, fehler);
+    QFETCH(int, quelle);
+    const Einlesung ein = einlesen(daten, Quelle(vorgabe));
+    QCOMPARE(ein.fehler, fehler);
+    QCOMPARE(int(ein.quelle), quelle);
+    QCOMPARE(ein.eintraege.size(), fehler.isEmpty() ? std::size_t(1) : std::size_t(0));
+}
+
+void TestUmzugLeser::xmlFehler_data()
+{
+    QTest::addColumn<QByteArray>("daten");
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<int>("anzahl");
+
+    QTest::newRow("anderes Wurzelelement")
+        << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
+        << u"Die Datei ist keine KeePass-XML-Datei (das Wurzelelement ist nicht „KeePassFile“)."_s << 0;
+    QTest::newRow("abgebrochen") << QByteArray("<KeePassFile><Root><Group><Name>R</Name>\n<Entry>")
+                                 << u"Zeile 2: Die XML-Datei ist fehlerhaft (Premature end of document.)."_s << 0;
+    QTest::newRow("fehlende Felder und Zeiten")
+        << QByteArray("<KeePassFile><Root><Group><Name>R</Name><Group><Name>G</Name><Entry/>"
+                      "<Entry><String><Key>Title</Key></String></Entry></Group></Group></Root></KeePassFile>")
+        << QString() << 2;
+}
+
+void TestUmzugLeser::xmlFehler()
+{
+    QFETCH(QByteArray, daten);
+    QFETCH(QString, fehler);
+    QFETCH(int, anzahl);
+    const Einlesung ein = einlesen(daten);
+    QCOMPARE(ein.fehler, fehler);
+    QCOMPARE(int(ein.eintraege.size()), anzahl);
+    for (const Eintrag& e : ein.eintraege)
+        QCOMPARE(kurz(e), u"|G|||||||-"_s);
+}
+
+void TestUmzugLeser::emailErkennung_data()
+{
+    QTest::addColumn<QString>("nutzer");
+    QTest::addColumn<bool>("email");
+
+    QTest::newRow("Adresse") << u"max.muster@mail.example.de"_s << true;
+    QTest::newRow("Umlaute") << u"jürgen@bäcker.de"_s << true;
+    QTest::newRow("ohne Punkt im Rechnernamen") << u"root@localhost"_s << false;
+    QTest::newRow("Punkt nur vor dem @") << u"max.muster@localhost"_s << false;
+    QTest::newRow("Leerzeichen") << u"max muster@mail.de"_s << false;
+    QTest::newRow("zwei @") << u"a@b@c.de"_s << false;
+    QTest::newRow("nichts vor dem @") << u"@mail.de"_s << false;
+    QTest::newRow("Punkt direkt nach dem @") << u"a@.de"_s << false;
+    QTest::newRow("Punkt am Ende") << u"a@mail.de."_s << false;
+    QTest::newRow("Name") << u"max"_s << false;
+}
+
+void TestUmzugLeser::emailErkennung()
+{
+    QFETCH(QString, nutzer);
+    QFETCH(bool, email);
+    QCOMPARE(siehtWieEmailAus(nutzer), email);
+}
+
+QTEST_GUILESS_MAIN(TestUmzugLeser)
+#include "tst_umzugleser.moc"
