@@ -33,8 +33,12 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
 
     // The engine tests the old master password (the stored one trimmed, the typed one as typed)
     // and writes the header only when it matches.
-    const passwortdatei::Ergebnis e = passwortdatei::zugangsdatenAendern(
-        pfad, {modell.txt_Bezeichnung, modell.txt_Name, modell.txt_KennwortAlt, modell.txt_Kennwort[0]});
+    passwortdatei::Zugangsdaten daten;
+    daten.bezeichnung = modell.txt_Bezeichnung;
+    daten.name = modell.txt_Name;
+    daten.altesKennwort = modell.txt_KennwortAlt;
+    daten.neuesKennwort = modell.txt_Kennwort[0];
+    const passwortdatei::Ergebnis e = passwortdatei::zugangsdatenAendern(pfad, daten);
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
         m_dialoge.zeigen({e.meldung, {}, Symbol::Ausrufezeichen});
         return std::nullopt;
