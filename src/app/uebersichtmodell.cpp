@@ -178,6 +178,7 @@ void UebersichtModell::cmdEnde()
         return;
     m_endeLaeuft = true;
     beenden();
+    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
     m_dialoge.alleSchliessen();
     emit programmEnde(Menue_Animation);
 }
@@ -188,6 +189,7 @@ void UebersichtModell::sofortBeenden()
         return;
     m_endeLaeuft = true;
     beenden();
+    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
     m_dialoge.alleSchliessen();
     emit programmEnde(false);
 }

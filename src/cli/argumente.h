@@ -45,6 +45,7 @@ int rm(const Argumente& a, Eingabe& eingabe);
 int search(const Argumente& a, Eingabe& eingabe);
 int passwd(const Argumente& a, Eingabe& eingabe);
 int generate(const Argumente& a, Eingabe& eingabe);
+int convert(const Argumente& a, Eingabe& eingabe); // befehle_krypto.cpp
 } // namespace befehl
 
 struct Argumente

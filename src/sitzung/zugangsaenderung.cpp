@@ -9,9 +9,11 @@ using plattform::Symbol;
 
 namespace sitzung {
 
-QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort)
+QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort, bool verschluesselt)
 {
-    return passwortdatei::blankTrim(kennwort).isEmpty() ? bezeichnung + u" (ungeschützt)"_s : bezeichnung;
+    if (passwortdatei::blankTrim(kennwort).isEmpty())
+        return bezeichnung + u" (ungeschützt)"_s;
+    return verschluesselt ? bezeichnung + u" (verschlüsselt)"_s : bezeichnung;
 }
 
 std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool obenHalten)
@@ -48,7 +50,8 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
         return std::nullopt;
     }
     m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
-    return bezeichnungsAnzeige(modell.txt_Bezeichnung, modell.txt_Kennwort[0]);
+    return bezeichnungsAnzeige(modell.txt_Bezeichnung, modell.txt_Kennwort[0],
+                               passwortdatei::verschluesselungLesen(pfad).verschluesselt);
 }
 
 } // namespace sitzung

@@ -19,14 +19,15 @@ public:
 
     // pfad: the current file; obenHalten: the dialog stays in front. When the header was written,
     // the new text of the file's label in the info panel (followed by " (ungeschützt)" when the
-    // new master password is blank); std::nullopt when nothing was written.
+    // new master password is blank, " (verschlüsselt)" for an encrypted file); std::nullopt when
+    // nothing was written.
     std::optional<QString> ausfuehren(const QString& pfad, bool obenHalten);
 
 private:
     plattform::Dialoge& m_dialoge;
 };
 
-// The label as the info panel shows it.
-QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort);
+// The label as the info panel shows it (" (ungeschützt)" or " (verschlüsselt)" after it).
+QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort, bool verschluesselt = false);
 
 } // namespace sitzung
