@@ -29,6 +29,8 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
     modell.bezeichnungSetzen(k.kopf.bezeichnung());
     modell.nameSetzen(passwortdatei::blankTrim(k.kopf.benutzer().value_or(QString())));
     modell.obenHalten = obenHalten;
+    const bool warVerschluesselt = passwortdatei::verschluesselungLesen(pfad).verschluesselt;
+    modell.Check_Verschluesseln = warVerschluesselt;
     m_dialoge.zeigen(modell);
     if (!modell.angenommen())
         return std::nullopt;
@@ -40,6 +42,14 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
     daten.name = modell.txt_Name;
     daten.altesKennwort = modell.txt_KennwortAlt;
     daten.neuesKennwort = modell.txt_Kennwort[0];
+    // Switched on: a new key at the chosen cost; kept on: a new salt at the file's cost.
+    using Art = passwortdatei::Zugangsdaten::Art;
+    if (modell.verschluesseln() && !warVerschluesselt) {
+        daten.verschluesselung = Art::Verschluesseln;
+        daten.kosten = kdfKosten;
+    } else if (!modell.verschluesseln() && warVerschluesselt) {
+        daten.verschluesselung = Art::Entschluesseln;
+    }
     const passwortdatei::Ergebnis e = passwortdatei::zugangsdatenAendern(pfad, daten);
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
         m_dialoge.zeigen({e.meldung, {}, Symbol::Ausrufezeichen});

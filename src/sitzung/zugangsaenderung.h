@@ -4,6 +4,7 @@
 // rewrites only the header under the file's lock; every entry stays byte for byte as it was.
 #pragma once
 
+#include "passwortdatei/container.h"
 #include "plattform/ports.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     // new master password is blank, " (verschlüsselt)" for an encrypted file); std::nullopt when
     // nothing was written.
     std::optional<QString> ausfuehren(const QString& pfad, bool obenHalten);
+
+    // The cost of the key derivation when a plain file is encrypted (tests take the least).
+    passwortdatei::container::KdfKosten kdfKosten = passwortdatei::container::StandardKosten;
 
 private:
     plattform::Dialoge& m_dialoge;
