@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh bench
 cmake --preset release >/dev/null
-cmake --build --preset release --target tresoria tresoria-cli tresoria-bench tresoria-bench-fenster \
+cmake --build --preset release --target tresoria tresoria-cli tresoria-bench tresoria-bench-fenster tresoria-bench-krypto \
     tresoria-bench-leer tresoria-bench-beschriftet tresoria-bench-start >/dev/null
 bin=build/release/bench
 # The files live in the build folder, on the disk: a tmpfs /tmp could not be read cold.
@@ -33,4 +33,5 @@ echo
 "$bin/tresoria-bench" --kopf
 "$bin/tresoria-bench" "${dateien[@]}"
 "$bin/tresoria-bench-fenster" "${dateien[@]}"
+"$bin/tresoria-bench-krypto" "${dateien[@]}"
 "$bin/tresoria-bench-start" build/release/src/tresoria -- "$bin/tresoria-bench-leer" "$bin/tresoria-bench-beschriftet"
