@@ -222,6 +222,12 @@ QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bil
     return aus;
 }
 
+void wischen(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        sodium_memzero(bytes.data(), std::size_t(bytes.size()));
+}
+
 void zufallSetzen(plattform::Zufallsquelle* quelle)
 {
     g_zufall.store(quelle);

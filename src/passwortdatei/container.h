@@ -111,6 +111,10 @@ std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel,
 // The container bytes of an image, with a fresh nonce under the key.
 QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bild, qint64 laenge);
 
+// Overwrites bytes that held secrets (a header image with the encoded master password) with zeros
+// in a way the compiler cannot drop.
+void wischen(QByteArray& bytes);
+
 // The random source for salts and nonces; nullptr (the default) is the system's (randombytes_buf).
 // Tests hand in a scripted source to make a container with fixed salt and nonce.
 void zufallSetzen(plattform::Zufallsquelle* quelle);

@@ -629,11 +629,12 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
         if (!schluessel)
             return {Status::SchreibFehler, meldung::nichtErstellt(meldung::keinSpeicherFuerSchluessel())};
     }
-    const QByteArray bytes = kopf->bytes();
+    QByteArray bytes = kopf->bytes();
     const DateiFehler fehler =
         bildErsetzen(pfad, schluessel.get(), bytes.size(),
                      [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); },
                      {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
+    container::wischen(bytes);
     if (!fehler.ok()) {
         if (fehler.nummer == EEXIST)
             return {Status::Vorhanden, meldung::nichtErstellt(fehler.meldung())};
@@ -789,7 +790,10 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
         if (!schluessel)
             return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
     }
-    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopf.bytes(), schluessel.get());
+    QByteArray kopfBytes = kopf.bytes();
+    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopfBytes, schluessel.get());
+    container::wischen(kopfBytes);
+    container::wischen(g.kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
     if (schluessel)
