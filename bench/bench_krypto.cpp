@@ -43,11 +43,21 @@ double msSeit(const QElapsedTimer& uhr)
 }
 
 // What the program does from the login dialog's OK to the list: the key (encrypted files), the
-// header and its login check, the entries, the list model.
-void anmeldenBisZurListe(const QString& pfad)
+// header and its login check, the entries, the list model. ableitungMs: the time of the key
+// derivation within it (0 for a plain file).
+void anmeldenBisZurListe(const QString& pfad, double* ableitungMs = nullptr)
 {
-    if (!entsperren(pfad, Kennwort).ok())
-        abbrechen("entsperren");
+    const Verschluesselung v = verschluesselungLesen(pfad);
+    if (v.verschluesselt) {
+        QElapsedTimer uhr;
+        uhr.start();
+        std::shared_ptr<const container::Schluessel> schluessel =
+            container::ableiten(Kennwort, v.kopf.kosten, v.kopf.salz);
+        if (ableitungMs)
+            *ableitungMs = msSeit(uhr);
+        if (!entsperren(pfad, std::move(schluessel)).ok())
+            abbrechen("entsperren");
+    }
     const KopfErgebnis k = kopfLesen(pfad);
     if (!k.ergebnis.ok() || !zugangPruefen(k.kopf, u"max"_s, Kennwort))
         abbrechen("Anmeldung");
@@ -78,7 +88,7 @@ double anmeldeSpitzeMib(const QString& pfad)
     return nutzung.ru_maxrss / 1024.0;
 }
 
-void messen(const QString& klar, const QString& ordner, double kdfMs)
+void messen(const QString& klar, const QString& ordner)
 {
     const QString verschluesselt = ordner + u"/verschluesselt.passwort"_s;
     QFile::remove(verschluesselt);
@@ -90,7 +100,9 @@ void messen(const QString& klar, const QString& ordner, double kdfMs)
     const long eintraege = long(ladung.zeilen.size());
     const double mib = QFileInfo(klar).size() / 1048576.0;
 
-    // Login to the list; the encrypted one minus the median key derivation measured before.
+    // Login to the list; the encrypted one with and without its key derivation (timed inside
+    // the same round).
+    bench::Reihe ohneAbleitung;
     const auto [klarAnmelden, kryptoAnmelden] = bench::paarweise(
         Runden,
         [&] {
@@ -100,17 +112,17 @@ void messen(const QString& klar, const QString& ordner, double kdfMs)
             return msSeit(uhr);
         },
         [&] {
+            double ableitung = 0;
             QElapsedTimer uhr;
             uhr.start();
-            anmeldenBisZurListe(verschluesselt);
-            return msSeit(uhr);
+            anmeldenBisZurListe(verschluesselt, &ableitung);
+            const double ms = msSeit(uhr);
+            ohneAbleitung.werte.push_back(ms - ableitung);
+            return ms;
         });
-    bench::Reihe ohneAbleitung;
-    for (double w : kryptoAnmelden.werte)
-        ohneAbleitung.werte.push_back(w - kdfMs);
     bench::zeileDrucken(
         bench::absolut("Anmelden → Liste verschlüsselt (mit Ableitung)", eintraege, mib, kryptoAnmelden));
-    bench::zeileDrucken(bench::verglichen("Anmelden → Liste verschl. − Ableitung", eintraege, mib, ohneAbleitung,
+    bench::zeileDrucken(bench::verglichen("Anmelden → Liste verschl. ohne Ableitung", eintraege, mib, ohneAbleitung,
                                           "Anmelden → Liste unverschl.", klarAnmelden, 1.3));
 
     // The safe rewrite of the same rows, with the key kept as after the login.
@@ -170,6 +182,6 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     for (int i = 1; i < argc; ++i)
-        messen(QString::fromLocal8Bit(argv[i]), dir.path(), ableitung.median());
+        messen(QString::fromLocal8Bit(argv[i]), dir.path());
     return 0;
 }

@@ -204,6 +204,26 @@ std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel,
     return bild;
 }
 
+bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei)
+{
+    if (!sodiumBereit() || !datei.gueltig())
+        return false;
+    const char* bytes = reinterpret_cast<const char*>(datei.daten());
+    const qint64 laenge = qint64(datei.laenge());
+    const KopfLesung k = kopfLesen(bytes, laenge, laenge);
+    if (!k.ok())
+        return false;
+    // The tag is checked before anything is decrypted; the plaintext then overwrites the ciphertext.
+    unsigned char* chiffrat = datei.daten() + KopfLaenge;
+    unsigned long long bildLaenge = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(chiffrat, &bildLaenge, nullptr, chiffrat,
+                                                   static_cast<unsigned long long>(laenge - KopfLaenge), datei.daten(),
+                                                   KopfLaenge, k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
+        return false;
+    datei.ausschnittSetzen(KopfLaenge, std::size_t(bildLaenge));
+    return true;
+}
+
 QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bild, qint64 laenge)
 {
     if (!sodiumBereit())

@@ -80,12 +80,20 @@ public:
     GeschuetzterPuffer(const GeschuetzterPuffer&) = delete;
     GeschuetzterPuffer& operator=(const GeschuetzterPuffer&) = delete;
     bool gueltig() const { return m_daten != nullptr; }
-    unsigned char* daten() { return m_daten; }
-    const unsigned char* daten() const { return m_daten; }
+    unsigned char* daten() { return m_daten + m_anfang; }
+    const unsigned char* daten() const { return m_daten + m_anfang; }
     std::size_t laenge() const { return m_laenge; }
+    // Narrows daten() and laenge() to a part of the allocation (a decrypted image inside the
+    // bytes of the file it was decrypted from).
+    void ausschnittSetzen(std::size_t anfang, std::size_t laenge)
+    {
+        m_anfang = anfang;
+        m_laenge = laenge;
+    }
 
 private:
     unsigned char* m_daten = nullptr;
+    std::size_t m_anfang = 0;
     std::size_t m_laenge = 0;
 };
 
@@ -107,6 +115,10 @@ std::unique_ptr<Schluessel> neuAbleiten(QStringView kennwort, const KdfKosten& k
 // The decrypted image of a whole container file; nullptr when the authentication fails (wrong
 // key, any byte changed, cut short or extended) or the header is refused.
 std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel, const char* datei, qint64 laenge);
+
+// The same in place: datei holds the whole file; on success it shows the image (ausschnittSetzen),
+// otherwise false and its bytes are the file's.
+bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei);
 
 // The container bytes of an image, with a fresh nonce under the key.
 QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bild, qint64 laenge);

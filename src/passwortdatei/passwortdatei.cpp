@@ -110,7 +110,7 @@ class Quelle
 {
 public:
     explicit Quelle(std::unique_ptr<LeseDatei> datei) : m_datei(std::move(datei)) {}
-    Quelle(std::unique_ptr<LeseDatei> datei, std::unique_ptr<container::GeschuetzterPuffer> bild,
+    Quelle(std::unique_ptr<LeseDatei> datei, std::shared_ptr<const container::GeschuetzterPuffer> bild,
            std::shared_ptr<const container::Schluessel> schluessel)
         : m_datei(std::move(datei)), m_bild(std::move(bild)), m_schluessel(std::move(schluessel))
     {}
@@ -131,7 +131,7 @@ public:
 
 private:
     std::unique_ptr<LeseDatei> m_datei;
-    std::unique_ptr<container::GeschuetzterPuffer> m_bild;
+    std::shared_ptr<const container::GeschuetzterPuffer> m_bild;
     std::shared_ptr<const container::Schluessel> m_schluessel;
 };
 
@@ -173,12 +173,25 @@ Verschluesselung containerKopf(LeseDatei& datei)
     return v;
 }
 
-// The encrypted file's bytes as on disk (the header was checked, so the size is the file's own).
-std::optional<QByteArray> allesLesen(LeseDatei& datei)
+schluesselbund::Kennung kennung(const LeseDatei& datei)
 {
-    QByteArray roh(datei.groesse(), Qt::Uninitialized);
-    if (datei.lesen(0, roh.data(), roh.size()) != roh.size())
-        return std::nullopt;
+    return {datei.geraet, datei.inode, datei.groesse(), datei.geaendertNs};
+}
+
+// The encrypted file's bytes as on disk (the header was checked, so the size is the file's own).
+// The whole file into guarded memory (it becomes the image there, decrypted in place); nullptr
+// after a read error (fehler) or without memory.
+std::shared_ptr<container::GeschuetzterPuffer> allesLesen(LeseDatei& datei, Ergebnis& fehler)
+{
+    auto roh = std::make_shared<container::GeschuetzterPuffer>(std::size_t(datei.groesse()));
+    if (!roh->gueltig()) {
+        fehler = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(ENOMEM))};
+        return nullptr;
+    }
+    if (datei.lesen(0, reinterpret_cast<char*>(roh->daten()), datei.groesse()) != datei.groesse()) {
+        fehler = leseFehler(datei.fehler());
+        return nullptr;
+    }
     return roh;
 }
 
@@ -204,12 +217,16 @@ Geoeffnet oeffnen(const QString& pfad)
             g.datei = std::make_unique<Quelle>(std::move(datei));
     } else if (auto schluessel = schluesselbund::finden(pfad); !schluessel) {
         g.ergebnis = {Status::Verschluesselt, meldung::verschluesselt()};
-    } else if (const auto roh = allesLesen(*datei); !roh) {
-        g.ergebnis = leseFehler(datei->fehler());
-    } else if (auto bild = container::entschluesseln(*schluessel, roh->constData(), roh->size()); !bild) {
+    } else if (auto bild = schluesselbund::bildFinden(pfad, kennung(*datei))) {
+        // The image decrypted (or written) last for exactly this file.
+        g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
+    } else if (std::shared_ptr<container::GeschuetzterPuffer> neu = allesLesen(*datei, g.ergebnis); !neu) {
+        // g.ergebnis says why
+    } else if (!container::entschluesselnAmOrt(*schluessel, *neu)) {
         g.ergebnis = {Status::Beschaedigt, meldung::nichtEntschluesselbar()};
     } else {
-        g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
+        schluesselbund::bildMerken(pfad, kennung(*datei), neu);
+        g.datei = std::make_unique<Quelle>(std::move(datei), std::move(neu), std::move(schluessel));
     }
     return g;
 }
@@ -334,7 +351,9 @@ DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schlu
     const QString ziel = plattform::zielAufloesen(pfad);
     if (!schluessel)
         return plattform::dateiErsetzen(ziel, inhalt, optionen);
-    container::GeschuetzterPuffer bild{std::size_t(bildLaenge)};
+    schluesselbund::bildVergessen(pfad); // its memory before the new image's
+    auto bildZeiger = std::make_shared<container::GeschuetzterPuffer>(std::size_t(bildLaenge));
+    container::GeschuetzterPuffer& bild = *bildZeiger;
     if (!bild.gueltig())
         return {ENOMEM, {}};
     plattform::Schreiber speicher(reinterpret_cast<char*>(bild.daten()), bildLaenge);
@@ -346,11 +365,30 @@ DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schlu
     }
     if (speicher.geschrieben() != bildLaenge)
         return {EIO, {}};
-    const QByteArray verschluesselt = container::verschluesseln(*schluessel, bild.daten(), bildLaenge);
+    QByteArray verschluesselt = container::verschluesseln(*schluessel, bild.daten(), bildLaenge);
     if (verschluesselt.isEmpty())
         return {0, meldung::nichtEntschluesselbar()};
-    return plattform::dateiErsetzen(
-        ziel, [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(verschluesselt); }, optionen);
+    const DateiFehler fehler = plattform::dateiErsetzen(
+        ziel,
+        [&](plattform::Schreiber& schreiber, QString&) {
+            // In pieces: the writer's buffer never grows to the file's size.
+            constexpr qsizetype Stueck = 256 * 1024;
+            for (qsizetype p = 0; p < verschluesselt.size(); p += Stueck) {
+                if (!schreiber.schreiben(verschluesselt.constData() + p, std::min(Stueck, verschluesselt.size() - p)))
+                    return false;
+            }
+            return true;
+        },
+        optionen);
+    verschluesselt = QByteArray();
+    // The file just written is this image: the reads that follow need not decrypt it again (the
+    // lock keeps other programs from replacing it meanwhile).
+    if (fehler.ok()) {
+        const LeseDatei neu(ziel);
+        if (neu.offen())
+            schluesselbund::bildMerken(pfad, kennung(neu), std::move(bildZeiger));
+    }
+    return fehler;
 }
 
 // Writes a changed header and copies every byte after it unchanged, with the key given (nullptr:
@@ -430,7 +468,11 @@ Verschluesselung verschluesselungLesen(const QString& pfad)
     return containerKopf(datei);
 }
 
-Ergebnis entsperren(const QString& pfad, QStringView kennwort)
+namespace {
+
+// entsperren with the key from kennwort, or the key given.
+Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort,
+                       std::shared_ptr<const container::Schluessel> schluessel)
 {
     LeseDatei datei(pfad);
     if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
@@ -441,16 +483,32 @@ Ergebnis entsperren(const QString& pfad, QStringView kennwort)
     if (!v.ergebnis.ok() || !v.verschluesselt)
         return v.ergebnis;
     // The cost was checked against the ceiling before the derivation allocates its memory.
-    std::shared_ptr<const container::Schluessel> schluessel = container::ableiten(kennwort, v.kopf.kosten, v.kopf.salz);
+    if (!schluessel)
+        schluessel = container::ableiten(kennwort, v.kopf.kosten, v.kopf.salz);
     if (!schluessel)
         return {Status::NichtLesbar, meldung::keinSpeicherFuerSchluessel()};
-    const auto roh = allesLesen(datei);
-    if (!roh)
-        return leseFehler(datei.fehler());
-    if (!container::entschluesseln(*schluessel, roh->constData(), roh->size()))
+    Ergebnis fehler;
+    std::shared_ptr<container::GeschuetzterPuffer> bild = allesLesen(datei, fehler);
+    if (!bild)
+        return fehler;
+    if (!container::entschluesselnAmOrt(*schluessel, *bild))
         return {Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
     schluesselbund::ablegen(pfad, std::move(schluessel));
+    schluesselbund::bildMerken(pfad, kennung(datei), std::move(bild));
     return {};
+}
+
+} // namespace
+
+Ergebnis entsperren(const QString& pfad, QStringView kennwort)
+{
+    return entsperrenMit(pfad, kennwort, nullptr);
+}
+
+Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel)
+{
+    return schluessel ? entsperrenMit(pfad, {}, std::move(schluessel))
+                      : Ergebnis{Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
 }
 
 void schluesselVergessen(const QString& pfad)

@@ -158,6 +158,8 @@ Verschluesselung verschluesselungLesen(const QString& pfad);
 // decrypts the file (Status::ZugangVerweigert otherwise, or the header's refusal). A plain file:
 // Ok, nothing kept.
 Ergebnis entsperren(const QString& pfad, QStringView kennwort);
+// The same with a key derived already (from the file's salt and cost).
+Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel);
 // Forgets the key of a file (logout), or every key.
 void schluesselVergessen(const QString& pfad);
 void alleSchluesselVergessen();

@@ -10,10 +10,17 @@ namespace passwortdatei::schluesselbund {
 
 namespace {
 
+struct Eintrag
+{
+    std::shared_ptr<const container::Schluessel> schluessel;
+    std::shared_ptr<const container::GeschuetzterPuffer> bild;
+    Kennung kennung;
+};
+
 struct Bund
 {
     std::mutex sperre;
-    QHash<QString, std::shared_ptr<const container::Schluessel>> schluessel;
+    QHash<QString, Eintrag> eintraege;
 };
 
 Bund& bund()
@@ -23,7 +30,7 @@ Bund& bund()
 }
 
 // One file under every name that leads to it (links, relative paths).
-QString kennung(const QString& pfad)
+QString schluesselName(const QString& pfad)
 {
     return plattform::zielAufloesen(pfad);
 }
@@ -32,29 +39,62 @@ QString kennung(const QString& pfad)
 
 void ablegen(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel)
 {
-    const QString k = kennung(pfad);
+    const QString k = schluesselName(pfad);
     const std::lock_guard lock(bund().sperre);
-    bund().schluessel.insert(k, std::move(schluessel));
+    // An image kept for the file stays: its identity still tells whether it is the file's.
+    Eintrag& e = bund().eintraege[k];
+    e.schluessel = std::move(schluessel);
 }
 
 std::shared_ptr<const container::Schluessel> finden(const QString& pfad)
 {
-    const QString k = kennung(pfad);
+    const QString k = schluesselName(pfad);
     const std::lock_guard lock(bund().sperre);
-    return bund().schluessel.value(k);
+    const auto e = bund().eintraege.constFind(k);
+    return e == bund().eintraege.constEnd() ? nullptr : e->schluessel;
+}
+
+void bildMerken(const QString& pfad, const Kennung& kennung, std::shared_ptr<const container::GeschuetzterPuffer> bild)
+{
+    const QString k = schluesselName(pfad);
+    const std::lock_guard lock(bund().sperre);
+    const auto e = bund().eintraege.find(k);
+    if (e == bund().eintraege.end())
+        return;
+    e->bild = std::move(bild);
+    e->kennung = kennung;
+}
+
+std::shared_ptr<const container::GeschuetzterPuffer> bildFinden(const QString& pfad, const Kennung& kennung)
+{
+    const QString k = schluesselName(pfad);
+    const std::lock_guard lock(bund().sperre);
+    const auto e = bund().eintraege.constFind(k);
+    if (e == bund().eintraege.constEnd() || !e->bild || !(e->kennung == kennung))
+        return nullptr;
+    return e->bild;
+}
+
+void bildVergessen(const QString& pfad)
+{
+    const QString k = schluesselName(pfad);
+    const std::lock_guard lock(bund().sperre);
+    const auto e = bund().eintraege.find(k);
+    if (e != bund().eintraege.end())
+        e->bild.reset();
 }
 
 void vergessen(const QString& pfad)
 {
-    const QString k = kennung(pfad);
+    const QString k = schluesselName(pfad);
     const std::lock_guard lock(bund().sperre);
-    bund().schluessel.remove(k);
+    bund().eintraege.remove(k);
 }
 
 void alleVergessen()
 {
     const std::lock_guard lock(bund().sperre);
-    bund().schluessel.clear();
+    bund().eintraege.clear();
 }
 
 } // namespace passwortdatei::schluesselbund
