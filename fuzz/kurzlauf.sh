@@ -10,7 +10,7 @@ mkdir -p fuzz/funde
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
 fehler=0
-for ziel in passwortdatei einstellungen datum argumente; do
+for ziel in passwortdatei einstellungen datum argumente container; do
     mkdir -p "$arbeit/$ziel"
     echo "== fuzz_$ziel: $sekunden s"
     if ! ASAN_OPTIONS=detect_leaks=0 "$bin/fuzz_$ziel" -max_total_time="$sekunden" -max_len=65536 \

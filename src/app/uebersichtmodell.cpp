@@ -207,6 +207,7 @@ void UebersichtModell::cmdEnde()
         return;
     m_endeLaeuft = true;
     beenden();
+    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
     emit programmEnde(Menue_Animation);
@@ -218,6 +219,7 @@ void UebersichtModell::sofortBeenden()
         return;
     m_endeLaeuft = true;
     beenden();
+    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
     emit programmEnde(false);

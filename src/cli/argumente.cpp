@@ -92,24 +92,36 @@ QList<OptionsBeschreibung> generatorOptionen()
     return o;
 }
 
+// The cost of the key derivation of an encrypted file.
+QList<OptionsBeschreibung> kdfOptionen()
+{
+    return {{u"kdf-speicher"_s, QChar(), u"MiB"_s,
+             u"Speicher der Schlüsselableitung (Argon2id) in MiB, 1 bis 4096 (Vorgabe 256)"_s},
+            {u"kdf-durchgaenge"_s, QChar(), u"N"_s, u"Durchgänge der Schlüsselableitung, 1 bis 100 (Vorgabe 3)"_s}};
+}
+
 } // namespace
 
 const QList<VerbBeschreibung>& verben()
 {
     static const QList<VerbBeschreibung> liste = {
         {u"db-create"_s,
-         u"db-create DATEI [--label TEXT] -u NAME"_s,
+         u"db-create DATEI [--label TEXT] -u NAME [--verschluesseln [--kdf-speicher MiB] [--kdf-durchgaenge N]]"_s,
          u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
          u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
-         u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben."_s,
-         1,
-         1,
-         {{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s}, benutzerOption()},
+         u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben. Mit --verschluesseln wird die Datei "
+         u"mit einem aus dem Master-Passwort abgeleiteten Schlüssel verschlüsselt."_s,
+         1, 1,
+         QList<OptionsBeschreibung>{{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s},
+                                    benutzerOption(),
+                                    {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln (empfohlen)"_s}} +
+             kdfOptionen(),
          &befehl::dbCreate},
         {u"db-info"_s,
          u"db-info DATEI [-u NAME]"_s,
          u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
-         u"automatische Abmeldung und die elf Optionen der Datei."_s,
+         u"automatische Abmeldung und die elf Optionen der Datei. Bei einer verschlüsselten Datei steht davor "
+         u"ihr Verfahren mit den Kosten der Schlüsselableitung; ohne -u und ohne Terminal nur dieses."_s,
          1,
          1,
          {benutzerOption()},
@@ -242,6 +254,19 @@ const QList<VerbBeschreibung>& verben()
          2,
          {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
          &befehl::exportieren},
+        {u"convert"_s,
+         u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "
+         u"[--kdf-durchgaenge N]"_s,
+         u"Verschlüsselt eine Passwortdatei (oder verschlüsselt sie mit neuem Schlüssel und neuen Kosten) oder "
+         u"speichert sie wieder unverschlüsselt. Die Einträge bleiben Byte für Byte erhalten. Das Entschlüsseln "
+         u"fragt am Terminal nach; ohne Terminal braucht es --ja."_s,
+         1, 1,
+         QList<OptionsBeschreibung>{benutzerOption(),
+                                    {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln"_s},
+                                    {u"entschluesseln"_s, QChar(), QString(), u"Datei unverschlüsselt speichern"_s},
+                                    {u"ja"_s, QChar(), QString(), u"ohne Rückfrage entschlüsseln"_s}} +
+             kdfOptionen(),
+         &befehl::convert},
     };
     return liste;
 }

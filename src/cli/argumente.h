@@ -52,6 +52,7 @@ int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
 // befehle_umzug.cpp
 int importieren(const Argumente& a, Eingabe& eingabe);
 int exportieren(const Argumente& a, Eingabe& eingabe);
+int convert(const Argumente& a, Eingabe& eingabe); // befehle_krypto.cpp
 } // namespace befehl
 
 struct Argumente

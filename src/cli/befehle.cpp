@@ -42,6 +42,15 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     // A courtesy before asking for the password; the creation itself never replaces a file.
     if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
         return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
+    std::optional<container::KdfKosten> verschluesseln;
+    if (a.hat(u"verschluesseln"_s)) {
+        container::KdfKosten kosten;
+        if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
+            return status;
+        verschluesseln = kosten;
+    } else if (a.hat(u"kdf-speicher"_s) || a.hat(u"kdf-durchgaenge"_s)) {
+        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
+    }
 
     dialoge::Zugangseingabe z;
     z.bezeichnung =
@@ -49,12 +58,15 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     z.name = a.wert(u"user"_s);
     if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
         return status;
+    if (verschluesseln && blankTrim(z.kennwort).isEmpty())
+        return melden(meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
     if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
         return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
 
     plattform::SystemZufall zufall;
-    const Ergebnis e = dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime()}, false,
-                                    std::int16_t(zufall.ziehen(32000)));
+    const Ergebnis e =
+        dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln}, false,
+                     std::int16_t(zufall.ziehen(32000)));
     if (!e.ok())
         return melden(e.meldung);
     melden(e.meldung, Erfolg);
@@ -63,6 +75,16 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
+    // An encrypted file shows its container header before (or, without a login, instead of) the rest.
+    const Verschluesselung v = verschluesselungLesen(a.positionen.at(0));
+    QString verfahren;
+    if (v.verschluesselt && v.ergebnis.ok()) {
+        verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));
+        if (!a.hat(u"user"_s) && !eingabe.terminal()) {
+            ausgabe(verfahren);
+            return Erfolg;
+        }
+    }
     Sitzung s;
     if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
@@ -78,12 +100,14 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
         erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s +
                    zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
-    QString text;
+    QString text = verfahren;
     text += u"Bezeichnung:               %1\n"_s.arg(sicher(s.kopf.bezeichnung()));
     text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
     text += u"Datenbank ID:              %1\n"_s.arg(s.kopf.DatenbankID);
     text += u"Anzahl Einträge:           %1\n"_s.arg(anzahl);
-    text += u"Geschützt:                 %1\n"_s.arg(s.geschuetzt ? u"ja"_s : u"nein (ungeschützt)"_s);
+    text += u"Geschützt:                 %1\n"_s.arg(!s.geschuetzt         ? u"nein (ungeschützt)"_s
+                                                     : verfahren.isEmpty() ? u"ja"_s
+                                                                           : u"ja (verschlüsselt)"_s);
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
     for (int i = 0; i < OptionenAnzahl; ++i)

@@ -77,13 +77,15 @@ void unvollstaendigWarnen()
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     s.pfad = a.positionen.at(0);
-    const KopfErgebnis k = kopfLesen(s.pfad);
-    if (!k.ergebnis.ok())
+    KopfErgebnis k = kopfLesen(s.pfad);
+    // An encrypted file is protected: its header is read after the key was derived.
+    const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
+    if (!k.ergebnis.ok() && !verschluesselt)
         return melden(k.ergebnis.meldung);
-    if (!k.kopf.signaturGueltig())
+    if (!verschluesselt && !k.kopf.signaturGueltig())
         return melden(meldung::keinePasswortdatei());
     s.kopf = k.kopf;
-    s.geschuetzt = !ohneKennwort(s.kopf);
+    s.geschuetzt = verschluesselt || !ohneKennwort(s.kopf);
     if (s.geschuetzt) {
         QString name = a.wert(u"user"_s);
         if (!a.hat(u"user"_s)) {
@@ -94,10 +96,45 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
         if (!kennwort)
             return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+        if (verschluesselt) {
+            const Ergebnis e = entsperren(s.pfad, *kennwort);
+            if (e.status == Status::ZugangVerweigert)
+                return melden(sitzung::zugangVerweigertMeldung());
+            if (!e.ok())
+                return melden(e.meldung);
+            k = kopfLesen(s.pfad);
+            if (!k.ergebnis.ok())
+                return melden(k.ergebnis.meldung);
+            if (!k.kopf.signaturGueltig())
+                return melden(meldung::keinePasswortdatei());
+            s.kopf = k.kopf;
+        }
         if (!zugangPruefen(s.kopf, name, *kennwort))
             return melden(sitzung::zugangVerweigertMeldung());
         s.kennwort = *kennwort;
         s.name = name;
+    }
+    return Erfolg;
+}
+
+int kdfKostenLesen(const Argumente& a, container::KdfKosten& kosten)
+{
+    kosten = container::StandardKosten;
+    if (a.hat(u"kdf-speicher"_s)) {
+        bool ok = false;
+        const qlonglong mib = a.wert(u"kdf-speicher"_s).toLongLong(&ok);
+        if (!ok || mib < 1 || mib > container::HoechsterSpeicherKiB / 1024)
+            return falscherAufruf(
+                u"--kdf-speicher braucht eine Zahl von 1 bis %1 (MiB)."_s.arg(container::HoechsterSpeicherKiB / 1024));
+        kosten.speicherKiB = std::uint32_t(mib * 1024);
+    }
+    if (a.hat(u"kdf-durchgaenge"_s)) {
+        bool ok = false;
+        const qlonglong n = a.wert(u"kdf-durchgaenge"_s).toLongLong(&ok);
+        if (!ok || n < 1 || n > container::HoechsteDurchgaenge)
+            return falscherAufruf(
+                u"--kdf-durchgaenge braucht eine Zahl von 1 bis %1."_s.arg(container::HoechsteDurchgaenge));
+        kosten.durchgaenge = std::uint32_t(n);
     }
     return Erfolg;
 }

@@ -45,6 +45,8 @@ struct Sitzung
 // Test, signature check and login as the program does them; then (anmelden) the entries.
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
 int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+// The cost of the key derivation from --kdf-speicher and --kdf-durchgaenge (default: the standard).
+int kdfKostenLesen(const Argumente& a, passwortdatei::container::KdfKosten& kosten);
 // Chooses one row by the label in the second position and --row; index or -1 after a message in status.
 int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);
 // Login, then the one row that LABEL (and --row) name.

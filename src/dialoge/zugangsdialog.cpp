@@ -1,5 +1,7 @@
 #include "zugangsdialog.h"
 
+#include "passwortdatei/kodierung.h"
+
 namespace dialoge {
 
 std::optional<Befund> zugangPruefenMitDialogen(plattform::Dialoge& dialoge, Zugangspruefung pruefung,
@@ -29,6 +31,11 @@ void Zugangsfelder::kennwortSetzen(int i, const QString& text)
 {
     if (i == 0 || i == 1)
         txt_Kennwort[std::size_t(i)] = aufLaenge(text, ZugangLaenge);
+}
+
+bool Zugangsfelder::verschluesselnMoeglich() const
+{
+    return !passwortdatei::blankTrim(txt_Kennwort[0]).isEmpty();
 }
 
 void Zugangsfelder::cmdAbbruch()

@@ -36,6 +36,11 @@ public:
     QString txt_Name;
     std::array<QString, 2> txt_Kennwort; // the (new) master password and its confirmation
     bool obenHalten = false;             // menu "Programm im Vordergrund"
+    // "Datei verschlüsseln (empfohlen)": ticked for a new file; only a file with a master password
+    // can be encrypted, so the box is off and disabled while the (new) password is blank.
+    bool Check_Verschluesseln = true;
+    bool verschluesselnMoeglich() const;
+    bool verschluesseln() const { return Check_Verschluesseln && verschluesselnMoeglich(); }
 
     // Typed (or filled in) text, cut to the field's limit.
     void bezeichnungSetzen(const QString& text) { txt_Bezeichnung = aufLaenge(text, BezeichnungLaenge); }

@@ -1,7 +1,9 @@
 #include "passwortdatei.h"
 
+#include "container.h"
 #include "format.h"
 #include "optionen.h"
+#include "schluesselbund.h"
 #include "zeichensatz.h"
 
 #include "plattform/dateisperre.h"
@@ -58,6 +60,23 @@ QString nichtErstellt(const QString& systemText)
 {
     return u"Datenbank konnte nicht korrekt erstellt werden!\r(%1)"_s.arg(systemText);
 }
+QString verschluesselt()
+{
+    return u"Die Datei ist verschlüsselt; melden Sie sich mit ihrem Master-Passwort an."_s;
+}
+QString nichtEntschluesselbar()
+{
+    return u"Die verschlüsselte Datei lässt sich nicht entschlüsseln: sie ist beschädigt, oder ihre Zugangsdaten "
+           u"wurden inzwischen geändert. Es wurde nichts verändert."_s;
+}
+QString ohneKennwortNichtVerschluesselbar()
+{
+    return u"Eine Datei ohne Master-Passwort kann nicht verschlüsselt werden."_s;
+}
+QString keinSpeicherFuerSchluessel()
+{
+    return u"Für die Schlüsselableitung fehlt der Speicher; es wurde nichts verändert."_s;
+}
 QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen)
 {
     // A control or formatting character (a direction override, say) is named by its code only.
@@ -85,36 +104,135 @@ QString anzeigePfad(const QString& pfad)
 
 namespace {
 
+// The image of a password file: the file itself, or the decrypted image of an encrypted one
+// (with the key it was decrypted with, for writing it again).
+class Quelle
+{
+public:
+    explicit Quelle(std::unique_ptr<LeseDatei> datei) : m_datei(std::move(datei)) {}
+    Quelle(std::unique_ptr<LeseDatei> datei, std::shared_ptr<const container::GeschuetzterPuffer> bild,
+           std::shared_ptr<const container::Schluessel> schluessel)
+        : m_datei(std::move(datei)), m_bild(std::move(bild)), m_schluessel(std::move(schluessel))
+    {}
+    qint64 groesse() const { return m_bild ? qint64(m_bild->laenge()) : m_datei->groesse(); }
+    int fehler() const { return m_datei->fehler(); }
+    const LeseDatei& datei() const { return *m_datei; }
+    // The whole image in memory (encrypted files), nullptr for a plain file read piece by piece.
+    const char* direkt() const { return m_bild ? reinterpret_cast<const char*>(m_bild->daten()) : nullptr; }
+    const std::shared_ptr<const container::Schluessel>& schluessel() const { return m_schluessel; }
+    qint64 lesen(qint64 position, char* ziel, qint64 laenge)
+    {
+        if (!m_bild)
+            return m_datei->lesen(position, ziel, laenge);
+        const qint64 n = std::clamp<qint64>(groesse() - position, 0, laenge);
+        std::memcpy(ziel, direkt() + position, std::size_t(n));
+        return n;
+    }
+
+private:
+    std::unique_ptr<LeseDatei> m_datei;
+    std::shared_ptr<const container::GeschuetzterPuffer> m_bild;
+    std::shared_ptr<const container::Schluessel> m_schluessel;
+};
+
 struct Geoeffnet
 {
     Ergebnis ergebnis;
-    std::unique_ptr<LeseDatei> datei;
-    QByteArray kopfBytes; // as on disk (filled by mitKopf)
+    std::unique_ptr<Quelle> datei;
+    QByteArray kopfBytes; // as in the image (filled by mitKopf)
     Kopfsatz kopf;
 };
+
+Ergebnis leseFehler(int fehler)
+{
+    return {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(fehler))};
+}
+
+Ergebnis leseFehler(const Quelle& datei)
+{
+    return leseFehler(datei.fehler());
+}
+
+// The container header of an opened file: Ok without verschluesselt for a plain file.
+Verschluesselung containerKopf(LeseDatei& datei)
+{
+    Verschluesselung v;
+    char anfang[container::KopfLaenge];
+    const qint64 n = datei.lesen(0, anfang, sizeof anfang);
+    if (n < 0) {
+        v.ergebnis = leseFehler(datei.fehler());
+        return v;
+    }
+    if (!container::istContainer(anfang, n))
+        return v;
+    v.verschluesselt = true;
+    const container::KopfLesung k = container::kopfLesen(anfang, n, datei.groesse());
+    if (!k.ok())
+        v.ergebnis = {Status::Beschaedigt, k.fehler};
+    v.kopf = k.kopf;
+    return v;
+}
+
+schluesselbund::Kennung kennung(const LeseDatei& datei)
+{
+    return {datei.geraet, datei.inode, datei.groesse(), datei.geaendertNs};
+}
+
+// The encrypted file's bytes as on disk (the header was checked, so the size is the file's own).
+// The whole file into guarded memory (it becomes the image there, decrypted in place); nullptr
+// after a read error (fehler) or without memory.
+std::shared_ptr<container::GeschuetzterPuffer> allesLesen(LeseDatei& datei, Ergebnis& fehler)
+{
+    auto roh = std::make_shared<container::GeschuetzterPuffer>(std::size_t(datei.groesse()));
+    if (!roh->gueltig()) {
+        fehler = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(ENOMEM))};
+        return nullptr;
+    }
+    if (datei.lesen(0, reinterpret_cast<char*>(roh->daten()), datei.groesse()) != datei.groesse()) {
+        fehler = leseFehler(datei.fehler());
+        return nullptr;
+    }
+    return roh;
+}
 
 Geoeffnet oeffnen(const QString& pfad)
 {
     Geoeffnet g;
     auto datei = std::make_unique<LeseDatei>(pfad);
-    if (!datei->existiert() || (datei->offen() && datei->groesse() == 0))
+    if (!datei->existiert() || (datei->offen() && datei->groesse() == 0)) {
         g.ergebnis = {Status::NichtGefunden, meldung::nichtGefunden(pfad)};
-    else if (!datei->offen())
-        g.ergebnis = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(datei->fehler()))};
-    else if (datei->groesse() < MindestLaenge)
-        g.ergebnis = {Status::ZuKurz, meldung::zuKurz()};
-    else
-        g.datei = std::move(datei);
+        return g;
+    }
+    if (!datei->offen()) {
+        g.ergebnis = leseFehler(datei->fehler());
+        return g;
+    }
+    const Verschluesselung v = containerKopf(*datei);
+    if (!v.ergebnis.ok()) {
+        g.ergebnis = v.ergebnis;
+    } else if (!v.verschluesselt) {
+        if (datei->groesse() < MindestLaenge)
+            g.ergebnis = {Status::ZuKurz, meldung::zuKurz()};
+        else
+            g.datei = std::make_unique<Quelle>(std::move(datei));
+    } else if (auto schluessel = schluesselbund::finden(pfad); !schluessel) {
+        g.ergebnis = {Status::Verschluesselt, meldung::verschluesselt()};
+    } else if (auto bild = schluesselbund::bildFinden(pfad, kennung(*datei))) {
+        // The image decrypted (or written) last for exactly this file.
+        g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
+    } else if (std::shared_ptr<container::GeschuetzterPuffer> neu = allesLesen(*datei, g.ergebnis); !neu) {
+        // g.ergebnis says why
+    } else if (!container::entschluesselnAmOrt(*schluessel, *neu)) {
+        g.ergebnis = {Status::Beschaedigt, meldung::nichtEntschluesselbar()};
+    } else {
+        schluesselbund::bildMerken(pfad, kennung(*datei), neu);
+        g.datei = std::make_unique<Quelle>(std::move(datei), std::move(neu), std::move(schluessel));
+    }
     return g;
 }
 
-Ergebnis leseFehler(const LeseDatei& datei)
-{
-    return {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(datei.fehler()))};
-}
-
 // Header bytes; a header cut short (822..936 bytes) reads as zeros beyond the end.
-bool kopfBytesLesen(LeseDatei& datei, QByteArray& kopf)
+bool kopfBytesLesen(Quelle& datei, QByteArray& kopf)
 {
     kopf = QByteArray(SatzLaenge, '\0');
     return datei.lesen(0, kopf.data(), SatzLaenge) >= 0;
@@ -165,28 +283,34 @@ constexpr qint64 SlotsProStueck = 1024;
 // bytes after the last whole slot) and chains them into pruefsumme, which holds the header's
 // hash on entry. stueck(daten, laenge) sees each piece; false from it or a read error stops.
 template <typename F>
-bool stueckweiseLesen(LeseDatei& datei, quint64& pruefsumme, QByteArray& puffer, F&& stueck, bool pruefen = true)
+bool stueckweiseLesen(Quelle& datei, quint64& pruefsumme, QByteArray& puffer, F&& stueck, bool pruefen = true)
 {
     const qint64 groesse = datei.groesse();
     constexpr qint64 StueckLaenge = SlotsProStueck * SlotLaenge;
     for (qint64 position = SatzLaenge; position < groesse;) {
         const qint64 laenge = std::min(StueckLaenge, groesse - position);
-        if (puffer.size() < laenge)
-            puffer.resize(laenge);
-        if (datei.lesen(position, puffer.data(), laenge) != laenge)
-            return false;
+        // A decrypted image is read in place: its bytes are never copied out of guarded memory.
+        const char* daten = datei.direkt() ? datei.direkt() + position : nullptr;
+        if (!daten) {
+            if (puffer.size() < laenge)
+                puffer.resize(laenge);
+            if (datei.lesen(position, puffer.data(), laenge) != laenge)
+                return false;
+            daten = puffer.constData();
+        }
         if (pruefen)
-            pruefsumme = qHashBits(puffer.constData(), size_t(laenge), size_t(pruefsumme));
-        if (!stueck(puffer.constData(), laenge))
+            pruefsumme = qHashBits(daten, size_t(laenge), size_t(pruefsumme));
+        if (!stueck(daten, laenge))
             return false;
         position += laenge;
     }
     return true;
 }
 
-Dateistand standBeginnen(const LeseDatei& datei, const QByteArray& kopfBytes)
+Dateistand standBeginnen(const Quelle& quelle, const QByteArray& kopfBytes)
 {
     Dateistand stand;
+    const LeseDatei& datei = quelle.datei();
     stand.geraet = datei.geraet;
     stand.inode = datei.inode;
     stand.groesse = datei.groesse();
@@ -217,36 +341,99 @@ qint64 restLaenge(qint64 groesse)
     return groesse > SatzLaenge ? (groesse - SatzLaenge) % SlotLaenge : 0;
 }
 
-// Writes a changed header and copies every byte after it unchanged.
-Ergebnis kopfErsetzen(const QString& pfad, LeseDatei& alt, const Kopfsatz& kopf)
+using Inhalt = std::function<bool(plattform::Schreiber&, QString&)>;
+
+// The safe rewrite of a password file whose image of bildLaenge bytes inhalt writes: plain
+// without a key, otherwise written into guarded memory and then encrypted with a fresh nonce.
+DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schluessel, qint64 bildLaenge,
+                         const Inhalt& inhalt, const plattform::ErsetzOptionen& optionen = {})
 {
     const QString ziel = plattform::zielAufloesen(pfad);
-    const DateiFehler fehler = plattform::dateiErsetzen(ziel, [&](plattform::Schreiber& schreiber, QString& abbruch) {
-        if (!schreiber.schreiben(kopf.bytes()))
-            return false;
-        QByteArray puffer(1 << 20, Qt::Uninitialized);
-        for (qint64 position = SatzLaenge; position < alt.groesse();) {
-            const qint64 n = alt.lesen(position, puffer.data(), puffer.size());
-            if (n < 0) {
-                abbruch = plattform::systemFehlerText(alt.fehler());
-                return false;
+    if (!schluessel)
+        return plattform::dateiErsetzen(ziel, inhalt, optionen);
+    schluesselbund::bildVergessen(pfad); // its memory before the new image's
+    auto bildZeiger = std::make_shared<container::GeschuetzterPuffer>(std::size_t(bildLaenge));
+    container::GeschuetzterPuffer& bild = *bildZeiger;
+    if (!bild.gueltig())
+        return {ENOMEM, {}};
+    plattform::Schreiber speicher(reinterpret_cast<char*>(bild.daten()), bildLaenge);
+    QString abbruch;
+    if (!inhalt(speicher, abbruch)) {
+        if (speicher.fehler() != 0)
+            return {speicher.fehler(), {}};
+        return {0, abbruch.isEmpty() ? u"Abgebrochen"_s : abbruch};
+    }
+    if (speicher.geschrieben() != bildLaenge)
+        return {EIO, {}};
+    QByteArray verschluesselt = container::verschluesseln(*schluessel, bild.daten(), bildLaenge);
+    if (verschluesselt.isEmpty())
+        return {0, meldung::nichtEntschluesselbar()};
+    const DateiFehler fehler = plattform::dateiErsetzen(
+        ziel,
+        [&](plattform::Schreiber& schreiber, QString&) {
+            // In pieces: the writer's buffer never grows to the file's size.
+            constexpr qsizetype Stueck = 256 * 1024;
+            for (qsizetype p = 0; p < verschluesselt.size(); p += Stueck) {
+                if (!schreiber.schreiben(verschluesselt.constData() + p, std::min(Stueck, verschluesselt.size() - p)))
+                    return false;
             }
-            if (n == 0)
-                break;
-            if (!schreiber.schreiben(puffer.constData(), n))
-                return false;
-            position += n;
-        }
-        return true;
-    });
+            return true;
+        },
+        optionen);
+    verschluesselt = QByteArray();
+    // The file just written is this image: the reads that follow need not decrypt it again (the
+    // lock keeps other programs from replacing it meanwhile).
+    if (fehler.ok()) {
+        const LeseDatei neu(ziel);
+        if (neu.offen())
+            schluesselbund::bildMerken(pfad, kennung(neu), std::move(bildZeiger));
+    }
+    return fehler;
+}
+
+// Writes a changed header and copies every byte after it unchanged, with the key given (nullptr:
+// plain).
+Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBytes,
+                      const container::Schluessel* schluessel)
+{
+    const DateiFehler fehler =
+        bildErsetzen(pfad, schluessel, std::max<qint64>(SatzLaenge, alt.groesse()),
+                     [&](plattform::Schreiber& schreiber, QString& abbruch) {
+                         if (!schreiber.schreiben(kopfBytes))
+                             return false;
+                         if (alt.direkt())
+                             return alt.groesse() <= SatzLaenge ||
+                                    schreiber.schreiben(alt.direkt() + SatzLaenge, alt.groesse() - SatzLaenge);
+                         QByteArray puffer(1 << 20, Qt::Uninitialized);
+                         for (qint64 position = SatzLaenge; position < alt.groesse();) {
+                             const qint64 n = alt.lesen(position, puffer.data(), puffer.size());
+                             if (n < 0) {
+                                 abbruch = plattform::systemFehlerText(alt.fehler());
+                                 return false;
+                             }
+                             if (n == 0)
+                                 break;
+                             if (!schreiber.schreiben(puffer.constData(), n))
+                                 return false;
+                             position += n;
+                         }
+                         return true;
+                     });
     return fehler.ok() ? Ergebnis{} : schreibFehler(fehler);
+}
+
+Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const Kopfsatz& kopf)
+{
+    return kopfErsetzen(pfad, alt, kopf.bytes(), alt.schluessel().get());
 }
 
 } // namespace
 
 Ergebnis dateiPruefen(const QString& pfad)
 {
-    return oeffnen(pfad).ergebnis;
+    // An encrypted file with a sound header passes; its content is checked at the login.
+    const Ergebnis e = oeffnen(pfad).ergebnis;
+    return e.status == Status::Verschluesselt ? Ergebnis{} : e;
 }
 
 KopfErgebnis kopfLesen(const QString& pfad)
@@ -271,6 +458,69 @@ bool ohneKennwort(const Kopfsatz& kopf)
     return kennwort && blankTrim(*kennwort).isEmpty();
 }
 
+Verschluesselung verschluesselungLesen(const QString& pfad)
+{
+    LeseDatei datei(pfad);
+    if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
+        return {{Status::NichtGefunden, meldung::nichtGefunden(pfad)}, false, {}};
+    if (!datei.offen())
+        return {leseFehler(datei.fehler()), false, {}};
+    return containerKopf(datei);
+}
+
+namespace {
+
+// entsperren with the key from kennwort, or the key given.
+Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort,
+                       std::shared_ptr<const container::Schluessel> schluessel)
+{
+    LeseDatei datei(pfad);
+    if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
+        return {Status::NichtGefunden, meldung::nichtGefunden(pfad)};
+    if (!datei.offen())
+        return leseFehler(datei.fehler());
+    const Verschluesselung v = containerKopf(datei);
+    if (!v.ergebnis.ok() || !v.verschluesselt)
+        return v.ergebnis;
+    // The cost was checked against the ceiling before the derivation allocates its memory.
+    if (!schluessel)
+        schluessel = container::ableiten(kennwort, v.kopf.kosten, v.kopf.salz);
+    if (!schluessel)
+        return {Status::NichtLesbar, meldung::keinSpeicherFuerSchluessel()};
+    Ergebnis fehler;
+    std::shared_ptr<container::GeschuetzterPuffer> bild = allesLesen(datei, fehler);
+    if (!bild)
+        return fehler;
+    if (!container::entschluesselnAmOrt(*schluessel, *bild))
+        return {Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
+    schluesselbund::ablegen(pfad, std::move(schluessel));
+    schluesselbund::bildMerken(pfad, kennung(datei), std::move(bild));
+    return {};
+}
+
+} // namespace
+
+Ergebnis entsperren(const QString& pfad, QStringView kennwort)
+{
+    return entsperrenMit(pfad, kennwort, nullptr);
+}
+
+Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel)
+{
+    return schluessel ? entsperrenMit(pfad, {}, std::move(schluessel))
+                      : Ergebnis{Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
+}
+
+void schluesselVergessen(const QString& pfad)
+{
+    schluesselbund::vergessen(pfad);
+}
+
+void alleSchluesselVergessen()
+{
+    schluesselbund::alleVergessen();
+}
+
 Dateistand dateistandLesen(const QString& pfad)
 {
     Geoeffnet g = mitKopf(pfad, Signatur::Egal);
@@ -290,7 +540,7 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
     ladung.ergebnis = g.ergebnis;
     if (!g.ergebnis.ok())
         return ladung;
-    LeseDatei& datei = *g.datei;
+    Quelle& datei = *g.datei;
     ladung.kopf = g.kopf;
     ladung.stand = standBeginnen(datei, g.kopfBytes);
     ladung.fehlerfrei = true;
@@ -429,16 +679,29 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
                                 datenbankId.value_or(datenbankIdZiehen(daten.erstellt.time().second())));
     if (!kopf)
         return {Status::Ungueltig, meldung::nichtErstellt(u"Bezeichnung, Benutzername oder Passwort ist zu lang"_s)};
-    const QByteArray bytes = kopf->bytes();
+    std::shared_ptr<const container::Schluessel> schluessel;
+    if (daten.verschluesseln) {
+        if (blankTrim(daten.kennwort).isEmpty())
+            return {Status::Ungueltig, meldung::nichtErstellt(meldung::ohneKennwortNichtVerschluesselbar())};
+        schluessel = container::neuAbleiten(daten.kennwort, *daten.verschluesseln);
+        if (!schluessel)
+            return {Status::SchreibFehler, meldung::nichtErstellt(meldung::keinSpeicherFuerSchluessel())};
+    }
+    QByteArray bytes = kopf->bytes();
     const DateiFehler fehler =
-        plattform::dateiErsetzen(plattform::zielAufloesen(pfad),
-                                 [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); },
-                                 {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
+        bildErsetzen(pfad, schluessel.get(), bytes.size(),
+                     [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); },
+                     {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
+    container::wischen(bytes);
     if (!fehler.ok()) {
         if (fehler.nummer == EEXIST)
             return {Status::Vorhanden, meldung::nichtErstellt(fehler.meldung())};
         return {Status::SchreibFehler, meldung::nichtErstellt(fehler.meldung())};
     }
+    if (schluessel)
+        schluesselbund::ablegen(pfad, std::move(schluessel));
+    else
+        schluesselbund::vergessen(pfad);
     return {Status::Ok, meldung::neueDatenbankErstellt()};
 }
 
@@ -458,11 +721,13 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
     QByteArray restBytes(rest, Qt::Uninitialized);
     if (rest > 0 && g.datei->lesen(g.datei->groesse() - rest, restBytes.data(), rest) != rest)
         return leseFehler(*g.datei);
+    const std::shared_ptr<const container::Schluessel> schluessel = g.datei->schluessel();
     g.datei.reset();
 
     Ergebnis ergebnis;
-    const DateiFehler fehler = plattform::dateiErsetzen(
-        plattform::zielAufloesen(pfad), [&](plattform::Schreiber& schreiber, QString& abbruch) {
+    const qint64 bildLaenge = SatzLaenge + qint64(zeilen.size()) * SlotLaenge + rest;
+    const DateiFehler fehler =
+        bildErsetzen(pfad, schluessel.get(), bildLaenge, [&](plattform::Schreiber& schreiber, QString& abbruch) {
             if (!schreiber.schreiben(kopfBytes))
                 return false;
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
@@ -568,10 +833,62 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
     kopf.Benutzer = neu->Benutzer;
     kopf.Kennwort = neu->Kennwort;
 
-    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopf);
+    // An encrypted result: a new salt and a key from the new password.
+    using Art = Zugangsdaten::Art;
+    const auto& alterSchluessel = g.datei->schluessel();
+    const bool verschluesseln = daten.verschluesselung == Art::Verschluesseln ||
+                                (daten.verschluesselung == Art::Beibehalten && alterSchluessel);
+    std::shared_ptr<const container::Schluessel> schluessel;
+    if (verschluesseln) {
+        if (blankTrim(daten.neuesKennwort).isEmpty())
+            return {Status::Ungueltig, meldung::ohneKennwortNichtVerschluesselbar()};
+        const container::KdfKosten kosten =
+            daten.kosten.value_or(alterSchluessel ? alterSchluessel->kosten : container::StandardKosten);
+        schluessel = container::neuAbleiten(daten.neuesKennwort, kosten);
+        if (!schluessel)
+            return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
+    }
+    QByteArray kopfBytes = kopf.bytes();
+    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopfBytes, schluessel.get());
+    container::wischen(kopfBytes);
+    container::wischen(g.kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
+    if (schluessel)
+        schluesselbund::ablegen(pfad, std::move(schluessel));
+    else
+        schluesselbund::vergessen(pfad);
     return {Status::Ok, meldung::zugangsdatenUebernommen()};
+}
+
+Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
+{
+    plattform::DateiSperre sperre(pfad);
+    if (const Ergebnis e = sperren(sperre); !e.ok())
+        return e;
+    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
+    if (!g.ergebnis.ok())
+        return g.ergebnis;
+    const auto gespeichert = g.kopf.kennwort();
+    if (!gespeichert || blankTrim(*gespeichert) != blankTrim(wieGespeichert(kennwort)))
+        return {Status::AltesKennwortFalsch, meldung::altesKennwortFalsch()};
+    std::shared_ptr<const container::Schluessel> schluessel;
+    if (kosten) {
+        if (blankTrim(*gespeichert).isEmpty())
+            return {Status::Ungueltig, meldung::ohneKennwortNichtVerschluesselbar()};
+        schluessel = container::neuAbleiten(kennwort, *kosten);
+        if (!schluessel)
+            return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
+    }
+    // The image byte for byte, only its wrapping changes.
+    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, g.kopfBytes, schluessel.get());
+    if (!geschrieben.ok())
+        return geschrieben;
+    if (schluessel)
+        schluesselbund::ablegen(pfad, std::move(schluessel));
+    else
+        schluesselbund::vergessen(pfad);
+    return {};
 }
 
 } // namespace passwortdatei

@@ -9,6 +9,7 @@
 // old or the new one, and two programs saving at once never lose each other's changes.
 #pragma once
 
+#include "container.h"
 #include "datensatz.h"
 #include "datum.h"
 
@@ -32,7 +33,10 @@ enum class Status {
     Ungueltig,          // a value does not fit its field
     AltesKennwortFalsch,
     SchreibFehler,
-    Teilweise, // done, but something could not be stored (options: minutes not a number)
+    Teilweise,        // done, but something could not be stored (options: minutes not a number)
+    Verschluesselt,   // an encrypted file this process has not unlocked (entsperren)
+    Beschaedigt,      // an encrypted file whose header is refused or that does not decrypt
+    ZugangVerweigert, // entsperren: wrong master password or a damaged encrypted file
 };
 
 struct Ergebnis
@@ -52,6 +56,10 @@ QString altesKennwortFalsch();
 QString zugangsdatenUebernommen();
 QString neueDatenbankErstellt();
 QString nichtErstellt(const QString& systemText);
+QString verschluesselt();
+QString nichtEntschluesselbar();
+QString ohneKennwortNichtVerschluesselbar();
+QString keinSpeicherFuerSchluessel();
 // A text with a character that the file's code page lacks.
 QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
 } // namespace meldung
@@ -131,12 +139,38 @@ struct Durchlauf
 Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
                                const std::function<void(const ZeilenAnsicht&)>& besuch);
 
+// Encrypted files. A file that begins with the container's magic (container.h) is encrypted:
+// every operation of this module works on its decrypted image as on a plain file, with the key
+// that entsperren left for the file in this process; without it they return Status::Verschluesselt.
+// Every save of an encrypted file writes it encrypted again (fresh nonce, same key); a plain file
+// stays plain until the user asks otherwise.
+
+struct Verschluesselung
+{
+    Ergebnis ergebnis; // read error, or Status::Beschaedigt with the header's refusal
+    bool verschluesselt = false;
+    container::Kopf kopf; // when verschluesselt
+};
+// Reads only the container header (no password needed).
+Verschluesselung verschluesselungLesen(const QString& pfad);
+
+// Derives the key of an encrypted file from the master password and keeps it for the file when it
+// decrypts the file (Status::ZugangVerweigert otherwise, or the header's refusal). A plain file:
+// Ok, nothing kept.
+Ergebnis entsperren(const QString& pfad, QStringView kennwort);
+// The same with a key derived already (from the file's salt and cost).
+Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel);
+// Forgets the key of a file (logout), or every key.
+void schluesselVergessen(const QString& pfad);
+void alleSchluesselVergessen();
+
 struct NeueDatei
 {
     QString bezeichnung;
     QString name;
     QString kennwort;
     QDateTime erstellt = QDateTime::currentDateTime();
+    std::optional<container::KdfKosten> verschluesseln{}; // none: a plain file
 };
 
 // DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
@@ -162,9 +196,17 @@ struct Zugangsdaten
     QString name;
     QString altesKennwort; // compared untrimmed with the stored one trimmed
     QString neuesKennwort;
+    enum class Art { Beibehalten, Verschluesseln, Entschluesseln };
+    Art verschluesselung = Art::Beibehalten;
+    std::optional<container::KdfKosten> kosten{}; // for an encrypted result; default: the file's or the standard
 };
 
 // ZugangsdatenAendern: rewrites label, user name and master password; entries stay unchanged.
+// An encrypted result gets a new salt and a key derived from the new password.
 Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten);
+
+// Writes the file's image, unchanged byte for byte, encrypted under a new salt and key from the
+// master password with the given cost, or plain (kosten none). kennwort must be the file's.
+Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten);
 
 } // namespace passwortdatei

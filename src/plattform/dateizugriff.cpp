@@ -99,10 +99,21 @@ Schreiber::Schreiber(int fd) : m_fd(fd)
     m_puffer.reserve(PufferGroesse);
 }
 
+Schreiber::Schreiber(char* speicher, qint64 kapazitaet) : m_fd(-1), m_speicher(speicher), m_kapazitaet(kapazitaet) {}
+
 bool Schreiber::schreiben(const char* daten, qsizetype laenge)
 {
     if (m_fehler != 0)
         return false;
+    if (m_speicher) {
+        if (laenge > m_kapazitaet - m_geschrieben) {
+            m_fehler = EFBIG;
+            return false;
+        }
+        std::memcpy(m_speicher + m_geschrieben, daten, size_t(laenge));
+        m_geschrieben += laenge;
+        return true;
+    }
     if (m_puffer.size() + laenge > PufferGroesse && !leeren())
         return false;
     if (laenge >= PufferGroesse) {
@@ -118,6 +129,14 @@ char* Schreiber::platz(qsizetype laenge)
     Q_ASSERT(laenge <= 65536);
     if (m_fehler != 0)
         return nullptr;
+    if (m_speicher) {
+        if (laenge > m_kapazitaet - m_geschrieben) {
+            m_fehler = EFBIG;
+            return nullptr;
+        }
+        m_geschrieben += laenge;
+        return m_speicher + m_geschrieben - laenge;
+    }
     if (m_puffer.size() + laenge > PufferGroesse && !leeren())
         return nullptr;
     const qsizetype alt = m_puffer.size();

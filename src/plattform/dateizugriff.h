@@ -61,6 +61,9 @@ class Schreiber final
 {
 public:
     explicit Schreiber(int fd);
+    // Writes into memory of kapazitaet bytes instead of a file (for a content that is encrypted
+    // as a whole before it is written); a write beyond the end fails with EFBIG.
+    Schreiber(char* speicher, qint64 kapazitaet);
     bool schreiben(const char* daten, qsizetype laenge);
     bool schreiben(QByteArrayView daten) { return schreiben(daten.data(), daten.size()); }
     // Room for laenge bytes (at most 64 KiB) in the buffer, to be filled in place; nullptr after
@@ -75,6 +78,8 @@ private:
     int m_fehler = 0;
     qint64 m_geschrieben = 0;
     QByteArray m_puffer;
+    char* m_speicher = nullptr;
+    qint64 m_kapazitaet = 0;
 };
 
 struct ErsetzOptionen

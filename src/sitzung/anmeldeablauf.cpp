@@ -68,7 +68,13 @@ bool Anmeldeablauf::dateiOeffnenUndAnmelden()
 
 std::optional<bool> Anmeldeablauf::ohneKennwortPruefen()
 {
-    if (!kopfLesen())
+    // An encrypted file with a sound container header is protected: its header needs the key.
+    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_verschluesselt = k.ergebnis.status == passwortdatei::Status::Verschluesselt;
+    if (m_verschluesselt)
+        return false;
+    m_kopf = k.kopf;
+    if (!dateiMeldung(k.ergebnis))
         return std::nullopt;
     return passwortdatei::ohneKennwort(m_kopf);
 }
@@ -89,7 +95,7 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
         eintraegeLaden();
         return true;
     }
-    if (!m_kopf.signaturGueltig()) {
+    if (!m_verschluesselt && !m_kopf.signaturGueltig()) {
         // Not a password file: say so instead of refusing every password typed for it.
         sitzungSetzen(true);
         return false;
@@ -120,7 +126,14 @@ bool Anmeldeablauf::neueDateiOeffnen()
 
 bool Anmeldeablauf::zugangPruefen(const QString& name, const QString& kennwort)
 {
-    return kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort);
+    // An encrypted file: the key from the typed password must decrypt it first; a wrong password
+    // and a damaged file are both a refused login.
+    if (!passwortdatei::entsperren(aktuellerPfad(), kennwort).ok())
+        return false;
+    if (kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort))
+        return true;
+    passwortdatei::schluesselVergessen(aktuellerPfad());
+    return false;
 }
 
 bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
@@ -146,6 +159,8 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_z.cmd_Sperren_aktiv = angemeldet;
     m_z.optionenGesperrt = false; // a lock lasts until the next login
     if (!angemeldet) {
+        // The keys of encrypted files go with the session; their memory is zeroed.
+        passwortdatei::alleSchluesselVergessen();
         m_fenster.darstellen();
         return false;
     }
@@ -168,8 +183,10 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_z.Label_Anmeldung[1] = locale.toString(jetzt.date(), QLocale::LongFormat);
     m_z.Label_Anmeldung[3] = QString::number(m_kopf.DatenbankID);
     m_z.Label_Anmeldung[4] = jetzt.time().toString(u"hh:mm"_s) + u" Uhr"_s;
-    m_z.Label_Anmeldung[6] =
-        m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s : QString());
+    m_verschluesselt = passwortdatei::verschluesselungLesen(aktuellerPfad()).verschluesselt;
+    m_z.Label_Anmeldung[6] = m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s
+                                                     : m_verschluesselt                  ? u" (verschlüsselt)"_s
+                                                                                         : QString());
     m_z.Combo_AutoLogout = QString::number(m_kopf.AutoLogout);
     for (int i = 0; i < m_z.Optionen; ++i) {
         const bool wert = m_kopf.Optionen[std::size_t(i)] != 0;

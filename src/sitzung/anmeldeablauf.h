@@ -75,6 +75,7 @@ private:
     ListenModell& m_liste;
     Eintragsspeicher& m_speicher;
     passwortdatei::Kopfsatz m_kopf; // the header buffer
+    bool m_verschluesselt = false;  // the current file is encrypted (its header needs the key)
 };
 
 } // namespace sitzung

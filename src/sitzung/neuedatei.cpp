@@ -25,6 +25,8 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     neu.name = modell.txt_Name;
     neu.kennwort = modell.txt_Kennwort[0];
     neu.erstellt = m_uhr.jetzt();
+    if (modell.verschluesseln())
+        neu.verschluesseln = kdfKosten;
     // The database number from a real random source, not from the clock's second.
     plattform::SystemZufall systemZufall;
     const auto datenbankId = std::int16_t((m_zufall ? *m_zufall : systemZufall).ziehen(32000));

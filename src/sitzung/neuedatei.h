@@ -5,6 +5,7 @@
 // then logs in to it (SitzungSetzen with true) and refreshes its list and count.
 #pragma once
 
+#include "passwortdatei/container.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
@@ -30,6 +31,9 @@ public:
 
     // DateiAnlegen with the values of an accepted dialog, its messages through the port.
     bool dateiAnlegen(const dialoge::NeueDateiModell& modell);
+
+    // The cost of the key derivation for an encrypted file (tests take the least).
+    passwortdatei::container::KdfKosten kdfKosten = passwortdatei::container::StandardKosten;
 
 private:
     plattform::Einstellungen& m_einstellungen;

@@ -4,6 +4,7 @@
 // rewrites only the header under the file's lock; every entry stays byte for byte as it was.
 #pragma once
 
+#include "passwortdatei/container.h"
 #include "plattform/ports.h"
 
 #include <QString>
@@ -19,14 +20,18 @@ public:
 
     // pfad: the current file; obenHalten: the dialog stays in front. When the header was written,
     // the new text of the file's label in the info panel (followed by " (ungeschützt)" when the
-    // new master password is blank); std::nullopt when nothing was written.
+    // new master password is blank, " (verschlüsselt)" for an encrypted file); std::nullopt when
+    // nothing was written.
     std::optional<QString> ausfuehren(const QString& pfad, bool obenHalten);
+
+    // The cost of the key derivation when a plain file is encrypted (tests take the least).
+    passwortdatei::container::KdfKosten kdfKosten = passwortdatei::container::StandardKosten;
 
 private:
     plattform::Dialoge& m_dialoge;
 };
 
-// The label as the info panel shows it.
-QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort);
+// The label as the info panel shows it (" (ungeschützt)" or " (verschlüsselt)" after it).
+QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort, bool verschluesselt = false);
 
 } // namespace sitzung

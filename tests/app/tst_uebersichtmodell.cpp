@@ -41,6 +41,7 @@ private slots:
     void oeffnen();
     void dreiFalscheKennwoerterDannDasRichtige();
     void abbrechenLaesstAbgemeldet();
+    void verschluesselteDatei();
     void gemerkteNamenJeDatei();
     void angemeldetZeigtKopfUndOptionen();
     void farbenUndFettschrift();
@@ -170,6 +171,53 @@ void TestUebersichtModell::dreiFalscheKennwoerterDannDasRichtige()
     QCOMPARE(m_modell->statusPanel5, u"2 Einträge"_s);
     for (const auto& m : m_dialoge.gezeigt)
         QCOMPARE(m.symbol, Symbol::Kritisch);
+}
+
+void TestUebersichtModell::verschluesselteDatei()
+{
+    // The same login dialog; a wrong password and a damaged file both get the wrong-login message.
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a"), eintrag("b")})));
+    QVERIFY(
+        passwortdatei::verschluesselungAendern(pfad(), u"Geheim"_s, passwortdatei::container::kleinsteKosten()).ok());
+    passwortdatei::alleSchluesselVergessen();
+    alsLetzteDatei(u"test.passwort"_s);
+    const QString verweigert = u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s;
+    m_dialoge.erwarten(verweigert);
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) {
+        m.nameSetzen(u"Max"_s);
+        m.kennwortSetzen(u"geheim"_s);
+        m.cmdOkay();
+        QVERIFY(!m.geschlossen());
+        m.kennwortSetzen(u"Geheim"_s);
+        m.cmdOkay();
+    });
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    QCOMPARE(m_modell->Label_Anmeldung[6], u"Test (verschlüsselt)"_s);
+    QCOMPARE(m_modell->Label_Anmeldung[2], u"2"_s);
+
+    // The options go into the file at the logout, encrypted; then the key is gone.
+    m_modell->optionGeklickt(5, true);
+    m_modell->cmdLogout();
+    QVERIFY(!m_modell->angemeldet());
+    QCOMPARE(passwortdatei::kopfLesen(pfad()).ergebnis.status, passwortdatei::Status::Verschluesselt);
+    QVERIFY(passwortdatei::entsperren(pfad(), u"Geheim"_s).ok());
+    QCOMPARE(passwortdatei::kopfLesen(pfad()).kopf.Optionen[5], std::int16_t(1));
+    passwortdatei::alleSchluesselVergessen();
+
+    QByteArray beschaedigt = testhilfe::lesen(pfad());
+    beschaedigt[beschaedigt.size() - 1] = char(beschaedigt.back() ^ 1);
+    QVERIFY(testhilfe::schreiben(pfad(), beschaedigt));
+    m_dialoge.erwarten(verweigert);
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) {
+        m.nameSetzen(u"Max"_s);
+        m.kennwortSetzen(u"Geheim"_s);
+        m.cmdOkay();
+        m.cmdAbbruch();
+    });
+    m_modell->cmdLogInLast();
+    QVERIFY(!m_modell->angemeldet());
+    QCOMPARE(testhilfe::lesen(pfad()), beschaedigt);
 }
 
 void TestUebersichtModell::abbrechenLaesstAbgemeldet()

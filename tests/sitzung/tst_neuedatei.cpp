@@ -237,37 +237,49 @@ void TestNeueDatei::textWirdAufDieGrenzeGekuerzt()
 void TestNeueDatei::neueDateiAnlegen_data()
 {
     QTest::addColumn<QString>("kennwort");
+    QTest::addColumn<bool>("verschluesseln"); // the box as the user leaves it
     QTest::addColumn<QStringList>("meldungen");
-    QTest::addRow("geschützt") << u"Geheim "_s << QStringList{u"Eine neue Datenbank wurde erstellt."_s};
-    QTest::addRow("ungeschützt") << QString()
+    QTest::addRow("geschützt") << u"Geheim "_s << false << QStringList{u"Eine neue Datenbank wurde erstellt."_s};
+    QTest::addRow("verschlüsselt") << u"Geheim "_s << true << QStringList{u"Eine neue Datenbank wurde erstellt."_s};
+    QTest::addRow("ungeschützt") << QString() << false
                                  << QStringList{u"ist ihre Datei ungeschützt"_s,
                                                 u"Eine neue Datenbank wurde erstellt."_s};
+    // A ticked box without a password cannot encrypt: the file is plain and unprotected.
+    QTest::addRow("ungeschützt, Kasten an")
+        << QString() << true << QStringList{u"ist ihre Datei ungeschützt"_s, u"Eine neue Datenbank wurde erstellt."_s};
 }
 
 void TestNeueDatei::neueDateiAnlegen()
 {
     QFETCH(QString, kennwort);
+    QFETCH(bool, verschluesseln);
     QFETCH(QStringList, meldungen);
     Umgebung u;
     const QString pfad = u.pfad(u"neu.passwort"_s);
     u.dialoge.speicherortWaehlen(pfad);
     u.dialoge.skript<NeueDateiModell>([&](NeueDateiModell& m) {
+        QVERIFY(m.Check_Verschluesseln); // ticked by default
+        QVERIFY(!m.verschluesselnMoeglich());
         m.cmdDateiSuchen();
         m.nameSetzen(u"Max"_s);
         m.kennwortSetzen(0, kennwort);
         m.kennwortSetzen(1, kennwort.trimmed());
+        m.Check_Verschluesseln = verschluesseln;
         m.cmdOkay();
     });
     for (const QString& meldung : meldungen)
         u.dialoge.erwarten(meldung, Antwort::Ja);
 
     sitzung::NeueDateiAblauf ablauf(u.einstellungen, u.dialoge, u.uhr);
+    ablauf.kdfKosten = passwortdatei::container::kleinsteKosten();
     QVERIFY(ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QCOMPARE(u.dialoge.gezeigt.back().symbol, plattform::Symbol::Information);
     QVERIFY(u.dialoge.gezeigt.back().titel.isEmpty());
 
-    QCOMPARE(QFileInfo(pfad).size(), 937);
+    const bool verschluesselt = verschluesseln && !kennwort.trimmed().isEmpty();
+    QCOMPARE(passwortdatei::verschluesselungLesen(pfad).verschluesselt, verschluesselt);
+    QCOMPARE(QFileInfo(pfad).size(), verschluesselt ? 60 + 937 + 16 : 937);
     QCOMPARE(dateienIn(u.dir), QStringList{u"neu.passwort"_s});
     const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
     QVERIFY(k.ergebnis.ok());
@@ -283,6 +295,7 @@ void TestNeueDatei::neueDateiAnlegen()
     // The new file is the current file now.
     QCOMPARE(u.initDir(), QDir::toNativeSeparators(u.dir.path()));
     QCOMPARE(u.file(), u"neu.passwort"_s);
+    passwortdatei::alleSchluesselVergessen();
 }
 
 void TestNeueDatei::abbrechenNachDerWahlLaesstDieDateiStehen_data()
@@ -309,6 +322,7 @@ void TestNeueDatei::abbrechenNachDerWahlLaesstDieDateiStehen()
             m.cmdAbbruch();
     });
     sitzung::NeueDateiAblauf ablauf(u.einstellungen, u.dialoge, u.uhr);
+    ablauf.kdfKosten = passwortdatei::container::kleinsteKosten();
     QVERIFY(!ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QVERIFY(u.dialoge.gezeigt.empty());
@@ -334,9 +348,11 @@ void TestNeueDatei::vorhandeneDateiErstBeimAnlegenErsetzt()
         m.cmdOkay();
     });
     sitzung::NeueDateiAblauf ablauf(u.einstellungen, u.dialoge, u.uhr);
+    ablauf.kdfKosten = passwortdatei::container::kleinsteKosten();
     QVERIFY(ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
-    QCOMPARE(QFileInfo(pfad).size(), 937);
+    // The box stayed ticked: the new file replaces the old one encrypted.
+    QCOMPARE(QFileInfo(pfad).size(), 60 + 937 + 16);
     QCOMPARE(passwortdatei::kopfLesen(pfad).kopf.bezeichnung(), u"Privat"_s);
     QCOMPARE(dateienIn(u.dir), QStringList{u"alt.passwort"_s});
 }
@@ -356,6 +372,7 @@ void TestNeueDatei::spaeterAufgetauchteDateiWirdNichtErsetzt()
         m.cmdOkay();
     });
     sitzung::NeueDateiAblauf ablauf(u.einstellungen, u.dialoge, u.uhr);
+    ablauf.kdfKosten = passwortdatei::container::kleinsteKosten();
     QVERIFY(!ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QCOMPARE(testhilfe::lesen(pfad), fremd);
@@ -398,6 +415,7 @@ void TestNeueDatei::nichtBeschreibbarerOrdner()
     });
     u.dialoge.erwarten(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s);
     sitzung::NeueDateiAblauf ablauf(u.einstellungen, u.dialoge, u.uhr);
+    ablauf.kdfKosten = passwortdatei::container::kleinsteKosten();
     QVERIFY(!ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     const plattform::Meldung& fehler = u.dialoge.gezeigt.back();

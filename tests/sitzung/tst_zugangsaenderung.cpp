@@ -69,6 +69,7 @@ private slots:
     void abbrechenLaesstDenKopfStehen_data();
     void abbrechenLaesstDenKopfStehen();
     void fehlendeDateiZeigtKeinenDialog();
+    void verschluesselungEinUndAus();
 };
 
 void TestZugangsaenderung::dialogPruefungen_data()
@@ -278,6 +279,39 @@ void TestZugangsaenderung::fehlendeDateiZeigtKeinenDialog()
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QCOMPARE(u.dialoge.gezeigt.back().symbol, plattform::Symbol::Kritisch);
     QVERIFY(!QFileInfo::exists(u.pfad));
+}
+
+void TestZugangsaenderung::verschluesselungEinUndAus()
+{
+    // The box shows the file's state; ticking it encrypts the file, unticking it stores it plain
+    // again, every entry byte for byte.
+    Umgebung u;
+    const auto umschalten = [&](bool vorher, bool nachher) {
+        u.dialoge.skript<ZugangModell>([=](ZugangModell& m) {
+            QCOMPARE(m.Check_Verschluesseln, vorher);
+            m.kennwortAltSetzen(u"Geheim"_s);
+            m.kennwortSetzen(0, u"Geheim"_s);
+            m.kennwortSetzen(1, u"Geheim"_s);
+            m.Check_Verschluesseln = nachher;
+            m.cmdOkay();
+        });
+        u.dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
+        sitzung::Zugangsaenderung aenderung(u.dialoge);
+        aenderung.kdfKosten = passwortdatei::container::kleinsteKosten();
+        return aenderung.ausfuehren(u.pfad, false);
+    };
+    QCOMPARE(umschalten(false, true), std::optional<QString>(u"Haushalt (verschlüsselt)"_s));
+    QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
+    const QByteArray verschluesselt = testhilfe::lesen(u.pfad);
+    QVERIFY(passwortdatei::container::istContainer(verschluesselt.constData(), verschluesselt.size()));
+    QVERIFY(!verschluesselt.contains("SN-39216XP"));
+
+    QCOMPARE(umschalten(true, false), std::optional<QString>(u"Haushalt"_s));
+    QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
+    const QByteArray nachher = testhilfe::lesen(u.pfad);
+    QCOMPARE(nachher.size(), u.vorher.size());
+    QVERIFY(nachher.mid(KopfLaenge) == u.vorher.mid(KopfLaenge));
+    passwortdatei::alleSchluesselVergessen();
 }
 
 QTEST_MAIN(TestZugangsaenderung)

@@ -4,6 +4,7 @@
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -95,17 +96,21 @@ NeueDateiFenster::NeueDateiFenster(dialoge::NeueDateiModell& modell, QWidget* el
     raster->addWidget(beschriftung(u"Bestätigung"_s, m_kennwort[1]), 9, 0);
     raster->addWidget(m_kennwort[1], 9, 1, 1, 2);
 
+    m_verschluesseln = new QCheckBox(u"Datei verschlüsseln (empfohlen)"_s, this);
+    m_verschluesseln->setObjectName(u"Check_Verschluesseln"_s);
+    raster->addWidget(m_verschluesseln, 10, 1, 1, 2);
+
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);
     knoepfe->addWidget(okay);
     knoepfe->addWidget(abbruch);
-    raster->setRowMinimumHeight(10, 6);
-    raster->addLayout(knoepfe, 11, 0, 1, 3);
+    raster->setRowMinimumHeight(11, 6);
+    raster->addLayout(knoepfe, 12, 0, 1, 3);
 
     m_fokus = {suchen, m_bezeichnung, m_benutzer, m_kennwort[0], m_kennwort[1], okay};
     QWidget* vorher = suchen;
     for (QWidget* naechstes : std::initializer_list<QWidget*>{m_bezeichnung, m_benutzer, m_kennwort[0], m_kennwort[1],
-                                                              okay, abbruch, m_pfad, m_name}) {
+                                                              m_verschluesseln, okay, abbruch, m_pfad, m_name}) {
         setTabOrder(vorher, naechstes);
         vorher = naechstes;
     }
@@ -120,8 +125,14 @@ NeueDateiFenster::NeueDateiFenster(dialoge::NeueDateiModell& modell, QWidget* el
     connect(m_bezeichnung, &QLineEdit::textEdited, this, [this](const QString& t) { m_modell.bezeichnungSetzen(t); });
     connect(m_benutzer, &QLineEdit::textEdited, this, [this](const QString& t) { m_modell.nameSetzen(t); });
     for (int i = 0; i < 2; ++i)
-        connect(m_kennwort[std::size_t(i)], &QLineEdit::textEdited, this,
-                [this, i](const QString& t) { m_modell.kennwortSetzen(i, t); });
+        connect(m_kennwort[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            m_modell.kennwortSetzen(i, t);
+            verschluesselnDarstellen();
+        });
+    connect(m_verschluesseln, &QCheckBox::clicked, this, [this](bool an) {
+        m_modell.Check_Verschluesseln = an;
+        verschluesselnDarstellen();
+    });
     connect(suchen, &QPushButton::clicked, this, [this] {
         m_modell.cmdDateiSuchen();
         weiter();
@@ -165,9 +176,16 @@ void NeueDateiFenster::darstellen()
     textSetzen(m_benutzer, m_modell.txt_Name);
     for (std::size_t i = 0; i < m_kennwort.size(); ++i)
         textSetzen(m_kennwort[i], m_modell.txt_Kennwort[i]);
+    verschluesselnDarstellen();
     m_fokus[std::size_t(m_modell.fokus)]->setFocus();
     if (m_modell.bezeichnungMarkiert)
         m_bezeichnung->selectAll();
+}
+
+void NeueDateiFenster::verschluesselnDarstellen()
+{
+    m_verschluesseln->setChecked(m_modell.verschluesseln());
+    m_verschluesseln->setEnabled(m_modell.verschluesselnMoeglich());
 }
 
 bool NeueDateiFenster::eventFilter(QObject* objekt, QEvent* ereignis)

@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+class QCheckBox;
+
 namespace gui {
 
 class NeueDateiFenster final : public QDialog
@@ -28,6 +30,7 @@ protected:
 private:
     using Fokus = dialoge::NeueDateiModell::Fokus;
     void darstellen();
+    void verschluesselnDarstellen();
     // After a button: closes when the model is done, else shows its state.
     void weiter();
 
@@ -37,6 +40,7 @@ private:
     QLineEdit* m_bezeichnung;
     QLineEdit* m_benutzer;
     std::array<QLineEdit*, 2> m_kennwort{};
+    QCheckBox* m_verschluesseln;
     // The controls that take the focus, by dialoge::NeueDateiModell::Fokus.
     std::array<QWidget*, 6> m_fokus{};
 };

@@ -4,6 +4,7 @@
 #include "gui/kennwortfeld.h"
 #include "gui/titelband.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,12 +77,17 @@ ZugangFenster::ZugangFenster(dialoge::ZugangModell& modell, QWidget* eltern) : Q
     knoepfe->addStretch(1);
     knoepfe->addWidget(okay);
     knoepfe->addWidget(abbruch);
-    raster->setRowMinimumHeight(7, 6);
-    raster->addLayout(knoepfe, 8, 0, 1, 2);
+    m_verschluesseln = new QCheckBox(u"Datei verschlüsseln (empfohlen)"_s, this);
+    m_verschluesseln->setObjectName(u"Check_Verschluesseln"_s);
+    raster->addWidget(m_verschluesseln, 7, 1);
+    raster->setRowMinimumHeight(8, 6);
+    raster->addLayout(knoepfe, 9, 0, 1, 2);
 
     m_fokus = {m_felder[0], m_felder[1], m_felder[2], m_felder[3], m_felder[4], okay};
     for (std::size_t i = 1; i < m_fokus.size(); ++i)
         setTabOrder(m_fokus[i - 1], m_fokus[i]);
+    setTabOrder(m_felder[4], m_verschluesseln);
+    setTabOrder(m_verschluesseln, okay);
     setTabOrder(okay, abbruch);
     // Enter in the fields goes to the model (the filter below); on a button it presses it.
     okay->setAutoDefault(true);
@@ -91,8 +97,14 @@ ZugangFenster::ZugangFenster(dialoge::ZugangModell& modell, QWidget* eltern) : Q
     connect(m_felder[1], &QLineEdit::textEdited, this, [this](const QString& t) { m_modell.nameSetzen(t); });
     connect(m_felder[2], &QLineEdit::textEdited, this, [this](const QString& t) { m_modell.kennwortAltSetzen(t); });
     for (int i = 0; i < 2; ++i)
-        connect(m_felder[std::size_t(3 + i)], &QLineEdit::textEdited, this,
-                [this, i](const QString& t) { m_modell.kennwortSetzen(i, t); });
+        connect(m_felder[std::size_t(3 + i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            m_modell.kennwortSetzen(i, t);
+            verschluesselnDarstellen();
+        });
+    connect(m_verschluesseln, &QCheckBox::clicked, this, [this](bool an) {
+        m_modell.Check_Verschluesseln = an;
+        verschluesselnDarstellen();
+    });
     connect(okay, &QPushButton::clicked, this, [this] {
         m_modell.cmdOkay();
         weiter();
@@ -131,7 +143,14 @@ void ZugangFenster::darstellen()
     textSetzen(m_felder[2], m_modell.txt_KennwortAlt);
     textSetzen(m_felder[3], m_modell.txt_Kennwort[0]);
     textSetzen(m_felder[4], m_modell.txt_Kennwort[1]);
+    verschluesselnDarstellen();
     m_fokus[std::size_t(m_modell.fokus)]->setFocus();
+}
+
+void ZugangFenster::verschluesselnDarstellen()
+{
+    m_verschluesseln->setChecked(m_modell.verschluesseln());
+    m_verschluesseln->setEnabled(m_modell.verschluesselnMoeglich());
 }
 
 bool ZugangFenster::eventFilter(QObject* objekt, QEvent* ereignis)

@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+class QCheckBox;
+
 namespace gui {
 
 class ZugangFenster final : public QDialog
@@ -28,12 +30,14 @@ protected:
 private:
     using Fokus = dialoge::ZugangModell::Fokus;
     void darstellen();
+    void verschluesselnDarstellen();
     // After a button: closes when the model is done, else shows its state.
     void weiter();
 
     dialoge::ZugangModell& m_modell;
     // The input fields by dialoge::ZugangModell::Fokus (Bezeichnung to Kennwort1).
     std::array<QLineEdit*, 5> m_felder{};
+    QCheckBox* m_verschluesseln;
     // The controls that take the focus, by dialoge::ZugangModell::Fokus.
     std::array<QWidget*, 6> m_fokus{};
 };

@@ -1,0 +1,66 @@
+// The reader of encrypted password files: any bytes give a result (a refusal or an image) without
+// allocating what a header announces. The key is the committed test container's (password "pw",
+// salt 00 … 0f, least cost), so that container and its mutations reach the decryption.
+#include "passwortdatei/container.h"
+#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/schluesselbund.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+using namespace passwortdatei;
+
+namespace {
+QString pfad()
+{
+    static const QString ordner =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString p = ordner + QStringLiteral("/tresoria-fuzz-container-%1.passwort").arg(getpid());
+    return p;
+}
+
+const std::shared_ptr<const container::Schluessel>& schluessel()
+{
+    static const std::shared_ptr<const container::Schluessel> s = [] {
+        std::array<unsigned char, container::SalzLaenge> salz{};
+        for (int i = 0; i < container::SalzLaenge; ++i)
+            salz[std::size_t(i)] = static_cast<unsigned char>(i);
+        return std::shared_ptr<const container::Schluessel>(
+            container::ableiten(u"pw", container::kleinsteKosten(), salz));
+    }();
+    return s;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
+{
+    if (groesse > 64 * 956)
+        return 0;
+    const char* bytes = reinterpret_cast<const char*>(daten);
+    const qint64 laenge = qint64(groesse);
+    const container::KopfLesung kopf = container::kopfLesen(bytes, laenge, laenge);
+    if (kopf.ok()) {
+        if (kopf.kopf.bytes() != QByteArray(bytes, container::KopfLaenge))
+            __builtin_trap(); // a header that is accepted is written back the same
+        container::beschreibung(kopf.kopf);
+    }
+    const auto bild = container::entschluesseln(*schluessel(), bytes, laenge);
+    if (bild && !kopf.ok())
+        __builtin_trap(); // nothing decrypts behind a refused header
+
+    // The engine's read path over the same bytes, with the key kept for the file.
+    {
+        QFile f(pfad());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(bytes, laenge);
+    }
+    schluesselbund::ablegen(pfad(), schluessel());
+    const Verschluesselung v = verschluesselungLesen(pfad());
+    const Ladung ladung = dateiLesen(pfad());
+    if (v.verschluesselt && ladung.ergebnis.ok() && !bild)
+        __builtin_trap(); // the engine read an image the container reader refused
+    return 0;
+}

@@ -1,0 +1,54 @@
+// convert: a password file encrypted, encrypted again with a new key and cost, or stored plain.
+#include "sitzungshilfen.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace cli::befehl {
+
+int convert(const Argumente& a, Eingabe& eingabe)
+{
+    const bool verschluesseln = a.hat(u"verschluesseln"_s);
+    if (verschluesseln == a.hat(u"entschluesseln"_s))
+        return falscherAufruf(u"Geben Sie genau eine der Optionen --verschluesseln und --entschluesseln an."_s);
+    container::KdfKosten kosten;
+    if (verschluesseln) {
+        if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
+            return status;
+    } else if (a.hat(u"kdf-speicher"_s) || a.hat(u"kdf-durchgaenge"_s)) {
+        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
+    }
+
+    Sitzung s;
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    const Verschluesselung v = verschluesselungLesen(s.pfad);
+    if (!v.ergebnis.ok())
+        return melden(v.ergebnis.meldung);
+    if (!verschluesseln && !v.verschluesselt)
+        return melden(u"Die Datei ist nicht verschlüsselt; es wurde nichts verändert."_s);
+    if (verschluesseln && !s.geschuetzt)
+        return melden(meldung::ohneKennwortNichtVerschluesselbar());
+    if (!verschluesseln && !a.hat(u"ja"_s)) {
+        if (!eingabe.terminal())
+            return falscherAufruf(u"Die Datei würde unverschlüsselt gespeichert: bestätigen Sie es mit --ja."_s);
+        if (!eingabe.frage(u"Die Datei wird unverschlüsselt gespeichert; wer sie bekommt, kann sie lesen. "
+                           u"Fortfahren?"_s))
+            return melden(u"Es wurde nichts verändert."_s);
+    }
+    const Ergebnis e =
+        verschluesselungAendern(s.pfad, s.kennwort, verschluesseln ? std::optional(kosten) : std::nullopt);
+    if (!e.ok())
+        return melden(e.meldung);
+    if (verschluesseln)
+        melden(
+            u"Die Datei wurde verschlüsselt (%1)."_s.arg(container::beschreibung(verschluesselungLesen(s.pfad).kopf)),
+            Erfolg);
+    else
+        melden(u"Die Datei ist jetzt unverschlüsselt gespeichert."_s, Erfolg);
+    return Erfolg;
+}
+
+} // namespace cli::befehl
