@@ -8,7 +8,7 @@ _tresoria_cli_felder=(Bezeichnung Kategorie Benutzername Passwort Kundennummer W
 _tresoria_cli_optionen()
 {
     "$1" "$2" --help 2>/dev/null |
-        sed -n -E 's/^  (-[A-Za-z]), (--[a-z-]+)( ([A-Z]+))?  .*/\1 \4\n\2 \4/p; s/^      (--[a-z-]+)( ([A-Z]+))?  .*/\1 \3/p'
+        sed -n -E 's/^  (-[A-Za-z]), (--[a-z-]+)( ([A-Za-z]+))?  .*/\1 \4\n\2 \4/p; s/^      (--[a-z-]+)( ([A-Za-z]+))?  .*/\1 \3/p'
 }
 
 _tresoria_cli()
