@@ -1,4 +1,5 @@
 // tresoria-cli driven as a process with piped input, on real files in a temporary folder.
+#include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include "passwortdatei/passwortdatei.h"
@@ -19,12 +20,7 @@ using testhilfe::KopfDaten;
 
 namespace {
 
-struct Lauf
-{
-    int status = -1;
-    QString aus;
-    QString fehler;
-};
+using Lauf = testhilfe::CliLauf;
 
 EintragDaten eintrag(const QByteArray& bezeichnung, std::int16_t id = 4711)
 {
@@ -69,20 +65,7 @@ private:
 
 Lauf TestCli::starten(const QStringList& argumente, const QByteArray& eingabe) const
 {
-    QProcess p;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(QStringLiteral(TRESORIA_CLI), argumente);
-    if (!p.waitForStarted())
-        return {};
-    p.write(eingabe);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(), argumente, eingabe);
 }
 
 void TestCli::init()

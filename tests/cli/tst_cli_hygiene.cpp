@@ -1,6 +1,7 @@
 // tresoria-cli's strength estimate (--staerke for generate and show) and the checks clip makes
 // before it needs the desktop: a wrong field or time, and no display at all. The clipboard itself
 // is tested under Xvfb (tests/e2e/ablage.sh).
+#include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include <QJsonDocument>
@@ -14,12 +15,7 @@ using testhilfe::EintragDaten;
 
 namespace {
 
-struct Lauf
-{
-    int status = -1;
-    QString aus;
-    QString fehler;
-};
+using Lauf = testhilfe::CliLauf;
 
 const QStringList StaerkeWoerter = {u"sehr schwach"_s, u"schwach"_s, u"mittel"_s, u"stark"_s, u"sehr stark"_s};
 
@@ -45,9 +41,7 @@ private:
 
 Lauf TestCliHygiene::starten(const QStringList& argumente, bool mitAnzeige) const
 {
-    QProcess p;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
     umgebung.insert(u"TRESORIA_EINSTELLUNGEN"_s, m_dir.filePath(u"Tresoria.ini"_s));
     if (mitAnzeige) {
         umgebung.insert(u"DISPLAY"_s, u":4711"_s); // answers nobody: clip must fail before it is reached
@@ -55,18 +49,11 @@ Lauf TestCliHygiene::starten(const QStringList& argumente, bool mitAnzeige) cons
         umgebung.remove(u"DISPLAY"_s);
         umgebung.remove(u"WAYLAND_DISPLAY"_s);
     }
-    p.setProcessEnvironment(umgebung);
     // The file's user name goes with every verb that opens it, its password on the input.
-    p.start(QStringLiteral(TRESORIA_CLI),
-            argumente.front() == u"generate"_s ? argumente : argumente + QStringList{u"-u"_s, u"Max"_s});
-    if (!p.waitForStarted())
-        return {};
-    p.write("Geheim\n");
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(),
+                                 argumente.front() == u"generate"_s ? argumente
+                                                                    : argumente + QStringList{u"-u"_s, u"Max"_s},
+                                 "Geheim\n", umgebung);
 }
 
 void TestCliHygiene::init()

@@ -1,6 +1,7 @@
 // tresoria-cli on encrypted files, driven as a process with piped input: creating, using,
 // converting and re-keying them, and the refusals of wrong passwords, damage and bad options.
 // Keys are derived at 1 MiB and one pass, so the runs stay fast.
+#include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include "passwortdatei/container.h"
@@ -13,12 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Lauf
-{
-    int status = -1;
-    QString aus;
-    QString fehler;
-};
+using Lauf = testhilfe::CliLauf;
 
 const QStringList Billig{u"--kdf-speicher"_s, u"1"_s, u"--kdf-durchgaenge"_s, u"1"_s};
 
@@ -65,20 +61,7 @@ private:
 
 Lauf TestCliKrypto::starten(const QStringList& argumente, const QByteArray& eingabe) const
 {
-    QProcess p;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(QStringLiteral(TRESORIA_CLI), argumente);
-    if (!p.waitForStarted())
-        return {};
-    p.write(eingabe);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(), argumente, eingabe);
 }
 
 void TestCliKrypto::init()

@@ -1,5 +1,6 @@
 // tresoria-cli on passwords: the generator's defaults, passphrases, single fields for scripts,
 // quiet runs, the category filter and the health check, driven as a process on real files.
+#include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include "passwortdatei/datum.h"
@@ -19,12 +20,7 @@ using testhilfe::EintragDaten;
 
 namespace {
 
-struct Lauf
-{
-    int status = -1;
-    QString aus;
-    QString fehler;
-};
+using Lauf = testhilfe::CliLauf;
 
 const QLocale Deutsch(QLocale::German, QLocale::Germany);
 const QString DicewareListe = u"/usr/lib/python3/dist-packages/diceware/wordlists/wordlist_de.txt"_s;
@@ -86,20 +82,7 @@ private:
 
 Lauf TestCliPasswoerter::starten(const QStringList& argumente, const QByteArray& eingabe) const
 {
-    QProcess p;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(QStringLiteral(TRESORIA_CLI), argumente);
-    if (!p.waitForStarted())
-        return {};
-    p.write(eingabe);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(), argumente, eingabe);
 }
 
 // A word list of anzahl different words, the first doppelte of them twice.

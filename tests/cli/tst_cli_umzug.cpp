@@ -1,5 +1,6 @@
 // tresoria-cli import and export run as processes on real files: the import refuses, skips or
 // cuts what would not fit and writes nothing when refused; exports read back to the same entries.
+#include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include "passwortdatei/passwortdatei.h"
@@ -16,12 +17,7 @@ using testhilfe::EintragDaten;
 
 namespace {
 
-struct Lauf
-{
-    int status = -1;
-    QString aus;
-    QString fehler;
-};
+using Lauf = testhilfe::CliLauf;
 
 EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& kategorie, QMap<int, QByteArray> felder,
                      double datum = 46361.0, std::int16_t id = 4711)
@@ -62,20 +58,7 @@ private:
 
 Lauf TestCliUmzug::starten(const QStringList& argumente, const QByteArray& eingabe) const
 {
-    QProcess p;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    p.setProcessEnvironment(umgebung);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(QStringLiteral(TRESORIA_CLI), argumente);
-    if (!p.waitForStarted())
-        return {};
-    p.write(eingabe);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(), argumente, eingabe);
 }
 
 void TestCliUmzug::init()
