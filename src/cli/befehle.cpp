@@ -270,14 +270,9 @@ int passwd(const Argumente& a, Eingabe& eingabe)
 
 int generate(const Argumente& a, Eingabe&)
 {
-    dialoge::Zeichenklassen klassen;
-    int laenge = dialoge::KommandozeileLaenge;
-    if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
+    QString passwort;
+    if (const int status = passwortNachOptionen(a, passwort); status != Erfolg)
         return status;
-    if (klassen.keine())
-        return melden(dialoge::keineZeichenklasseMeldung());
-    plattform::SystemZufall zufall;
-    const QString passwort = dialoge::passwortMitJederKlasse(klassen, laenge, zufall);
     ausgabe(passwort);
     if (a.hat(u"staerke"_s))
         ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));

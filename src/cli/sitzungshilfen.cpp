@@ -394,6 +394,19 @@ int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, dou
     return Erfolg;
 }
 
+int passwortNachOptionen(const Argumente& a, QString& passwort)
+{
+    dialoge::Zeichenklassen klassen;
+    int laenge = dialoge::KommandozeileLaenge;
+    if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
+        return status;
+    if (klassen.keine())
+        return melden(dialoge::keineZeichenklasseMeldung());
+    plattform::SystemZufall zufall;
+    passwort = dialoge::passwortMitJederKlasse(klassen, laenge, zufall);
+    return Erfolg;
+}
+
 namespace {
 
 // With --felder-von-stdin: "NAME=value" lines after the master password, so that no value
@@ -454,14 +467,8 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
             return melden(u"Es wurde kein Passwort für den Eintrag eingegeben."_s);
         z[Spalte::Passwort] = blankTrim(*passwort);
     } else if (a.hat(u"generate"_s)) {
-        dialoge::Zeichenklassen klassen;
-        int laenge = dialoge::KommandozeileLaenge;
-        if (const int status = generatorKlassen(a, klassen, laenge); status != Erfolg)
+        if (const int status = passwortNachOptionen(a, z[Spalte::Passwort]); status != Erfolg)
             return status;
-        if (klassen.keine())
-            return melden(dialoge::keineZeichenklasseMeldung());
-        plattform::SystemZufall zufall;
-        z[Spalte::Passwort] = dialoge::passwortMitJederKlasse(klassen, laenge, zufall);
     } else if (a.hat(u"passphrase"_s)) {
         double bits = 0;
         if (const int status =
