@@ -24,8 +24,7 @@ class Dienstmodul final
 public:
     explicit Dienstmodul(const QString& pfad = dienstmodulPfad());
     // The object a factory of the module makes; null with the reason in fehler.
-    template<typename T>
-    std::unique_ptr<T> erzeugen(const char* fabrik, QString& fehler)
+    template <typename T> std::unique_ptr<T> erzeugen(const char* fabrik, QString& fehler)
     {
         const QFunctionPointer f = aufloesen(fabrik, fehler);
         return f ? std::unique_ptr<T>(reinterpret_cast<T* (*)()>(f)()) : nullptr;
