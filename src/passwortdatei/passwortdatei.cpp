@@ -276,6 +276,18 @@ Ergebnis sperren(plattform::DateiSperre& sperre)
     return f.ok() ? Ergebnis{} : schreibFehler(f);
 }
 
+// A change's start: the file's save lock taken in sperre (held by the caller until it has
+// written), then the file opened with its header.
+Geoeffnet gesperrtMitKopf(const QString& pfad, plattform::DateiSperre& sperre)
+{
+    if (Ergebnis e = sperren(sperre); !e.ok()) {
+        Geoeffnet g;
+        g.ergebnis = std::move(e);
+        return g;
+    }
+    return mitKopf(pfad, Signatur::Noetig);
+}
+
 // Slots are read, hashed and decoded in pieces of this many slots.
 constexpr qint64 SlotsProStueck = 1024;
 
@@ -708,9 +720,7 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
 Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
 {
     plattform::DateiSperre sperre(pfad);
-    if (const Ergebnis e = sperren(sperre); !e.ok())
-        return e;
-    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
+    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     const QByteArray& kopfBytes = g.kopfBytes;
@@ -777,9 +787,7 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, Opti
                                 const QString& autoLogoutText)
 {
     plattform::DateiSperre sperre(pfad);
-    if (const Ergebnis e = sperren(sperre); !e.ok())
-        return e;
-    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
+    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     Kopfsatz kopf = g.kopf;
@@ -807,9 +815,7 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, Opti
 Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
 {
     plattform::DateiSperre sperre(pfad);
-    if (const Ergebnis e = sperren(sperre); !e.ok())
-        return e;
-    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
+    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     Kopfsatz kopf = g.kopf;
@@ -864,9 +870,7 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
 Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
 {
     plattform::DateiSperre sperre(pfad);
-    if (const Ergebnis e = sperren(sperre); !e.ok())
-        return e;
-    Geoeffnet g = mitKopf(pfad, Signatur::Noetig);
+    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     const auto gespeichert = g.kopf.kennwort();
