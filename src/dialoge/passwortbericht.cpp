@@ -7,6 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
@@ -18,7 +20,7 @@ namespace {
 struct Gruppe
 {
     int anzahl = 0;
-    int stufe = -1; // estimated once, for the first entry that has it
+    int stufe = 0; // estimated once for each distinct password
 };
 
 QString altText(QDate tag, QDate heute)
@@ -28,6 +30,35 @@ QString altText(QDate tag, QDate heute)
         heute)
         --jahre;
     return jahre <= 1 ? u"seit über einem Jahr nicht geändert"_s : u"seit über %1 Jahren nicht geändert"_s.arg(jahre);
+}
+
+// Estimates the strength of each distinct password once. zxcvbn keeps
+// no state between calls, so the passwords are shared out over the processor's cores in small
+// portions; a small file is estimated on the calling thread.
+void staerkenSchaetzen(QHash<QString, Gruppe>& gruppen)
+{
+    std::vector<std::pair<const QString*, Gruppe*>> offen;
+    offen.reserve(std::size_t(gruppen.size()));
+    for (auto it = gruppen.begin(); it != gruppen.end(); ++it)
+        offen.emplace_back(&it.key(), &it.value());
+    constexpr std::size_t Portion = 64;
+    std::atomic<std::size_t> naechste{0};
+    const auto arbeiten = [&] {
+        for (std::size_t anfang = naechste.fetch_add(Portion); anfang < offen.size();
+             anfang = naechste.fetch_add(Portion)) {
+            const std::size_t ende = std::min(anfang + Portion, offen.size());
+            for (std::size_t i = anfang; i < ende; ++i)
+                offen[i].second->stufe = staerkeSchaetzen(*offen[i].first).stufe;
+        }
+    };
+    // At least four portions for each thread, so that starting one pays.
+    const std::size_t faeden = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                     std::max<std::size_t>(1, offen.size() / (4 * Portion)));
+    std::vector<std::jthread> helfer;
+    helfer.reserve(faeden - 1);
+    for (std::size_t i = 1; i < faeden; ++i)
+        helfer.emplace_back(arbeiten);
+    arbeiten();
 }
 
 } // namespace
@@ -40,6 +71,7 @@ std::vector<PasswortBefund> passwoerterPruefen(const std::vector<passwortdatei::
         if (!z.istFremd() && !z[Spalte::Passwort].isEmpty())
             ++gruppen[z[Spalte::Passwort]].anzahl;
     }
+    staerkenSchaetzen(gruppen);
     const QDate grenze = heute.addYears(-1);
     std::vector<PasswortBefund> befunde;
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
@@ -57,9 +89,7 @@ std::vector<PasswortBefund> passwoerterPruefen(const std::vector<passwortdatei::
             b.text = u"kein Passwort eingetragen"_s;
             befunde.push_back(b);
         } else {
-            Gruppe& g = gruppen[passwort];
-            if (g.stufe < 0)
-                g.stufe = staerkeSchaetzen(passwort).stufe;
+            const Gruppe& g = *gruppen.constFind(passwort);
             if (g.stufe <= 1) {
                 PasswortBefund s = b;
                 s.mangel = Mangel::Schwach;

@@ -3,6 +3,7 @@
 #include <zxcvbn.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,21 +46,30 @@ Staerke staerkeSchaetzen(const QString& passwort, const QStringList& eigeneWoert
     Staerke s;
     if (passwort.isEmpty())
         return s;
+    // Without words of its own the estimate uses the German list as it stands: the health check
+    // estimates many passwords and should not build a list for each.
+    static const std::vector<const char*> nurDeutsch = [] {
+        std::vector<const char*> l(std::begin(DeutscheWoerter), std::end(DeutscheWoerter));
+        l.push_back(nullptr);
+        return l;
+    }();
     std::vector<QByteArray> woerter;
-    woerter.reserve(std::size(DeutscheWoerter) + std::size_t(eigeneWoerter.size()));
+    std::vector<const char*> liste;
     for (const QString& w : eigeneWoerter) {
         if (w.trimmed().size() >= 3)
             woerter.push_back(w.trimmed().toLower().toUtf8());
     }
-    std::vector<const char*> liste;
-    liste.reserve(woerter.size() + std::size(DeutscheWoerter) + 1);
-    for (const char* w : DeutscheWoerter)
-        liste.push_back(w);
-    for (const QByteArray& w : woerter)
-        liste.push_back(w.constData());
-    liste.push_back(nullptr);
+    if (!woerter.empty()) {
+        liste.reserve(woerter.size() + nurDeutsch.size());
+        liste.assign(nurDeutsch.begin(), nurDeutsch.end() - 1);
+        for (const QByteArray& w : woerter)
+            liste.push_back(w.constData());
+        liste.push_back(nullptr);
+    }
     QByteArray utf8 = passwort.toUtf8();
-    s.bits = ZxcvbnMatch(utf8.constData(), liste.data(), nullptr);
+    // zxcvbn only reads the list; its declaration lacks the const.
+    s.bits = ZxcvbnMatch(utf8.constData(), woerter.empty() ? const_cast<const char**>(nurDeutsch.data()) : liste.data(),
+                         nullptr);
     utf8.fill('\0');
     s.stufe = stufeAusLog10(s.log10Versuche());
     return s;

@@ -1,7 +1,10 @@
 // The passwords' health check and the model of its report window: what counts as a finding, the
 // order worst first, and that no password reaches the report.
 #include "dialoge/pruefberichtmodell.h"
+#include "dialoge/staerke.h"
 #include "passwortdatei/datum.h"
+
+#include <QHash>
 
 #include <QTest>
 
@@ -29,6 +32,7 @@ private slots:
     void befunde_data();
     void befunde();
     void reihenfolgeUndKeinPasswortImBericht();
+    void grosseDateiWieEinzelnGeschaetzt();
 };
 
 void TestPruefbericht::befunde_data()
@@ -101,6 +105,32 @@ void TestPruefbericht::reihenfolgeUndKeinPasswortImBericht()
     QCOMPARE(modell.zusammenfassung(), u"10 Befunde bei 10 Einträgen."_s);
     QCOMPARE(dialoge::PruefberichtModell({zeile(u"gut"_s, geteilt)}, Heute).zusammenfassung(),
              u"Keine Auffälligkeiten bei einem Eintrag."_s);
+}
+
+void TestPruefbericht::grosseDateiWieEinzelnGeschaetzt()
+{
+    // Enough distinct passwords for the estimate to be shared out over threads: every row must
+    // get the level its own password has when estimated alone.
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < 3000; ++i) {
+        const QString passwort = i % 3 == 0 ? u"sommer%1"_s.arg(i) : u"Qm4&zR7!tY%1pW9x"_s.arg(i * 7919);
+        zeilen.push_back(zeile(u"Eintrag %1"_s.arg(i), passwort));
+    }
+    QHash<QString, int> schwach;
+    for (const dialoge::PasswortBefund& b : dialoge::passwoerterPruefen(zeilen, Heute)) {
+        if (b.mangel == dialoge::Mangel::Schwach)
+            schwach.insert(b.bezeichnung, b.stufe);
+    }
+    int erwartetSchwach = 0;
+    for (const Zeile& z : zeilen) {
+        const dialoge::Staerke einzeln = dialoge::staerkeSchaetzen(z[passwortdatei::Spalte::Passwort]);
+        if (einzeln.stufe <= 1) {
+            ++erwartetSchwach;
+            QCOMPARE(schwach.value(z[passwortdatei::Spalte::Bezeichnung], -1), einzeln.stufe);
+        }
+    }
+    QCOMPARE(schwach.size(), erwartetSchwach);
+    QVERIFY(erwartetSchwach > 0 && erwartetSchwach < int(zeilen.size()));
 }
 
 QTEST_GUILESS_MAIN(TestPruefbericht)
