@@ -8,7 +8,11 @@
 
 #include <sodium.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -142,16 +146,61 @@ KopfLesung kopfLesen(const char* daten, qint64 laenge, qint64 dateiLaenge)
 
 GeschuetzterPuffer::GeschuetzterPuffer(std::size_t laenge) : m_laenge(laenge)
 {
-    if (sodiumBereit())
-        m_daten = static_cast<unsigned char*>(sodium_malloc(std::max<std::size_t>(laenge, 1)));
-    if (!m_daten)
+    if (!sodiumBereit()) {
         m_laenge = 0;
+        return;
+    }
+    if (laenge < GrossAb) {
+        m_daten = static_cast<unsigned char*>(sodium_malloc(std::max<std::size_t>(laenge, 1)));
+        if (!m_daten)
+            m_laenge = 0;
+        return;
+    }
+    // A whole file image: its own mapping, fenced by inaccessible pages on both sides and aligned
+    // for large pages. sodium_malloc would fault in and fill every small page before the first
+    // byte is read, and walking tens of thousands of small pages costs more than decrypting them.
+    const std::size_t seite = std::size_t(sysconf(_SC_PAGESIZE));
+    m_nutzLaenge = (laenge + seite - 1) / seite * seite;
+    m_mapLaenge = m_nutzLaenge + 2 * seite + GrossSeite;
+    void* karte = mmap(nullptr, m_mapLaenge, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (karte == MAP_FAILED) {
+        m_laenge = 0;
+        return;
+    }
+    m_karte = static_cast<unsigned char*>(karte);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(m_karte) + seite;
+    unsigned char* nutz = m_karte + ((adresse + GrossSeite - 1) / GrossSeite * GrossSeite - adresse) + seite;
+    if (mprotect(nutz, m_nutzLaenge, PROT_READ | PROT_WRITE) != 0) {
+        munmap(m_karte, m_mapLaenge);
+        m_karte = nullptr;
+        m_laenge = 0;
+        return;
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(nutz, m_nutzLaenge, MADV_HUGEPAGE);
+#endif
+    // Locked where the limit for locked memory allows (it also keeps the bytes out of core dumps).
+    m_gesperrt = sodium_mlock(nutz, m_nutzLaenge) == 0;
+#ifdef MADV_DONTDUMP
+    if (!m_gesperrt)
+        madvise(nutz, m_nutzLaenge, MADV_DONTDUMP);
+#endif
+    m_daten = nutz;
 }
 
 GeschuetzterPuffer::~GeschuetzterPuffer()
 {
-    if (m_daten)
+    if (!m_daten)
+        return;
+    if (!m_karte) {
         sodium_free(m_daten); // zeroes the bytes and unlocks them
+        return;
+    }
+    if (m_gesperrt)
+        sodium_munlock(m_daten, m_nutzLaenge); // zeroes the bytes first
+    else
+        sodium_memzero(m_daten, m_nutzLaenge);
+    munmap(m_karte, m_mapLaenge);
 }
 
 std::unique_ptr<Schluessel> ableiten(QStringView kennwort, const KdfKosten& kosten,
@@ -224,20 +273,23 @@ bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei
     return true;
 }
 
-QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bild, qint64 laenge)
+std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel, const unsigned char* bild,
+                                                   qint64 laenge)
 {
     if (!sodiumBereit())
-        return {};
+        return nullptr;
+    auto aus = std::make_unique<GeschuetzterPuffer>(std::size_t(KopfLaenge + laenge + MarkeLaenge));
+    if (!aus->gueltig())
+        return nullptr;
     Kopf kopf;
     kopf.kosten = schluessel.kosten;
     kopf.salz = schluessel.salz;
     zufallFuellen(kopf.nonce.data(), kopf.nonce.size());
-    QByteArray aus = kopf.bytes();
-    aus.resize(KopfLaenge + laenge + MarkeLaenge);
+    const QByteArray kopfBytes = kopf.bytes();
+    std::memcpy(aus->daten(), kopfBytes.constData(), KopfLaenge);
     unsigned long long chiffrat = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(aus.data()) + KopfLaenge, &chiffrat,
-                                               bild, static_cast<unsigned long long>(laenge),
-                                               reinterpret_cast<const unsigned char*>(aus.constData()), KopfLaenge,
+    crypto_aead_xchacha20poly1305_ietf_encrypt(aus->daten() + KopfLaenge, &chiffrat, bild,
+                                               static_cast<unsigned long long>(laenge), aus->daten(), KopfLaenge,
                                                nullptr, kopf.nonce.data(), schluessel.bytes.daten());
     return aus;
 }

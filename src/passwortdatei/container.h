@@ -71,7 +71,9 @@ struct KopfLesung
 // libsodium's least and the ceiling, and room for a ciphertext of a whole file image.
 KopfLesung kopfLesen(const char* daten, qint64 laenge, qint64 dateiLaenge);
 
-// Bytes in guarded memory: locked, zeroed when freed, never copied.
+// Bytes in guarded memory: locked (as far as the limit for locked memory allows), kept out of core
+// dumps, fenced by inaccessible pages, zeroed when freed, never copied. Small buffers (keys) come
+// from sodium_malloc; a file image gets a mapping of its own with large pages.
 class GeschuetzterPuffer
 {
 public:
@@ -92,9 +94,16 @@ public:
     }
 
 private:
+    static constexpr std::size_t GrossAb = 1u << 20;
+    static constexpr std::size_t GrossSeite = 2u << 20;
     unsigned char* m_daten = nullptr;
     std::size_t m_anfang = 0;
     std::size_t m_laenge = 0;
+    // The mapping of a large buffer (nullptr: from sodium_malloc).
+    unsigned char* m_karte = nullptr;
+    std::size_t m_mapLaenge = 0;
+    std::size_t m_nutzLaenge = 0;
+    bool m_gesperrt = false;
 };
 
 // A derived key with the salt and cost it was derived with, as kept while a user is logged in.
@@ -120,8 +129,9 @@ std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel,
 // otherwise false and its bytes are the file's.
 bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei);
 
-// The container bytes of an image, with a fresh nonce under the key.
-QByteArray verschluesseln(const Schluessel& schluessel, const unsigned char* bild, qint64 laenge);
+// The container bytes of an image, with a fresh nonce under the key; nullptr without memory.
+std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel, const unsigned char* bild,
+                                                   qint64 laenge);
 
 // Overwrites bytes that held secrets (a header image with the encoded master password) with zeros
 // in a way the compiler cannot drop.

@@ -377,22 +377,25 @@ DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schlu
     }
     if (speicher.geschrieben() != bildLaenge)
         return {EIO, {}};
-    QByteArray verschluesselt = container::verschluesseln(*schluessel, bild.daten(), bildLaenge);
-    if (verschluesselt.isEmpty())
-        return {0, meldung::nichtEntschluesselbar()};
+    std::unique_ptr<container::GeschuetzterPuffer> verschluesselt =
+        container::verschluesseln(*schluessel, bild.daten(), bildLaenge);
+    if (!verschluesselt)
+        return {ENOMEM, {}};
     const DateiFehler fehler = plattform::dateiErsetzen(
         ziel,
         [&](plattform::Schreiber& schreiber, QString&) {
             // In pieces: the writer's buffer never grows to the file's size.
             constexpr qsizetype Stueck = 256 * 1024;
-            for (qsizetype p = 0; p < verschluesselt.size(); p += Stueck) {
-                if (!schreiber.schreiben(verschluesselt.constData() + p, std::min(Stueck, verschluesselt.size() - p)))
+            const auto* bytes = reinterpret_cast<const char*>(verschluesselt->daten());
+            const auto laenge = qsizetype(verschluesselt->laenge());
+            for (qsizetype p = 0; p < laenge; p += Stueck) {
+                if (!schreiber.schreiben(bytes + p, std::min(Stueck, laenge - p)))
                     return false;
             }
             return true;
         },
         optionen);
-    verschluesselt = QByteArray();
+    verschluesselt.reset();
     // The file just written is this image: the reads that follow need not decrypt it again (the
     // lock keeps other programs from replacing it meanwhile).
     if (fehler.ok()) {

@@ -94,6 +94,7 @@ private slots:
     void verweigert_data();
     void verweigert();
     void geheimnisseNichtImKlartext();
+    void neueDateiAnmeldenUndSpeichern_data();
     void neueDateiAnmeldenUndSpeichern();
     void umwandelnHinUndZurueck();
     void kennwortWechselNeuesSalz();
@@ -224,9 +225,18 @@ void TestVerschluesselung::geheimnisseNichtImKlartext()
         QVERIFY2(!datei.contains(fund), fund.toHex().constData());
 }
 
+void TestVerschluesselung::neueDateiAnmeldenUndSpeichern_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::addRow("klein") << 50;
+    // An image of megabytes lives in a mapping of its own with large pages.
+    QTest::addRow("gross") << 3000;
+}
+
 void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
 {
-    const auto z = zeilen(50, u"Eintrag"_s);
+    QFETCH(int, anzahl);
+    const auto z = zeilen(anzahl, u"Eintrag"_s);
     anlegen(z);
     const QByteArray erstesMal = testhilfe::lesen(pfad());
     alleSchluesselVergessen(); // logout
