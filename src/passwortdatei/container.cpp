@@ -11,9 +11,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +64,116 @@ void u32Setzen(char* p, std::uint32_t w)
     for (int i = 0; i < 4; ++i)
         p[i] = char((w >> (8 * i)) & 0xFF);
 }
+
+// XChaCha20-Poly1305 (IETF) exactly as libsodium's crypto_aead_xchacha20poly1305_ietf_* computes
+// it, from libsodium's own parts, for images of megabytes: the keystream is applied in pieces on
+// every core while the calling thread authenticates the ciphertext piece by piece in order.
+// Decrypting, a piece is decrypted only after it was authenticated (in place, over the bytes just
+// read); encrypting, a piece is authenticated as soon as it is encrypted.
+constexpr std::size_t AeadStueck = 1u << 20; // a multiple of the 64-byte ChaCha20 block
+constexpr std::size_t ParallelAb = 4 * AeadStueck;
+
+class StueckweiseAead
+{
+public:
+    StueckweiseAead(const unsigned char* schluessel, const unsigned char* nonce, const unsigned char* kopf,
+                    std::size_t kopfLaenge)
+        : m_kopfLaenge(kopfLaenge)
+    {
+        // The subkey and the short nonce of XChaCha20, then the Poly1305 key from block 0.
+        crypto_core_hchacha20(m_teilschluessel.data(), nonce, schluessel, nullptr);
+        std::memcpy(m_nonce.data() + 4, nonce + 16, 8);
+        std::array<unsigned char, 64> block0{};
+        crypto_stream_chacha20_ietf(block0.data(), block0.size(), m_nonce.data(), m_teilschluessel.data());
+        crypto_onetimeauth_poly1305_init(&m_mac, block0.data());
+        sodium_memzero(block0.data(), block0.size());
+        crypto_onetimeauth_poly1305_update(&m_mac, kopf, kopfLaenge);
+        auffuellen(kopfLaenge);
+    }
+    ~StueckweiseAead()
+    {
+        sodium_memzero(m_teilschluessel.data(), m_teilschluessel.size());
+        sodium_memzero(&m_mac, sizeof m_mac);
+    }
+    StueckweiseAead(const StueckweiseAead&) = delete;
+    StueckweiseAead& operator=(const StueckweiseAead&) = delete;
+
+    // ziel = quelle XOR keystream, then the tag over the ciphertext (ziel when verschluesseln,
+    // quelle otherwise; they may be the same bytes).
+    void anwenden(unsigned char* ziel, const unsigned char* quelle, std::size_t laenge, bool verschluesseln,
+                  unsigned char* marke)
+    {
+        const std::size_t stuecke = (laenge + AeadStueck - 1) / AeadStueck;
+        std::atomic<std::size_t> naechstes{0};     // the next piece to apply the keystream to
+        std::atomic<std::size_t> authentisiert{0}; // pieces authenticated (decrypting)
+        std::vector<std::atomic<unsigned char>> fertig(verschluesseln ? stuecke : 0); // encrypted pieces
+        const auto strom = [&](std::size_t k) {
+            const std::size_t anfang = k * AeadStueck;
+            crypto_stream_chacha20_ietf_xor_ic(ziel + anfang, quelle + anfang, std::min(AeadStueck, laenge - anfang),
+                                               m_nonce.data(), std::uint32_t(1 + anfang / 64), m_teilschluessel.data());
+            if (verschluesseln) {
+                fertig[k].store(1, std::memory_order_release);
+                fertig[k].notify_all();
+            }
+        };
+        // Takes pieces until none is left; decrypting, waits for each to be authenticated first.
+        const auto helfen = [&] {
+            for (std::size_t k = naechstes.fetch_add(1); k < stuecke; k = naechstes.fetch_add(1)) {
+                if (!verschluesseln) {
+                    for (std::size_t a = authentisiert.load(std::memory_order_acquire); a <= k;
+                         a = authentisiert.load(std::memory_order_acquire))
+                        authentisiert.wait(a);
+                }
+                strom(k);
+            }
+        };
+        const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::jthread> helfer;
+        for (unsigned i = 1; i < std::min(kerne, 8u) && i < stuecke; ++i)
+            helfer.emplace_back(helfen);
+        for (std::size_t k = 0; k < stuecke; ++k) {
+            const std::size_t anfang = k * AeadStueck;
+            if (verschluesseln) {
+                // Helps with the keystream until this piece is encrypted.
+                while (fertig[k].load(std::memory_order_acquire) == 0) {
+                    if (const std::size_t j = naechstes.fetch_add(1); j < stuecke)
+                        strom(j);
+                    else
+                        fertig[k].wait(0);
+                }
+            }
+            crypto_onetimeauth_poly1305_update(&m_mac, (verschluesseln ? ziel : quelle) + anfang,
+                                               std::min(AeadStueck, laenge - anfang));
+            if (!verschluesseln) {
+                authentisiert.store(k + 1, std::memory_order_release);
+                authentisiert.notify_all();
+            }
+        }
+        helfen();
+        helfer.clear(); // joins
+        auffuellen(laenge);
+        std::array<unsigned char, 16> laengen{};
+        const std::uint64_t kopfLaenge = m_kopfLaenge, chiffratLaenge = laenge;
+        for (int i = 0; i < 8; ++i) {
+            laengen[std::size_t(i)] = static_cast<unsigned char>(kopfLaenge >> (8 * i));
+            laengen[std::size_t(8 + i)] = static_cast<unsigned char>(chiffratLaenge >> (8 * i));
+        }
+        crypto_onetimeauth_poly1305_update(&m_mac, laengen.data(), laengen.size());
+        crypto_onetimeauth_poly1305_final(&m_mac, marke);
+    }
+
+private:
+    void auffuellen(std::size_t laenge)
+    {
+        static constexpr unsigned char Null[16] = {};
+        crypto_onetimeauth_poly1305_update(&m_mac, Null, (0x10 - laenge) & 0xf);
+    }
+
+    std::size_t m_kopfLaenge;
+    std::array<unsigned char, crypto_core_hchacha20_OUTPUTBYTES> m_teilschluessel{};
+    std::array<unsigned char, crypto_stream_chacha20_ietf_NONCEBYTES> m_nonce{};
+    crypto_onetimeauth_poly1305_state m_mac{};
+};
 
 QString speicherText(std::uint32_t kib)
 {
@@ -262,14 +375,26 @@ bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei
     const KopfLesung k = kopfLesen(bytes, laenge, laenge);
     if (!k.ok())
         return false;
-    // The tag is checked before anything is decrypted; the plaintext then overwrites the ciphertext.
+    // The plaintext overwrites the ciphertext, each part after it was authenticated.
     unsigned char* chiffrat = datei.daten() + KopfLaenge;
-    unsigned long long bildLaenge = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(chiffrat, &bildLaenge, nullptr, chiffrat,
-                                                   static_cast<unsigned long long>(laenge - KopfLaenge), datei.daten(),
-                                                   KopfLaenge, k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
-        return false;
-    datei.ausschnittSetzen(KopfLaenge, std::size_t(bildLaenge));
+    const auto bildLaenge = std::size_t(laenge - KopfLaenge - MarkeLaenge);
+    if (bildLaenge < ParallelAb) {
+        unsigned long long n = 0;
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+                chiffrat, &n, nullptr, chiffrat, static_cast<unsigned long long>(laenge - KopfLaenge), datei.daten(),
+                KopfLaenge, k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
+            return false;
+    } else {
+        std::array<unsigned char, MarkeLaenge> marke{};
+        StueckweiseAead(schluessel.bytes.daten(), k.kopf.nonce.data(), datei.daten(), KopfLaenge)
+            .anwenden(chiffrat, chiffrat, bildLaenge, false, marke.data());
+        if (crypto_verify_16(marke.data(), chiffrat + bildLaenge) != 0) {
+            // Nothing of an image that failed the authentication stays.
+            sodium_memzero(datei.daten(), datei.laenge());
+            return false;
+        }
+    }
+    datei.ausschnittSetzen(KopfLaenge, bildLaenge);
     return true;
 }
 
@@ -287,10 +412,16 @@ std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel,
     zufallFuellen(kopf.nonce.data(), kopf.nonce.size());
     const QByteArray kopfBytes = kopf.bytes();
     std::memcpy(aus->daten(), kopfBytes.constData(), KopfLaenge);
-    unsigned long long chiffrat = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(aus->daten() + KopfLaenge, &chiffrat, bild,
-                                               static_cast<unsigned long long>(laenge), aus->daten(), KopfLaenge,
-                                               nullptr, kopf.nonce.data(), schluessel.bytes.daten());
+    unsigned char* chiffrat = aus->daten() + KopfLaenge;
+    if (std::size_t(laenge) < ParallelAb) {
+        unsigned long long n = 0;
+        crypto_aead_xchacha20poly1305_ietf_encrypt(chiffrat, &n, bild, static_cast<unsigned long long>(laenge),
+                                                   aus->daten(), KopfLaenge, nullptr, kopf.nonce.data(),
+                                                   schluessel.bytes.daten());
+    } else {
+        StueckweiseAead(schluessel.bytes.daten(), kopf.nonce.data(), aus->daten(), KopfLaenge)
+            .anwenden(chiffrat, bild, std::size_t(laenge), true, chiffrat + laenge);
+    }
     return aus;
 }
 

@@ -126,7 +126,7 @@ std::unique_ptr<Schluessel> neuAbleiten(QStringView kennwort, const KdfKosten& k
 std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel, const char* datei, qint64 laenge);
 
 // The same in place: datei holds the whole file; on success it shows the image (ausschnittSetzen),
-// otherwise false and its bytes are the file's.
+// otherwise false (its bytes are then the file's, or zeros).
 bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei);
 
 // The container bytes of an image, with a fresh nonce under the key; nullptr without memory.

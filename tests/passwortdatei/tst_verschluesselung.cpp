@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +95,8 @@ private slots:
     void init();
     void cleanup();
     void bekannteAntwort();
+    void stueckweiseWieLibsodium_data();
+    void stueckweiseWieLibsodium();
     void verweigert_data();
     void verweigert();
     void geheimnisseNichtImKlartext();
@@ -134,6 +140,56 @@ void TestVerschluesselung::bekannteAntwort()
     container::zufallSetzen(&zufall);
     QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, container::kleinsteKosten()).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(Fixture));
+}
+
+void TestVerschluesselung::stueckweiseWieLibsodium_data()
+{
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<int>("verfaelscht"); // the byte of the ciphertext changed, -1 for the tag
+    QTest::addRow("4 MiB, erstes Stück") << (4 << 20) << 5;
+    QTest::addRow("4 MiB + 1, letztes Byte") << (4 << 20) + 1 << (4 << 20);
+    QTest::addRow("5 MiB + 37, mitten") << (5 << 20) + 37 << (3 << 20) + 11;
+    QTest::addRow("5 MiB + 37, Marke") << (5 << 20) + 37 << -1;
+}
+
+void TestVerschluesselung::stueckweiseWieLibsodium()
+{
+    // An image of megabytes is encrypted and decrypted in pieces on several threads: the result
+    // must be libsodium's own XChaCha20-Poly1305 byte for byte, and a changed byte anywhere must
+    // fail the authentication and leave no plaintext behind.
+    QFETCH(int, laenge);
+    QFETCH(int, verfaelscht);
+    QVERIFY(sodium_init() >= 0);
+    const auto schluessel = container::neuAbleiten(u"pw"_s, container::kleinsteKosten());
+    QVERIFY(schluessel);
+    QByteArray bild(laenge, Qt::Uninitialized);
+    QRandomGenerator zufall{quint32(laenge)};
+    for (char& c : bild)
+        c = char(zufall.bounded(256));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(bild.constData());
+    const auto chiffrat = container::verschluesseln(*schluessel, bytes, laenge);
+    QVERIFY(chiffrat);
+    QCOMPARE(chiffrat->laenge(), std::size_t(container::KopfLaenge + laenge + container::MarkeLaenge));
+
+    QByteArray erwartet(qsizetype(chiffrat->laenge()), '\0');
+    auto* ziel = reinterpret_cast<unsigned char*>(erwartet.data());
+    std::memcpy(ziel, chiffrat->daten(), container::KopfLaenge);
+    unsigned long long n = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(ziel + container::KopfLaenge, &n, bytes, std::size_t(laenge), ziel,
+                                               container::KopfLaenge, nullptr, ziel + 36, schluessel->bytes.daten());
+    QVERIFY(std::memcmp(chiffrat->daten(), ziel, chiffrat->laenge()) == 0);
+
+    container::GeschuetzterPuffer datei(chiffrat->laenge());
+    std::memcpy(datei.daten(), ziel, datei.laenge());
+    QVERIFY(container::entschluesselnAmOrt(*schluessel, datei));
+    QCOMPARE(datei.laenge(), std::size_t(laenge));
+    QVERIFY(std::memcmp(datei.daten(), bytes, std::size_t(laenge)) == 0);
+
+    container::GeschuetzterPuffer falsch(chiffrat->laenge());
+    std::memcpy(falsch.daten(), ziel, falsch.laenge());
+    falsch.daten()[verfaelscht < 0 ? falsch.laenge() - 1 : std::size_t(container::KopfLaenge + verfaelscht)] ^= 1;
+    QVERIFY(!container::entschluesselnAmOrt(*schluessel, falsch));
+    QVERIFY(std::all_of(falsch.daten(), falsch.daten() + falsch.laenge(), [](unsigned char c) { return c == 0; }));
 }
 
 void TestVerschluesselung::verweigert_data()
@@ -229,8 +285,9 @@ void TestVerschluesselung::neueDateiAnmeldenUndSpeichern_data()
 {
     QTest::addColumn<int>("anzahl");
     QTest::addRow("klein") << 50;
-    // An image of megabytes lives in a mapping of its own with large pages.
-    QTest::addRow("gross") << 3000;
+    // An image of megabytes lives in a mapping of its own with large pages and is encrypted and
+    // decrypted in pieces on several threads.
+    QTest::addRow("gross") << 5000;
 }
 
 void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
