@@ -32,9 +32,8 @@ QString altText(QDate tag, QDate heute)
     return jahre <= 1 ? u"seit über einem Jahr nicht geändert"_s : u"seit über %1 Jahren nicht geändert"_s.arg(jahre);
 }
 
-// Estimates the strength of each distinct password once. zxcvbn keeps
-// no state between calls, so the passwords are shared out over the processor's cores in small
-// portions; a small file is estimated on the calling thread.
+// Estimates the strength of each distinct password once. zxcvbn keeps no state between calls, so
+// the passwords are shared out over the processor's cores in small portions.
 void staerkenSchaetzen(QHash<QString, Gruppe>& gruppen)
 {
     std::vector<std::pair<const QString*, Gruppe*>> offen;
@@ -51,14 +50,19 @@ void staerkenSchaetzen(QHash<QString, Gruppe>& gruppen)
                 offen[i].second->stufe = staerkeSchaetzen(*offen[i].first).stufe;
         }
     };
-    // At least four portions for each thread, so that starting one pays.
-    const std::size_t faeden = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                     std::max<std::size_t>(1, offen.size() / (4 * Portion)));
+    // A small file is estimated on the calling thread. Otherwise every core gets a thread, the
+    // calling one waits: zxcvbn allocates and frees many small blocks for each password, which is
+    // quicker in a thread's fresh heap than in the main heap after loading a large file.
+    if (offen.size() < 4 * Portion) {
+        arbeiten();
+        return;
+    }
+    const std::size_t faeden =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), offen.size() / (4 * Portion));
     std::vector<std::jthread> helfer;
-    helfer.reserve(faeden - 1);
-    for (std::size_t i = 1; i < faeden; ++i)
+    helfer.reserve(faeden);
+    for (std::size_t i = 0; i < faeden; ++i)
         helfer.emplace_back(arbeiten);
-    arbeiten();
 }
 
 } // namespace
