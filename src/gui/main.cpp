@@ -11,6 +11,7 @@
 #include "gui/qtfenster.h"
 #include "gui/sperrmelder.h"
 #include "gui/startablauf.h"
+#include "gui/stil.h"
 #include "gui/symbole.h"
 #include "gui/testbericht.h"
 #include "gui/titelband.h"
@@ -26,6 +27,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstring>
@@ -64,6 +66,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     // Links the windows to the menu entry and its icon (the Wayland app id, docks).
     QGuiApplication::setDesktopFileName(u"example.tresoria.Tresoria"_s);
+    // The desktop's style, with the menu bar's overflow icon read when it is first drawn.
+    QApplication::setStyle(new gui::Stil(QStyleFactory::create(QApplication::style()->name())));
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
