@@ -116,6 +116,8 @@ int main(int argc, char* argv[])
     nachlauf.anhaengen([] { QApplication::setWindowIcon(gui::programmSymbol()); });
     nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
+    // The entry list is on the tab that is not shown at the start.
+    nachlauf.anhaengen([&fenster] { fenster.listeAnlegen(); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
     // The screen lock and sleep log out as the automatic logout does.
     gui::Sperrmelder sperrmelder([&modell] { modell.bildschirmGesperrt(); });

@@ -39,7 +39,14 @@ public:
     // Icons from the desktop's theme: looking one up costs several milliseconds, so the start-up
     // sets them after the window's first picture.
     void themenSymboleSetzen();
-    sitzung::ListenAnsicht* listenAnsicht() const { return m_liste; }
+    // The entry list on the tab "Übersicht". The start-up creates it after the window's first
+    // picture (listeAnlegen); asking for it, or showing its tab, creates it earlier.
+    sitzung::ListenAnsicht* listenAnsicht()
+    {
+        listeAnlegen();
+        return m_liste;
+    }
+    void listeAnlegen();
 
     // Outer size in twips as the window description counts it (title bar and frame included).
     int aussenBreiteTwips() const;
