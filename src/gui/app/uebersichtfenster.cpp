@@ -99,6 +99,27 @@ private:
     int m_kopf = 26;
 };
 
+// The path of the open file: black on light yellow in a thin frame of its own colour (a style
+// sheet would say the same at the price of Qt's style sheet machinery, a millisecond at the start).
+class Pfadfeld final : public QLabel
+{
+public:
+    explicit Pfadfeld(QWidget* eltern) : QLabel(eltern)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override
+    {
+        QLabel::paintEvent(ereignis);
+        QPainter maler(this);
+        maler.setPen(QColor(0xc8, 0xc8, 0xa0));
+        maler.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 } // namespace
 
 UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) : QMainWindow(eltern), m_modell(modell)
@@ -307,9 +328,13 @@ void UebersichtFenster::steuerelementeAnlegen()
     // Tab 0 "Passwortdatei".
     roLabel[1] = new Titelband(u" Start & Einstellungen"_s, Qt::Vertical, seite0);
     label(seite0, u"Passwortdatei"_s, u"Label2_0"_s);
-    txt_DatenbankName = label(seite0, QString(), u"txt_DatenbankName"_s);
+    txt_DatenbankName = new Pfadfeld(seite0);
+    txt_DatenbankName->setObjectName(u"txt_DatenbankName"_s);
     txt_DatenbankName->setAutoFillBackground(true);
-    txt_DatenbankName->setStyleSheet(u"QLabel { background: #ffffe1; color: black; border: 1px solid #c8c8a0; }"_s);
+    QPalette pfadFarben = txt_DatenbankName->palette();
+    pfadFarben.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+    pfadFarben.setColor(QPalette::WindowText, Qt::black);
+    txt_DatenbankName->setPalette(pfadFarben);
     Check_AutoLogin = new QCheckBox(u"letzte Datei automatisch öffnen"_s, seite0);
     Check_AutoLogin->setObjectName(u"Check_AutoLogin"_s);
     cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
