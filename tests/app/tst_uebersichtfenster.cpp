@@ -416,6 +416,7 @@ void TestUebersichtFenster::listeSpaetWieFrueh()
         QRect platz;
         bool sichtbar = false;
         QStringList tabFolge;
+        QString ansicht; // the view the list shows (table or symbols, as the settings say)
     };
     auto ablauf = [this](bool mitDemFenster) {
         init();
@@ -437,6 +438,7 @@ void TestUebersichtFenster::listeSpaetWieFrueh()
         s.zeilen = liste->tabelle()->model()->rowCount();
         s.platz = liste->geometry();
         s.sichtbar = liste->isVisible();
+        s.ansicht = QString::fromLatin1(liste->currentWidget()->metaObject()->className());
         QWidget* w = m_fenster.get();
         do {
             w = w->nextInFocusChain();
@@ -454,7 +456,8 @@ void TestUebersichtFenster::listeSpaetWieFrueh()
     QCOMPARE(spaet.markiert, QList<int>{1});
     QCOMPARE(spaet.aktuell, 1);
     QVERIFY(spaet.sichtbar);
-    QVERIFY(spaet.tabFolge.indexOf(u"QTableView"_s) + 1 == spaet.tabFolge.indexOf(u"cmd_Befehle_0"_s));
+    QVERIFY(spaet.tabFolge.contains(spaet.ansicht));
+    QCOMPARE(spaet.tabFolge.indexOf(spaet.ansicht) + 1, spaet.tabFolge.indexOf(u"cmd_Befehle_0"_s));
     QCOMPARE(spaet.sortSpalte, frueh.sortSpalte);
     QCOMPARE(spaet.ordnung, frueh.ordnung);
     QCOMPARE(spaet.markiert, frueh.markiert);
