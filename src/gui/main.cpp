@@ -109,7 +109,6 @@ int main(int argc, char* argv[])
         gui::QtFenster(w).obenHalten(modell.Vordergrund);
         hotkeys.aktivesFensterSetzen(&w);
     });
-    modell.hotkeysSetzen(&hotkeys);
 
     app::Nachlauf nachlauf(fenster);
     // The icon goes to the window manager as one property of every size (~100 KB).
@@ -118,6 +117,8 @@ int main(int argc, char* argv[])
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
     // The entry list is on the tab that is not shown at the start.
     nachlauf.anhaengen([&fenster] { fenster.listeAnlegen(); });
+    // Alt+F1 brings the window forward: grabbed (a round trip to the X server) once it is there.
+    nachlauf.anhaengen([&modell, &hotkeys] { modell.hotkeysSetzen(&hotkeys); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
     // The screen lock and sleep log out as the automatic logout does.
     gui::Sperrmelder sperrmelder([&modell] { modell.bildschirmGesperrt(); });
