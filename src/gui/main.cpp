@@ -3,6 +3,7 @@
 #include "app/uebersichtmodell.h"
 #include "app/updatepruefung.h"
 #include "gui/aktivierung.h"
+#include "gui/anzeigeschrift.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/desktopdienste.h"
 #include "gui/dienstmodul.h"
@@ -71,7 +72,8 @@ int main(int argc, char* argv[])
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
-    schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
+    schrift.setFamilies(
+        gui::abErsterVorhandener({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()}));
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
 
