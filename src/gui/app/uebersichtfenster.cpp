@@ -126,6 +126,7 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
 {
     setObjectName(u"Uebersicht"_s);
     setWindowTitle(u"Derevar Passwörter"_s);
+    m_ersteLampen.emplace();
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         m_dpi = bildschirm->logicalDotsPerInchX();
     menueAnlegen();
@@ -463,7 +464,8 @@ void UebersichtFenster::statusAktualisieren()
     m_panels[1]->setText(u"NUM"_s);
     m_panels[2]->setText(u"FEST"_s);
     m_panels[3]->setText(u"EINFG"_s);
-    const auto zustand = plattform::tastaturZustand();
+    const auto zustand = m_ersteLampen ? m_ersteLampen->zustand() : plattform::tastaturZustand();
+    m_ersteLampen.reset();
     m_panels[1]->setEnabled(zustand.numLock.value_or(false));
     m_panels[2]->setEnabled(zustand.capsLock.value_or(false));
     m_panels[3]->setEnabled(true);

@@ -5,11 +5,13 @@
 
 #include "app/uebersichtmodell.h"
 #include "gui/qtfenster.h"
+#include "gui/tastatur.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -80,6 +82,8 @@ private:
     UebersichtModell& m_modell;
     gui::QtFenster m_fensterPort{*this};
     double m_dpi = 96.0;
+    // The keyboard lamps, asked before the controls are built and read after.
+    std::optional<plattform::TastaturAbfrage> m_ersteLampen;
     bool m_layoutLaeuft = false;
     bool m_layoutBereit = false;    // the controls have their places for the window's size
     QTimer* m_schrumpfen = nullptr; // Timer_End: the closing animation
