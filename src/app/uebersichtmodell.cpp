@@ -457,6 +457,13 @@ void UebersichtModell::formFocusGeklickt()
     umschalten(Form_Focus, plattform::schluessel::FormFocus);
 }
 
+void UebersichtModell::hotkeysSetzen(plattform::Hotkeys* hotkeys)
+{
+    m_hotkeys = hotkeys;
+    if (m_hotkeys && Form_Focus && m_hotkeyId == 0)
+        m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
+}
+
 void UebersichtModell::menueAnimationGeklickt()
 {
     umschalten(Menue_Animation, plattform::schluessel::MenueAnimation);

@@ -150,8 +150,9 @@ public:
             m_update->webseiteBesuchen();
     }
     // The global hotkey Alt+F1 of "Fenster mit ALT+F1 in den Vordergrund" (none: the item only
-    // keeps its mark). Set before formLoad.
-    void hotkeysSetzen(plattform::Hotkeys* hotkeys) { m_hotkeys = hotkeys; }
+    // keeps its mark). Set before formLoad, or after it: then Alt+F1 is registered at once when
+    // the item is ticked (the program grabs the key after the window's first picture).
+    void hotkeysSetzen(plattform::Hotkeys* hotkeys);
     // The timers' ticks (the Zeitgeber runs them; tests call them).
     void minuteVergangen() { m_abmeldung.minuteVergangen(); }
     void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }

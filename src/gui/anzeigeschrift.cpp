@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,6 +85,15 @@ QFont qtSchrift(const plattform::Schrift& schrift)
     f.setBold(schrift.fett);
     f.setItalic(schrift.kursiv);
     return f;
+}
+
+QStringList abErsterVorhandener(QStringList familien)
+{
+    const auto vorhanden = std::find_if(familien.cbegin(), familien.cend(),
+                                        [](const QString& familie) { return QFontDatabase::hasFamily(familie); });
+    if (vorhanden != familien.cend())
+        familien.erase(familien.cbegin(), vorhanden);
+    return familien;
 }
 
 void anzeigeSchriftSetzen(const plattform::Schrift& schrift)

@@ -25,6 +25,12 @@ namespace gui {
 // back to a metric-compatible sans-serif, then to the desktop's own.
 QFont qtSchrift(const plattform::Schrift& schrift);
 
+// The families from the first installed one on (all of them when none is). For a first family
+// the desktop lacks, Qt asks fontconfig for all its substitutes before it tries the next family
+// in the list, which it then takes: leaving the missing ones out in front picks the same face
+// without that search (milliseconds at the program's start).
+QStringList abErsterVorhandener(QStringList familien);
+
 void anzeigeSchriftSetzen(const plattform::Schrift& schrift);
 // The display font as set (the defaults before that).
 QFont anzeigeSchrift();

@@ -3,6 +3,7 @@
 #include "app/uebersichtmodell.h"
 #include "app/updatepruefung.h"
 #include "gui/aktivierung.h"
+#include "gui/anzeigeschrift.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/desktopdienste.h"
 #include "gui/dienstmodul.h"
@@ -11,6 +12,7 @@
 #include "gui/qtfenster.h"
 #include "gui/sperrmelder.h"
 #include "gui/startablauf.h"
+#include "gui/stil.h"
 #include "gui/symbole.h"
 #include "gui/testbericht.h"
 #include "gui/titelband.h"
@@ -26,6 +28,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstring>
@@ -64,10 +67,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     // Links the windows to the menu entry and its icon (the Wayland app id, docks).
     QGuiApplication::setDesktopFileName(u"example.tresoria.Tresoria"_s);
+    // The desktop's style, with the menu bar's overflow icon read when it is first drawn.
+    QApplication::setStyle(new gui::Stil(QStyleFactory::create(QApplication::style()->name())));
     // The window's design positions are made for a compact 8-point face ("MS Sans Serif" in the
     // stored default); fontconfig picks the desktop's sans-serif at that size.
     QFont schrift = QApplication::font();
-    schrift.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()});
+    schrift.setFamilies(
+        gui::abErsterVorhandener({u"MS Sans Serif"_s, u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, schrift.family()}));
     schrift.setPointSize(8);
     QApplication::setFont(schrift);
 
@@ -105,13 +111,16 @@ int main(int argc, char* argv[])
         gui::QtFenster(w).obenHalten(modell.Vordergrund);
         hotkeys.aktivesFensterSetzen(&w);
     });
-    modell.hotkeysSetzen(&hotkeys);
 
     app::Nachlauf nachlauf(fenster);
     // The icon goes to the window manager as one property of every size (~100 KB).
     nachlauf.anhaengen([] { QApplication::setWindowIcon(gui::programmSymbol()); });
     nachlauf.anhaengen([&app] { app::deutscheQtTexteLaden(app); });
     nachlauf.anhaengen([&fenster] { fenster.themenSymboleSetzen(); });
+    // The entry list is on the tab that is not shown at the start.
+    nachlauf.anhaengen([&fenster] { fenster.listeAnlegen(); });
+    // Alt+F1 brings the window forward: grabbed (a round trip to the X server) once it is there.
+    nachlauf.anhaengen([&modell, &hotkeys] { modell.hotkeysSetzen(&hotkeys); });
     nachlauf.anhaengen([&einstellungen] { einstellungen.sammelnBeenden(); });
     // The screen lock and sleep log out as the automatic logout does.
     gui::Sperrmelder sperrmelder([&modell] { modell.bildschirmGesperrt(); });

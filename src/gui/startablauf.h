@@ -1,7 +1,7 @@
 // What the start of the program does around the main window so that the window is on the screen
 // early: the work its first picture does not need (Qt's German texts, icons from the desktop's
-// theme, the window icon, saving the settings written during the start-up) runs after that
-// picture.
+// theme, the window icon, the entry list on the hidden tab, the Alt+F1 grab, saving the settings
+// written during the start-up) runs after that picture.
 #pragma once
 
 #include <QObject>

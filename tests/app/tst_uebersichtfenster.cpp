@@ -44,6 +44,7 @@ private slots:
     void beschriftungenStehenFrei_data();
     void beschriftungenStehenFrei();
     void qtTexteSindDeutsch();
+    void listeSpaetWieFrueh();
 
 private:
     template <typename T> T* kind(const QString& name) const
@@ -398,6 +399,71 @@ void TestUebersichtFenster::beschriftungenStehenFrei()
             }
         }
     }
+}
+
+void TestUebersichtFenster::listeSpaetWieFrueh()
+{
+    // The window makes its entry list after its first picture or when the list's tab is shown: a
+    // list made after the login, a sort and a marking shows them, stands where a list made with
+    // the window stands, and keeps its place in the keyboard order.
+    struct Stand
+    {
+        int sortSpalte = -1;
+        Qt::SortOrder ordnung = Qt::AscendingOrder;
+        QList<int> markiert;
+        int aktuell = -1;
+        int zeilen = 0;
+        QRect platz;
+        bool sichtbar = false;
+        QStringList tabFolge;
+        QString ansicht; // the view the list shows (table or symbols, as the settings say)
+    };
+    auto ablauf = [this](bool mitDemFenster) {
+        init();
+        if (mitDemFenster)
+            m_fenster->listenAnsicht();
+        m_modell->cmdLogInLast();
+        m_liste->sort(0, Qt::DescendingOrder);
+        m_liste->aktuelleZeileSetzen(1);
+        m_modell->SSTab = 1;
+        m_modell->anzahlAnzeigen();
+        QApplication::processEvents();
+        sitzung::ListenAnsicht* liste = m_fenster->listenAnsicht();
+        Stand s;
+        s.sortSpalte = liste->tabelle()->horizontalHeader()->sortIndicatorSection();
+        s.ordnung = liste->tabelle()->horizontalHeader()->sortIndicatorOrder();
+        for (const QModelIndex& i : liste->tabelle()->selectionModel()->selectedRows())
+            s.markiert << i.row();
+        s.aktuell = liste->tabelle()->currentIndex().row();
+        s.zeilen = liste->tabelle()->model()->rowCount();
+        s.platz = liste->geometry();
+        s.sichtbar = liste->isVisible();
+        s.ansicht = QString::fromLatin1(liste->currentWidget()->metaObject()->className());
+        QWidget* w = m_fenster.get();
+        do {
+            w = w->nextInFocusChain();
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+                s.tabFolge << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                         : w->objectName());
+        } while (w != m_fenster.get());
+        return s;
+    };
+    const Stand frueh = ablauf(true);
+    const Stand spaet = ablauf(false);
+    QCOMPARE(spaet.zeilen, 2);
+    QCOMPARE(spaet.sortSpalte, 0);
+    QCOMPARE(spaet.ordnung, Qt::DescendingOrder);
+    QCOMPARE(spaet.markiert, QList<int>{1});
+    QCOMPARE(spaet.aktuell, 1);
+    QVERIFY(spaet.sichtbar);
+    QVERIFY(spaet.tabFolge.contains(spaet.ansicht));
+    QCOMPARE(spaet.tabFolge.indexOf(spaet.ansicht) + 1, spaet.tabFolge.indexOf(u"cmd_Befehle_0"_s));
+    QCOMPARE(spaet.sortSpalte, frueh.sortSpalte);
+    QCOMPARE(spaet.ordnung, frueh.ordnung);
+    QCOMPARE(spaet.markiert, frueh.markiert);
+    QCOMPARE(spaet.aktuell, frueh.aktuell);
+    QCOMPARE(spaet.platz, frueh.platz);
+    QCOMPARE(spaet.tabFolge, frueh.tabFolge);
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()

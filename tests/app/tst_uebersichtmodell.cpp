@@ -21,6 +21,31 @@ using testhilfe::EintragDaten;
 using testhilfe::KopfDaten;
 
 namespace {
+// Records the key grabs; every grab succeeds.
+class GriffZaehler final : public plattform::HotkeyPlattform
+{
+public:
+    bool empfaengerAnlegen() override { return true; }
+    void empfaengerEntfernen() override {}
+    plattform::HotkeyProzedur prozedurErsetzen(plattform::HotkeyProzedur prozedur) override
+    {
+        std::swap(prozedur, m_prozedur);
+        return prozedur;
+    }
+    bool greifen(int id, int modifikatoren, int taste) override
+    {
+        gegriffen[id] = {modifikatoren, taste};
+        return true;
+    }
+    bool loslassen(int id) override { return gegriffen.erase(id) > 0; }
+    void fokussieren(QObject&) override {}
+
+    std::map<int, std::pair<int, int>> gegriffen;
+
+private:
+    plattform::HotkeyProzedur m_prozedur;
+};
+
 EintragDaten eintrag(const QByteArray& bezeichnung, std::int16_t id = 4711)
 {
     EintragDaten e;
@@ -60,6 +85,8 @@ private slots:
     void passwoerterPruefenZeigtDenBericht();
     void versteckteSpalteUeberstehtBeenden_data();
     void versteckteSpalteUeberstehtBeenden();
+    void hotkeyVorOderNachDemStart_data();
+    void hotkeyVorOderNachDemStart();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -89,6 +116,50 @@ void TestUebersichtModell::init()
 void TestUebersichtModell::cleanup()
 {
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+}
+
+void TestUebersichtModell::hotkeyVorOderNachDemStart_data()
+{
+    QTest::addColumn<QString>("gespeichert"); // Setup/Form_Focus, empty: not stored
+    QTest::addColumn<bool>("nachDemStart");   // hotkeysSetzen after formLoad (the program's order)
+    QTest::addColumn<bool>("gegriffen");
+    for (const bool nachher : {false, true}) {
+        const char* wann = nachher ? "nach dem Start" : "vor dem Start";
+        QTest::addRow("angehakt, %s", wann) << u"True"_s << nachher << true;
+        QTest::addRow("nicht gespeichert, %s", wann) << QString() << nachher << true;
+        QTest::addRow("nicht angehakt, %s", wann) << u"False"_s << nachher << false;
+    }
+}
+
+void TestUebersichtModell::hotkeyVorOderNachDemStart()
+{
+    // Alt+F1 is grabbed once when the item is ticked, whether the hotkeys come before the start
+    // or after it; the item's mark does not depend on when.
+    QFETCH(QString, gespeichert);
+    QFETCH(bool, nachDemStart);
+    QFETCH(bool, gegriffen);
+    if (!gespeichert.isEmpty())
+        QVERIFY(m_einstellungen->schreiben(u"Setup", u"Form_Focus", gespeichert));
+    GriffZaehler plattform;
+    plattform::Hotkeys hotkeys(plattform);
+    if (!nachDemStart)
+        m_modell->hotkeysSetzen(&hotkeys);
+    m_modell->formLoad(QString());
+    QCOMPARE(m_modell->Form_Focus, gegriffen);
+    if (nachDemStart) {
+        QVERIFY(plattform.gegriffen.empty());
+        m_modell->hotkeysSetzen(&hotkeys);
+    }
+    QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 1 : 0));
+    if (gegriffen) {
+        const std::pair<int, int> altF1{plattform::hotkeymodifikator::Alt, plattform::TasteF1};
+        QCOMPARE(plattform.gegriffen.begin()->second, altF1);
+    }
+    // Unticking releases it, ticking grabs it again.
+    m_modell->formFocusGeklickt();
+    QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
+    m_modell->hotkeysSetzen(&hotkeys); // a second hand-in grabs nothing twice
+    QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
 }
 
 void TestUebersichtModell::alsLetzteDatei(const QString& name)

@@ -165,6 +165,7 @@ private slots:
     void passwortBehaeltGroesseUndFesteBreite();
     void hauptfensterfelder();
     void nichtsAbgeschnittenBei14Punkt();
+    void fehlendeFamilienVorneFallenWeg();
 
 private:
     QString m_fremd;
@@ -313,6 +314,31 @@ void TestAnzeigeSchrift::nichtsAbgeschnittenBei14Punkt()
     QVERIFY(QTest::qWaitForWindowExposed(&g.fenster));
     nichtsAbgeschnitten(g.fenster);
     bildSichern(g.fenster, u"generator-14pt"_s);
+}
+
+void TestAnzeigeSchrift::fehlendeFamilienVorneFallenWeg()
+{
+    // Leaving out the missing families in front picks the face Qt picks for the whole list.
+    const QString fehlt1 = u"Keine Schrift Eins"_s, fehlt2 = u"Keine Schrift Zwei"_s;
+    const QString da = QFontInfo(QApplication::font()).family();
+    QVERIFY(QFontDatabase::hasFamily(da) && !QFontDatabase::hasFamily(fehlt1) && !QFontDatabase::hasFamily(fehlt2));
+    const struct
+    {
+        QStringList familien, erwartet;
+    } faelle[] = {
+        {{fehlt1, fehlt2, m_fremd, da}, {m_fremd, da}},
+        {{fehlt1, da, fehlt2, m_fremd}, {da, fehlt2, m_fremd}},
+        {{m_fremd, fehlt1, da}, {m_fremd, fehlt1, da}},
+        {{fehlt1, fehlt2}, {fehlt1, fehlt2}}, // none there: as asked
+    };
+    for (const auto& fall : faelle) {
+        const QStringList gekuerzt = gui::abErsterVorhandener(fall.familien);
+        QCOMPARE(gekuerzt, fall.erwartet);
+        QFont ganz = QApplication::font(), kurz = ganz;
+        ganz.setFamilies(fall.familien);
+        kurz.setFamilies(gekuerzt);
+        QCOMPARE(QFontInfo(kurz).family(), QFontInfo(ganz).family());
+    }
 }
 
 QTEST_MAIN(TestAnzeigeSchrift)

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -98,12 +99,34 @@ private:
     int m_kopf = 26;
 };
 
+// The path of the open file: black on light yellow in a thin frame of its own colour (a style
+// sheet would say the same at the price of Qt's style sheet machinery, a millisecond at the start).
+class Pfadfeld final : public QLabel
+{
+public:
+    explicit Pfadfeld(QWidget* eltern) : QLabel(eltern)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override
+    {
+        QLabel::paintEvent(ereignis);
+        QPainter maler(this);
+        maler.setPen(QColor(0xc8, 0xc8, 0xa0));
+        maler.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 } // namespace
 
 UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) : QMainWindow(eltern), m_modell(modell)
 {
     setObjectName(u"Uebersicht"_s);
     setWindowTitle(u"Derevar Passwörter"_s);
+    m_ersteLampen.emplace();
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         m_dpi = bildschirm->logicalDotsPerInchX();
     menueAnlegen();
@@ -285,7 +308,11 @@ void UebersichtFenster::steuerelementeAnlegen()
     QWidget* seite0 = register_->seite(0);
     QWidget* seite1 = register_->seite(1);
     m_seiten = {seite0, seite1};
-    connect(register_->leiste(), &QTabBar::currentChanged, this, [this](int i) { m_modell.SSTab = i; });
+    connect(register_->leiste(), &QTabBar::currentChanged, this, [this](int i) {
+        m_modell.SSTab = i;
+        if (i == 1)
+            listeAnlegen();
+    });
 
     auto knopf = [](QWidget* eltern, const QString& text, const QString& name) {
         auto* b = new QPushButton(text, eltern);
@@ -302,9 +329,13 @@ void UebersichtFenster::steuerelementeAnlegen()
     // Tab 0 "Passwortdatei".
     roLabel[1] = new Titelband(u" Start & Einstellungen"_s, Qt::Vertical, seite0);
     label(seite0, u"Passwortdatei"_s, u"Label2_0"_s);
-    txt_DatenbankName = label(seite0, QString(), u"txt_DatenbankName"_s);
+    txt_DatenbankName = new Pfadfeld(seite0);
+    txt_DatenbankName->setObjectName(u"txt_DatenbankName"_s);
     txt_DatenbankName->setAutoFillBackground(true);
-    txt_DatenbankName->setStyleSheet(u"QLabel { background: #ffffe1; color: black; border: 1px solid #c8c8a0; }"_s);
+    QPalette pfadFarben = txt_DatenbankName->palette();
+    pfadFarben.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+    pfadFarben.setColor(QPalette::WindowText, Qt::black);
+    txt_DatenbankName->setPalette(pfadFarben);
     Check_AutoLogin = new QCheckBox(u"letzte Datei automatisch öffnen"_s, seite0);
     Check_AutoLogin->setObjectName(u"Check_AutoLogin"_s);
     cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
@@ -365,17 +396,13 @@ void UebersichtFenster::steuerelementeAnlegen()
     roLabel[0]->setObjectName(u"roLabel_0"_s);
     const bool alleUebersicht = gui::platzieren(*seite1, SeiteUebersicht, m_dpi, RegisterHoehe);
     Q_ASSERT(alleUebersicht);
-    m_liste = new sitzung::ListenAnsicht(m_modell.liste(), seite1);
-    m_liste->dpiSetzen(m_dpi);
     const QStringList befehlTexte = {u"&neuer Eintrag"_s, u"&Ändern"_s,  u"&Löschen"_s,    u"&Suchen"_s,
                                      u"zur &Webseite"_s,  u"&Drucken"_s, u"&Betrachten"_s, u"Schutz &EIN"_s};
     for (int i = 0; i < UebersichtModell::Befehle; ++i) {
         cmd_Befehle[i] = knopf(seite1, befehlTexte[i], u"cmd_Befehle_%1"_s.arg(i));
         connect(cmd_Befehle[i], &QPushButton::clicked, this, [this, i] { m_modell.befehlGeklickt(i); });
     }
-    connect(m_liste, &sitzung::ListenAnsicht::markierungGeaendert, this, [this] { m_modell.markierungGeaendert(); });
-    connect(m_liste, &sitzung::ListenAnsicht::doppelklick, this, [this] { m_modell.listeDoppelklick(); });
-    connect(&m_modell, &UebersichtModell::listeFokus, m_liste, [this] { m_liste->setFocus(); });
+    connect(&m_modell, &UebersichtModell::listeFokus, this, [this] { listenAnsicht()->setFocus(); });
 
     cmd_Ende = knopf(mitte, u"Beenden"_s, u"cmd_Ende"_s);
     connect(cmd_Ende, &QPushButton::clicked, this, [this] { m_modell.cmdEnde(); });
@@ -410,12 +437,35 @@ void UebersichtFenster::steuerelementeAnlegen()
     m_tabLeiste = register_->leiste();
 }
 
+void UebersichtFenster::listeAnlegen()
+{
+    if (m_liste)
+        return;
+    // In its place among the controls of the tab: after its title band, before the entry buttons
+    // (in the order of the keyboard focus as well).
+    m_liste = new sitzung::ListenAnsicht(m_modell.liste(), m_seiten[1]);
+    m_liste->dpiSetzen(m_dpi);
+    m_liste->stackUnder(cmd_Befehle[0]);
+    QWidget* davor = cmd_Befehle[0]->previousInFocusChain();
+    while (davor != this && !(davor->focusPolicy() & Qt::TabFocus))
+        davor = davor->previousInFocusChain();
+    setTabOrder(davor, m_liste->tabelle());
+    setTabOrder(m_liste->tabelle(), m_liste->symbole());
+    connect(m_liste, &sitzung::ListenAnsicht::markierungGeaendert, this, [this] { m_modell.markierungGeaendert(); });
+    connect(m_liste, &sitzung::ListenAnsicht::doppelklick, this, [this] { m_modell.listeDoppelklick(); });
+    gui::anzeigeSchriftAnwenden(*m_seiten[1]);
+    const Layout l = layoutBerechnen(aussenBreiteTwips(), aussenHoeheTwips());
+    setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);
+    m_liste->setVisible(m_modell.uebersichtSichtbar);
+}
+
 void UebersichtFenster::statusAktualisieren()
 {
     m_panels[1]->setText(u"NUM"_s);
     m_panels[2]->setText(u"FEST"_s);
     m_panels[3]->setText(u"EINFG"_s);
-    const auto zustand = plattform::tastaturZustand();
+    const auto zustand = m_ersteLampen ? m_ersteLampen->zustand() : plattform::tastaturZustand();
+    m_ersteLampen.reset();
     m_panels[1]->setEnabled(zustand.numLock.value_or(false));
     m_panels[2]->setEnabled(zustand.capsLock.value_or(false));
     m_panels[3]->setEnabled(true);
@@ -448,7 +498,8 @@ void UebersichtFenster::darstellen()
     for (int i = 0; i < UebersichtModell::Befehle; ++i)
         cmd_Befehle[i]->setEnabled(m.befehlVerfuegbar(i));
     // The privacy screen hides the list and every entry button but "Schutz".
-    m_liste->setVisible(m.uebersichtSichtbar);
+    if (m_liste)
+        m_liste->setVisible(m.uebersichtSichtbar);
     for (int i = 0; i < UebersichtModell::Befehle - 1; ++i)
         cmd_Befehle[i]->setVisible(m.uebersichtSichtbar);
     cmd_Befehle[7]->setText(m.cmd_Befehle7_Text);
@@ -491,7 +542,8 @@ void UebersichtFenster::layoutAnwenden()
     setzen(m_registerkarten, -30, 0, l.ssTabBreite, l.ssTabHoehe);
     roLabel[0]->resize(px(375), px(l.titelHoehe));
     roLabel[1]->resize(px(375), px(l.titelHoehe));
-    setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);
+    if (m_liste)
+        setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);
     const int linksSpalten[4] = {480, 2160, 3840, 5520};
     const int obenReihe[8] = {0, 0, 0, 1, 1, 1, 0, 1};
     const int spalte[8] = {0, 1, 3, 2, 0, 1, 2, 3};

@@ -5,11 +5,13 @@
 
 #include "app/uebersichtmodell.h"
 #include "gui/qtfenster.h"
+#include "gui/tastatur.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -39,7 +41,14 @@ public:
     // Icons from the desktop's theme: looking one up costs several milliseconds, so the start-up
     // sets them after the window's first picture.
     void themenSymboleSetzen();
-    sitzung::ListenAnsicht* listenAnsicht() const { return m_liste; }
+    // The entry list on the tab "Übersicht". The start-up creates it after the window's first
+    // picture (listeAnlegen); asking for it, or showing its tab, creates it earlier.
+    sitzung::ListenAnsicht* listenAnsicht()
+    {
+        listeAnlegen();
+        return m_liste;
+    }
+    void listeAnlegen();
 
     // Outer size in twips as the window description counts it (title bar and frame included).
     int aussenBreiteTwips() const;
@@ -73,6 +82,8 @@ private:
     UebersichtModell& m_modell;
     gui::QtFenster m_fensterPort{*this};
     double m_dpi = 96.0;
+    // The keyboard lamps, asked before the controls are built and read after.
+    std::optional<plattform::TastaturAbfrage> m_ersteLampen;
     bool m_layoutLaeuft = false;
     bool m_layoutBereit = false;    // the controls have their places for the window's size
     QTimer* m_schrumpfen = nullptr; // Timer_End: the closing animation

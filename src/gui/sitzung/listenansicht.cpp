@@ -114,7 +114,7 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     zeilenHoeheAnwenden();
     m_tabelle->horizontalHeader()->setSectionsClickable(true);
     m_tabelle->horizontalHeader()->setSortIndicatorShown(true);
-    m_tabelle->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_tabelle->horizontalHeader()->setSortIndicator(m_modell.liste().sortSpalte(), m_modell.liste().sortOrdnung());
     m_tabelle->horizontalHeader()->setHighlightSections(false);
     m_tabelle->setIconSize(QSize(16, 16));
     m_tabelle->viewport()->installEventFilter(this);
@@ -161,6 +161,8 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     connect(m_tabelle, &QTableView::doubleClicked, this, &ListenAnsicht::doppelklick);
     connect(m_symbole, &QListView::doubleClicked, this, &ListenAnsicht::doppelklick);
     darstellen();
+    // A view made after the rows were loaded and marked shows them as they are.
+    markierungAusModell();
 }
 
 QListView* ListenAnsicht::symbole() const
