@@ -442,6 +442,21 @@ Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const Kopfsatz& kopf)
     return kopfErsetzen(pfad, alt, kopf.bytes(), alt.schluessel().get());
 }
 
+// The same with a new key (nullptr: the file becomes plain), which is kept for the file once the
+// file is written.
+Ergebnis kopfMitSchluesselErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBytes,
+                                   std::shared_ptr<const container::Schluessel> schluessel)
+{
+    const Ergebnis geschrieben = kopfErsetzen(pfad, alt, kopfBytes, schluessel.get());
+    if (!geschrieben.ok())
+        return geschrieben;
+    if (schluessel)
+        schluesselbund::ablegen(pfad, std::move(schluessel));
+    else
+        schluesselbund::vergessen(pfad);
+    return {};
+}
+
 } // namespace
 
 Ergebnis dateiPruefen(const QString& pfad)
@@ -858,15 +873,11 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
             return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
     }
     QByteArray kopfBytes = kopf.bytes();
-    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopfBytes, schluessel.get());
+    const Ergebnis geschrieben = kopfMitSchluesselErsetzen(pfad, *g.datei, kopfBytes, std::move(schluessel));
     container::wischen(kopfBytes);
     container::wischen(g.kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
-    if (schluessel)
-        schluesselbund::ablegen(pfad, std::move(schluessel));
-    else
-        schluesselbund::vergessen(pfad);
     return {Status::Ok, meldung::zugangsdatenUebernommen()};
 }
 
@@ -888,14 +899,7 @@ Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std:
             return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
     }
     // The image byte for byte, only its wrapping changes.
-    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, g.kopfBytes, schluessel.get());
-    if (!geschrieben.ok())
-        return geschrieben;
-    if (schluessel)
-        schluesselbund::ablegen(pfad, std::move(schluessel));
-    else
-        schluesselbund::vergessen(pfad);
-    return {};
+    return kopfMitSchluesselErsetzen(pfad, *g.datei, g.kopfBytes, std::move(schluessel));
 }
 
 } // namespace passwortdatei
