@@ -5,6 +5,7 @@
 // all. clip runs on a private Xvfb server with fresh settings.
 //
 //   tresoria-bench-hygiene [--runden N] [--clip-runden N]
+#include "hilfsprozesse.h"
 #include "tabelle.h"
 
 #include "dialoge/staerke.h"
@@ -73,45 +74,6 @@ void staerkeMessen(int runden)
     bench::zeileDrucken(bench::verglichen("Stärke schätzen, 50 Zeichen", 0, -1, werte, "Tippgrenze 5 ms", grenze, 1));
 }
 
-struct XServer
-{
-    pid_t pid = 0;
-    std::string anzeige;
-};
-
-XServer xvfbStarten()
-{
-    int rohr[2];
-    if (pipe(rohr) != 0)
-        abbrechen("pipe");
-    std::vector<std::string> argumente = {
-        "Xvfb", "-displayfd", std::to_string(rohr[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : argumente)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
-    posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    XServer x;
-    if (posix_spawnp(&x.pid, "Xvfb", &aktionen, nullptr, argv.data(), environ) != 0)
-        abbrechen("Xvfb nicht startbar (Paket xvfb)");
-    xServer = x.pid;
-    posix_spawn_file_actions_destroy(&aktionen);
-    close(rohr[1]);
-    std::string nummer;
-    char zeichen = 0;
-    while (read(rohr[0], &zeichen, 1) == 1 && zeichen != '\n')
-        nummer += zeichen;
-    close(rohr[0]);
-    if (nummer.empty())
-        abbrechen("Xvfb meldete keine Anzeige");
-    x.anzeige = ":" + nummer;
-    return x;
-}
-
 // Runs the command with the text on its standard input; its user plus system CPU time in ms.
 double cpuMs(const std::vector<std::string>& befehl, const std::string& eingabe)
 {
@@ -119,10 +81,7 @@ double cpuMs(const std::vector<std::string>& befehl, const std::string& eingabe)
     if (pipe(rohr) != 0)
         abbrechen("pipe");
     std::vector<std::string> kopie = befehl;
-    std::vector<char*> argv;
-    for (std::string& a : kopie)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = bench::argvAus(kopie);
     posix_spawn_file_actions_t aktionen;
     posix_spawn_file_actions_init(&aktionen);
     posix_spawn_file_actions_adddup2(&aktionen, rohr[0], STDIN_FILENO);
@@ -156,7 +115,10 @@ void clipMessen(int runden)
     unsetenv("WAYLAND_DISPLAY");
     // A sanitizer build reports leaks of the desktop libraries on exit; they are not measured here.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-    const XServer x = xvfbStarten();
+    const bench::XServer x = bench::xvfbStarten("640x480x24");
+    xServer = x.pid;
+    if (x.anzeige.empty())
+        abbrechen("Xvfb nicht gestartet oder ohne Anzeige (Paket xvfb)");
     setenv("DISPLAY", x.anzeige.c_str(), 1);
     const std::string cli = TRESORIA_CLI;
     const std::string datei = ordner + "/konto.passwort";

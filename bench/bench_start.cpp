@@ -9,6 +9,7 @@
 // first start.
 //
 //   tresoria-bench-start [--runden N] PROGRAMM... -- REFERENZ [REFERENZ...]
+#include "hilfsprozesse.h"
 #include "tabelle.h"
 
 #include <xcb/xcb.h>
@@ -56,88 +57,13 @@ std::string ordnerAnlegen(const std::string& muster)
 }
 
 // A private session bus, as every desktop session has one: without it, the first use of D-Bus
-// (Qt's accessibility bridge) would try to start one, which no desktop user pays.
-struct Sitzungsbus
+// (Qt's accessibility bridge) would try to start one, which no desktop user pays. An empty address:
+// no dbus-daemon, the programs run without a bus.
+bench::Hilfsprozess sitzungsbusStarten()
 {
-    pid_t pid = 0;
-    std::string adresse; // empty: no dbus-daemon, the programs run without a bus
-};
-
-Sitzungsbus sitzungsbusStarten()
-{
-    Sitzungsbus bus;
-    int rohr[2];
-    if (pipe(rohr) != 0)
-        abbrechen("pipe");
-    const std::string fd = std::to_string(rohr[1]);
-    std::vector<std::string> argumente = {"dbus-daemon", "--session", "--nofork", "--print-address=" + fd};
-    std::vector<char*> argv;
-    for (std::string& a : argumente)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
-    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const bool gestartet = posix_spawnp(&bus.pid, "dbus-daemon", &aktionen, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&aktionen);
-    close(rohr[1]);
-    if (gestartet) {
-        char zeichen = 0;
-        while (read(rohr[0], &zeichen, 1) == 1 && zeichen != '\n')
-            bus.adresse += zeichen;
-    }
-    close(rohr[0]);
-    if (bus.adresse.empty() && bus.pid > 0) {
-        kill(bus.pid, SIGTERM);
-        waitpid(bus.pid, nullptr, 0);
-        bus.pid = 0;
-    }
-    return bus;
-}
-
-struct XServer
-{
-    pid_t pid = 0;
-    std::string anzeige;
-};
-
-// Xvfb on a free display number, which it reports on a pipe once it accepts clients.
-XServer xvfbStarten()
-{
-    int rohr[2];
-    if (pipe(rohr) != 0)
-        abbrechen("pipe");
-    const std::string fd = std::to_string(rohr[1]);
-    std::vector<std::string> argumente = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
-                                          "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : argumente)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addclose(&aktionen, rohr[0]);
-    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    XServer x;
-    if (posix_spawnp(&x.pid, "Xvfb", &aktionen, nullptr, argv.data(), environ) != 0)
-        abbrechen("Xvfb nicht startbar (Paket xvfb)");
-    posix_spawn_file_actions_destroy(&aktionen);
-    close(rohr[1]);
-    char puffer[32] = {};
-    std::size_t n = 0;
-    while (n < sizeof puffer - 1) {
-        const ssize_t r = read(rohr[0], puffer + n, 1);
-        if (r <= 0 || puffer[n] == '\n')
-            break;
-        ++n;
-    }
-    close(rohr[0]);
-    puffer[n] = 0;
-    if (n == 0)
-        abbrechen("Xvfb meldete keine Anzeige");
-    x.anzeige = std::string(":") + puffer;
-    return x;
+    return bench::meldendStarten("dbus-daemon", [](const std::string& fd) {
+        return std::vector<std::string>{"--session", "--nofork", "--print-address=" + fd};
+    });
 }
 
 class Waechter
@@ -185,10 +111,7 @@ public:
         umgebung.push_back("XDG_RUNTIME_DIR=" + laufzeit);
         if (!m_bus.empty())
             umgebung.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_bus);
-        std::vector<char*> envp;
-        for (std::string& v : umgebung)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = bench::argvAus(umgebung);
         std::string name = programm;
         char* argv[] = {name.data(), nullptr};
         posix_spawn_file_actions_t aktionen;
@@ -277,13 +200,15 @@ int main(int argc, char* argv[])
         abbrechen("Aufruf: tresoria-bench-start [--runden N] PROGRAMM... -- REFERENZ [REFERENZ...]");
     const std::string basis =
         ordnerAnlegen((std::filesystem::temp_directory_path() / "tresoria-start-XXXXXX").string());
-    const XServer x = xvfbStarten();
-    const Sitzungsbus bus = sitzungsbusStarten();
-    if (bus.adresse.empty())
+    const bench::XServer x = bench::xvfbStarten("1280x1024x24");
+    if (x.anzeige.empty())
+        abbrechen("Xvfb nicht gestartet oder ohne Anzeige (Paket xvfb)");
+    const bench::Hilfsprozess bus = sitzungsbusStarten();
+    if (bus.zeile.empty())
         std::fprintf(stderr, "tresoria-bench-start: kein dbus-daemon, gemessen ohne Sitzungsbus\n");
     bool ok = true;
     {
-        Waechter waechter(x.anzeige, bus.adresse);
+        Waechter waechter(x.anzeige, bus.zeile);
         // One start of each first, not counted: the libraries into the page cache.
         for (const std::string& p : programme)
             waechter.messen(p, basis);
