@@ -19,7 +19,6 @@ printf 'geheim\nKto-Geheim-42\n' | "$cli" add "$datei" -u max --label "Bank" --u
 printf '[Setup]\nCheck_AutoLogin=1\nZwischenablage_Sekunden=3\n' >"$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
 ablage() { xclip -o -selection clipboard "$@" 2>/dev/null || true; }
-aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 fremd_kopieren() { printf '%s' "$1" | xclip -selection clipboard -i; }
 hinweis_pruefen() { # what
     ablage -t TARGETS | grep -qx 'x-kde-passwordManagerHint' ||
@@ -27,15 +26,7 @@ hinweis_pruefen() { # what
     [ "$(ablage -t x-kde-passwordManagerHint)" = secret ] || fehler "$1: Hinweis ist nicht „secret“"
 }
 
-"$programm" "$datei" >"$arbeit/programm.log" 2>&1 &
-pids+=($!)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-aktivieren "$dialog"
-xdotool type --delay 20 'max'
-xdotool key Return
-xdotool type --delay 20 'geheim'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
+programm_anmelden "$datei"
 aktivieren "$haupt"
 xdotool mousemove --window "$haupt" 130 33 click 1 # the tab "Übersicht"
 sleep 0.3

@@ -34,14 +34,7 @@ warten_bis_zu() { # title, seconds
     done
     return 1
 }
-bericht_warten() { # expected line, seconds
-    for _ in $(seq $(( $2 * 10 ))); do
-        grep -qx "$1" "$arbeit/bericht" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Keys go to the active window only: activate it and wait until it is.
+# Keys go to the active window only: activate it and wait until it is (stricter than desktop.sh's).
 aktivieren() { # window id
     for _ in $(seq 50); do
         xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
@@ -69,7 +62,7 @@ dialog_ausfuellen 3
 import -window root "$artefakte/anmeldung-abbrechen-fokussiert.png"
 xdotool key Return
 warten_bis_zu '^Anmeldung$' 10 || fehler "Enter auf „Abbrechen“ schließt den Dialog nicht"
-bericht_warten 'angemeldet=0' 10 || fehler "nach „Abbrechen“ angemeldet: $(cat "$arbeit/bericht")"
+bericht_abwarten 'angemeldet=0' 10 || fehler "nach „Abbrechen“ angemeldet: $(cat "$arbeit/bericht")"
 haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
 
 # "letzte Datei öffnen" (F2) asks again; Enter on the focused "Login".
@@ -79,7 +72,7 @@ dialog_ausfuellen 2
 import -window root "$artefakte/anmeldung-login-fokussiert.png"
 xdotool key Return
 warten_bis_zu '^Anmeldung$' 10 || fehler "Enter auf „Login“ schließt den Dialog nicht"
-bericht_warten 'zeilen=6' 10 || fehler "nach „Login“ nicht angemeldet: $(cat "$arbeit/bericht")"
+bericht_abwarten 'zeilen=6' 10 || fehler "nach „Login“ nicht angemeldet: $(cat "$arbeit/bericht")"
 grep -q '^angemeldet=1$' "$arbeit/bericht" || fehler "nicht angemeldet: $(cat "$arbeit/bericht")"
 
 # Once more: tick "Benutzername merken" with Space, then Enter logs in and remembers the name.
@@ -90,7 +83,7 @@ xdotool key space
 import -window root "$artefakte/anmeldung-merken-fokussiert.png"
 xdotool key Return
 warten_bis_zu '^Anmeldung$' 10 || fehler "Enter nach „Benutzername merken“ meldet nicht an"
-bericht_warten 'zeilen=6' 10 || fehler "nicht angemeldet: $(cat "$arbeit/bericht")"
+bericht_abwarten 'zeilen=6' 10 || fehler "nicht angemeldet: $(cat "$arbeit/bericht")"
 grep -qi '^Check_LastName=1$' "$XDG_CONFIG_HOME/Tresoria/Tresoria.ini" || fehler "„Benutzername merken“ nicht gespeichert"
 grep -qi "UserLogin_$datei=max" "$XDG_CONFIG_HOME/Tresoria/Tresoria.ini" || fehler "Benutzername nicht gemerkt"
 

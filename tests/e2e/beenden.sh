@@ -17,7 +17,6 @@ datei="$arbeit/daten/neu.passwort"
 mkdir -p "$arbeit/daten"
 einstellungen="$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
-aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 tippen() { LC_ALL=C.UTF-8 xdotool type --delay 40 "$1"; }
 # Clicks a named control of a window by the program's report of its controls.
 klicken() { # window, report ending, objectName

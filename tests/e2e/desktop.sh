@@ -1,7 +1,8 @@
 # Sourced by the desktop tests: checks the X tools (exit 77 = skipped), starts an X server of the
 # given size with a window manager on a free display, and gives the test a temporary home with
 # German settings. Sets arbeit (the temporary folder, removed at exit) and pids (killed at exit);
-# defines fehler (report, screenshot into $artefakte, fail) and warten_auf_fenster.
+# defines fehler (report, screenshot into $artefakte, fail), warten_auf_fenster, aktivieren,
+# bericht_abwarten and zeilen_abwarten (the program's control report), and programm_anmelden.
 # Usage: source desktop.sh WIDTHxHEIGHT
 for werkzeug in Xvfb openbox xdotool import; do
     command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug fehlt"; exit 77; }
@@ -44,4 +45,26 @@ warten_auf_fenster() { # title, seconds
         sleep 0.1
     done
     return 1
+}
+aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; } # window id
+bericht_abwarten() { # exact line of the control report, seconds
+    for _ in $(seq $(( $2 * 10 ))); do grep -qx "$1" "$arbeit/bericht" 2>/dev/null && return 0; sleep 0.1; done
+    return 1
+}
+zeilen_abwarten() { # count: the list shows that many rows within 10 s
+    bericht_abwarten "zeilen=$1" 10 || fehler "Liste hat nicht $1 Zeilen: $(cat "$arbeit/bericht" 2>/dev/null)"
+}
+# Starts $programm with the file, logs in as max with the password geheim and waits for the main
+# window, whose id it leaves in haupt.
+programm_anmelden() { # file
+    "$programm" "$1" >>"$arbeit/programm.log" 2>&1 &
+    pids+=($!)
+    local dialog
+    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
+    aktivieren "$dialog"
+    xdotool type --delay 20 'max'
+    xdotool key Return
+    xdotool type --delay 20 'geheim'
+    xdotool key Return
+    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
 }

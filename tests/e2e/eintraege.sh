@@ -27,24 +27,11 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$arbeit/geoeffnet" >"$arbeit/
 chmod +x "$arbeit/bin/xdg-open"
 export PATH="$arbeit/bin:$PATH"
 
-zeilen_abwarten() { # count
-    for _ in $(seq 100); do grep -q "^zeilen=$1$" "$arbeit/bericht" 2>/dev/null && return 0; sleep 0.1; done
-    fehler "Liste hat nicht $1 Zeilen: $(cat "$arbeit/bericht" 2>/dev/null)"
-}
-aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 # Plain ASCII only: xdotool types other characters through a key code it remaps on the fly, which
 # a busy program may read before the new mapping (umlauts are covered by the engine's tests).
 tippen() { xdotool type --delay 40 "$1"; }
 
-"$programm" "$datei" >"$arbeit/programm.log" 2>&1 &
-pids+=($!)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-aktivieren "$dialog"
-xdotool type --delay 20 'max'
-xdotool key Return
-xdotool type --delay 20 'geheim'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
+programm_anmelden "$datei"
 zeilen_abwarten 1
 aktivieren "$haupt"
 xdotool mousemove --window "$haupt" 130 33 click 1 # the tab "Übersicht"

@@ -27,7 +27,6 @@ bedingung() { # seconds, command...: waits until the command succeeds
 zeile_da() { grep -qx "$2" "$arbeit/aus_$1"; }
 anzahl_fokus() { grep -cx fokus "$arbeit/aus_$1" || true; }
 aktiv_ist() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
-aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 oben_ist() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 nicht_oben() { ! oben_ist "$1"; }
 geometrie() { xwininfo -id "$1" | grep -E 'Absolute|Width|Height|Map State'; }

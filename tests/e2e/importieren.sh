@@ -22,21 +22,8 @@ printf 'name,url,username,password,note\nPost,https://post.example.de,erika,pw1,
 mkdir -p "$XDG_CONFIG_HOME/Tresoria"
 printf '[Setup]\nCheck_AutoLogin=1\n' >"$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
-zeilen_abwarten() { # count
-    for _ in $(seq 100); do grep -q "^zeilen=$1$" "$arbeit/bericht" 2>/dev/null && return 0; sleep 0.1; done
-    fehler "Liste hat nicht $1 Zeilen: $(cat "$arbeit/bericht" 2>/dev/null)"
-}
-aktivieren() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
 
-"$programm" "$datei" >"$arbeit/programm.log" 2>&1 &
-pids+=($!)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-aktivieren "$dialog"
-xdotool type --delay 20 'max'
-xdotool key Return
-xdotool type --delay 20 'geheim'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
+programm_anmelden "$datei"
 zeilen_abwarten 1
 aktivieren "$haupt"
 

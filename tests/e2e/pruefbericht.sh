@@ -44,17 +44,9 @@ printf 'geheim\n' | "$cli" pruefen "$datei" -u max >"$artefakte/pruefen.txt" 2>&
 mkdir -p "$XDG_CONFIG_HOME/Tresoria"
 printf '[Setup]\nCheck_AutoLogin=1\n' >"$XDG_CONFIG_HOME/Tresoria/Tresoria.ini"
 
-"$programm" "$datei" >"$arbeit/programm.log" 2>&1 &
-pids+=($!)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool type --delay 20 'max'
-xdotool key Return
-xdotool type --delay 20 'geheim'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
-for _ in $(seq 100); do grep -q '^zeilen=6$' "$arbeit/bericht" 2>/dev/null && break; sleep 0.1; done
-xdotool windowactivate --sync "$haupt" >/dev/null 2>&1 || true
+programm_anmelden "$datei"
+bericht_abwarten 'zeilen=6' 10 || true
+aktivieren "$haupt"
 
 # The menu bar from its first menu: two menus to the left (past "Info") is "sonstiges", whose first
 # item is highlighted when it opens from the keyboard; the next one is the report.

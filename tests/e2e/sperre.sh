@@ -30,20 +30,8 @@ sperren() {
     dbus-send --session --type=signal /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver.ActiveChanged \
         boolean:true
 }
-bericht_abwarten() { # line, seconds
-    for _ in $(seq $(( $2 * 10 ))); do grep -qx "$1" "$arbeit/bericht" 2>/dev/null && return 0; sleep 0.1; done
-    return 1
-}
 starten_und_anmelden() {
-    "$programm" "$datei" >>"$arbeit/programm.log" 2>&1 &
-    pids+=($!)
-    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog"
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    xdotool type --delay 20 'max'
-    xdotool key Return
-    xdotool type --delay 20 'geheim'
-    xdotool key Return
-    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster"
+    programm_anmelden "$datei"
     bericht_abwarten 'angemeldet=1' 20 || fehler "nicht angemeldet: $(cat "$arbeit/bericht" 2>/dev/null)"
     # Connected to the bus once the first picture is there.
     sleep 1.5
