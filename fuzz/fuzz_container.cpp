@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
 #include <unistd.h>
 
 using namespace passwortdatei;
@@ -46,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
             __builtin_trap(); // a header that is accepted is written back the same
         container::beschreibung(kopf.kopf);
     }
-    const auto bild = container::entschluesseln(*schluessel(), bytes, laenge);
+    // Decrypted in place, as the engine does with a file's bytes.
+    container::GeschuetzterPuffer puffer(groesse);
+    if (!puffer.gueltig())
+        return 0;
+    if (groesse > 0)
+        std::memcpy(puffer.daten(), daten, groesse);
+    const bool bild = container::entschluesselnAmOrt(*schluessel(), puffer);
     if (bild && !kopf.ok())
         __builtin_trap(); // nothing decrypts behind a refused header
 

@@ -346,26 +346,6 @@ std::unique_ptr<Schluessel> neuAbleiten(QStringView kennwort, const KdfKosten& k
     return ableiten(kennwort, kosten, salz);
 }
 
-std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel, const char* datei, qint64 laenge)
-{
-    if (!sodiumBereit())
-        return nullptr;
-    const KopfLesung k = kopfLesen(datei, laenge, laenge);
-    if (!k.ok())
-        return nullptr;
-    const qint64 chiffrat = laenge - KopfLaenge;
-    auto bild = std::make_unique<GeschuetzterPuffer>(std::size_t(chiffrat - MarkeLaenge));
-    if (!bild->gueltig())
-        return nullptr;
-    unsigned long long bildLaenge = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            bild->daten(), &bildLaenge, nullptr, reinterpret_cast<const unsigned char*>(datei) + KopfLaenge,
-            static_cast<unsigned long long>(chiffrat), reinterpret_cast<const unsigned char*>(datei), KopfLaenge,
-            k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
-        return nullptr;
-    return bild;
-}
-
 bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei)
 {
     if (!sodiumBereit() || !datei.gueltig())

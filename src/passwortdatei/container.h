@@ -121,12 +121,9 @@ std::unique_ptr<Schluessel> ableiten(QStringView kennwort, const KdfKosten& kost
 // The same with a fresh random salt.
 std::unique_ptr<Schluessel> neuAbleiten(QStringView kennwort, const KdfKosten& kosten);
 
-// The decrypted image of a whole container file; nullptr when the authentication fails (wrong
-// key, any byte changed, cut short or extended) or the header is refused.
-std::unique_ptr<GeschuetzterPuffer> entschluesseln(const Schluessel& schluessel, const char* datei, qint64 laenge);
-
-// The same in place: datei holds the whole file; on success it shows the image (ausschnittSetzen),
-// otherwise false (its bytes are then the file's, or zeros).
+// Decrypts a whole container file in place: datei holds the file's bytes; on success it shows the
+// image (ausschnittSetzen). False when the authentication fails (wrong key, any byte changed, cut
+// short or extended) or the header is refused; its bytes are then the file's, or zeros.
 bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei);
 
 // The container bytes of an image, with a fresh nonce under the key; nullptr without memory.
