@@ -478,21 +478,10 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
     }
     if (const auto fehler = dialoge::eintragPruefen(z[Spalte::Bezeichnung], z[Spalte::Kategorie]))
         return melden(*fehler);
-    for (int spalte = 0; spalte < nr(Spalte::Datum); ++spalte) {
-        if (const auto fehler = dialoge::zeichenPruefen(spaltenUeberschrift(spalte), z[spalte]))
-            return melden(*fehler);
-    }
     z[Spalte::Bezeichnung] = blankTrim(z[Spalte::Bezeichnung]);
     for (int spalte = 0; spalte < nr(Spalte::Datum); ++spalte) {
-        if (spalte == nr(Spalte::Kategorie)) // checked with the editor's own message above
-            continue;
-        const qsizetype laenge = cp1252::zeichenAnzahl(z[spalte]);
-        const int kapazitaet = format::zellKapazitaet(spalte);
-        if (laenge > kapazitaet)
-            return melden(
-                u"„%1“ ist %2 Zeichen lang; höchstens %3 Zeichen sind möglich."_s.arg(spaltenUeberschrift(spalte))
-                    .arg(laenge)
-                    .arg(kapazitaet));
+        if (const auto fehler = dialoge::zellePruefen(spalte, spaltenUeberschrift(spalte), z[spalte]))
+            return melden(*fehler);
     }
     return Erfolg;
 }

@@ -23,6 +23,14 @@ QString abschneiden(const QString& text, qsizetype grenze)
     return text.left(grenze);
 }
 
+// Without the blanks (code 32) at its end, as the main window takes a field's text.
+QStringView rechtsOhneBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
 QString flagZiffer(bool an)
 {
     return an ? u"1"_s : u"0"_s;
@@ -197,21 +205,28 @@ void EditorModell::enter(Feld in)
     }
 }
 
-bool EditorModell::zeichenPruefenAlle()
+bool EditorModell::zellenPruefen()
 {
+    using passwortdatei::Spalte;
     struct Pruefling
     {
         QString name;
         const QString& text;
         Feld feld;
+        Spalte spalte;
     };
-    const Pruefling felder[] = {
-        {u"Bezeichnung"_s, Eingabe[0], Feld::Bezeichnung},   {u"Kategorie"_s, Combo_Kategorie, Feld::Kategorie},
-        {u"Benutzername"_s, Eingabe[1], Feld::Benutzer},     {u"Passwort"_s, Eingabe[2], Feld::Passwort},
-        {u"Kundennummer"_s, Eingabe[3], Feld::Kundennummer}, {u"Emailadresse"_s, Combo_Email, Feld::Email},
-        {u"Webseite"_s, Eingabe[4], Feld::Webseite},         {u"sonstiges"_s, Eingabe[6], Feld::Notizen}};
+    // In the order of the form, so the first field the user must mend gets the focus.
+    const Pruefling felder[] = {{u"Bezeichnung"_s, Eingabe[0], Feld::Bezeichnung, Spalte::Bezeichnung},
+                                {u"Kategorie"_s, Combo_Kategorie, Feld::Kategorie, Spalte::Kategorie},
+                                {u"Benutzername"_s, Eingabe[1], Feld::Benutzer, Spalte::Benutzername},
+                                {u"Passwort"_s, Eingabe[2], Feld::Passwort, Spalte::Passwort},
+                                {u"Kundennummer"_s, Eingabe[3], Feld::Kundennummer, Spalte::Kundennummer},
+                                {u"Emailadresse"_s, Combo_Email, Feld::Email, Spalte::Email},
+                                {u"Webseite"_s, Eingabe[4], Feld::Webseite, Spalte::Webseite},
+                                {u"sonstiges"_s, Eingabe[6], Feld::Notizen, Spalte::Sonstiges}};
     for (const Pruefling& p : felder) {
-        if (const auto fehler = zeichenPruefen(p.name, p.text)) {
+        // The cell as the main window will take it: blanks at the end do not count.
+        if (const auto fehler = zellePruefen(passwortdatei::nr(p.spalte), p.name, rechtsOhneBlanks(p.text))) {
             m_dialoge.zeigen({*fehler, {}, plattform::Symbol::Information});
             fokusSetzen(p.feld);
             return false;
@@ -227,7 +242,7 @@ void EditorModell::cmdSave()
         fokusSetzen(passwortdatei::blankTrim(Eingabe[0]).isEmpty() ? Feld::Bezeichnung : Feld::Kategorie);
         return;
     }
-    if (!zeichenPruefenAlle())
+    if (!zellenPruefen())
         return;
     // Category and e-mail keep their blanks here; the main window trims them when it reads them.
     for (QString& text : Eingabe)

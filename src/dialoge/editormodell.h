@@ -108,7 +108,7 @@ private:
     void fokusSetzen(Feld feld, bool amEnde = false);
     // True when the file can store every field's text; else the message for the first field
     // that it cannot, with the focus there.
-    bool zeichenPruefenAlle();
+    bool zellenPruefen();
 
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;

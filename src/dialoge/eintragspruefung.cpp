@@ -1,5 +1,6 @@
 #include "eintragspruefung.h"
 
+#include "passwortdatei/format.h"
 #include "passwortdatei/kodierung.h"
 #include "passwortdatei/passwortdatei.h"
 #include "passwortdatei/zeichensatz.h"
@@ -38,6 +39,24 @@ std::optional<QString> zeichenPruefen(const QString& feld, QStringView text)
 {
     if (const char32_t z = passwortdatei::cp1252::erstesFremdesZeichen(text))
         return passwortdatei::meldung::zeichenNichtSpeicherbar(feld, z);
+    return std::nullopt;
+}
+
+QString zuLangMeldung(const QString& feld, qsizetype laenge, int kapazitaet)
+{
+    return u"Die Länge der Eingabe „%1“ beträgt %2 Zeichen, die maximal zulässige Länge beträgt %3 Zeichen."_s.arg(
+        feld, QString::number(laenge), QString::number(kapazitaet));
+}
+
+std::optional<QString> zellePruefen(int spalte, const QString& feld, QStringView text)
+{
+    if (auto fehler = zeichenPruefen(feld, text))
+        return fehler;
+    if (spalte == passwortdatei::nr(passwortdatei::Spalte::Kategorie))
+        return std::nullopt;
+    const int kapazitaet = passwortdatei::format::zellKapazitaet(spalte);
+    if (const qsizetype laenge = passwortdatei::cp1252::zeichenAnzahl(text); laenge > kapazitaet)
+        return zuLangMeldung(feld, laenge, kapazitaet);
     return std::nullopt;
 }
 

@@ -783,11 +783,10 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
                 if (f.spalte >= 0) {
                     ergebnis.status = Status::Ungueltig;
                     if (f.zuLang)
-                        abbruch = u"Eintrag %1, Spalte %2: der Text ist länger als %3 Zeichen"_s.arg(i + 1)
-                                      .arg(f.spalte + 1)
-                                      .arg(zellKapazitaet(f.spalte));
+                        abbruch = u"Eintrag „%1“, Spalte „%2“: der Text ist länger als %3 Zeichen"_s.arg(
+                            zeilen[i][0], spaltenUeberschrift(f.spalte), QString::number(zellKapazitaet(f.spalte)));
                     else
-                        abbruch = u"Eintrag %1 („%2“): "_s.arg(i + 1).arg(zeilen[i][0]) +
+                        abbruch = u"Eintrag „%1“: "_s.arg(zeilen[i][0]) +
                                   meldung::zeichenNichtSpeicherbar(spaltenUeberschrift(f.spalte), f.zeichen);
                     return false;
                 }

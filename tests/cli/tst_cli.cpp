@@ -165,10 +165,10 @@ void TestCli::fehlerfaelle_data()
                                             << QByteArray("Geheim\n") << 1 << u"keinen Eintrag"_s;
     QTest::addRow("zu langer Benutzername")
         << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--username"_s, QString(51, u'u'), u"-u"_s, u"max"_s}
-        << QByteArray("Geheim\n") << 1 << u"51 Zeichen lang; höchstens 50"_s;
+        << QByteArray("Geheim\n") << 1 << u"beträgt 51 Zeichen, die maximal zulässige Länge beträgt 50"_s;
     QTest::addRow("zu lange Notiz") << QStringList{u"edit"_s,          f,       u"Bank"_s, u"--notes"_s,
                                                    QString(151, u'n'), u"-u"_s, u"max"_s}
-                                    << QByteArray("Geheim\n") << 1 << u"höchstens 150"_s;
+                                    << QByteArray("Geheim\n") << 1 << u"zulässige Länge beträgt 150"_s;
     QTest::addRow("zu lange Kategorie")
         << QStringList{u"add"_s, f, u"--label"_s, u"x"_s, u"--category"_s, u"Sechzehn Zeichen"_s, u"-u"_s, u"max"_s}
         << QByteArray("Geheim\n") << 1

@@ -217,6 +217,18 @@ void TestEditorModell::speichernPrueft_data()
         << u"Bank"_s << u"Geld"_s << 4 << fremd << u"Im Feld „Webseite“"_s << Feld::Webseite;
     QTest::addRow("fremdes Zeichen in den Notizen")
         << u"Bank"_s << u"Geld"_s << 6 << fremd << u"Im Feld „sonstiges“"_s << Feld::Notizen;
+    // The e-mail address is a text of the box, not a field with a limit: its cell holds 50.
+    const QString mail51 = QString(42, u'm') + u"@beisp.de"_s;
+    QTest::addRow("Emailadresse mit 60 Zeichen wird abgelehnt")
+        << u"Umbruch"_s << u"Geld"_s << -1 << QString(51, u'm') + u"@beisp.de"_s
+        << u"Die Länge der Eingabe „Emailadresse“ beträgt 60 Zeichen, die maximal zulässige Länge beträgt 50 Zeichen."_s
+        << Feld::Email;
+    QTest::addRow("Emailadresse mit 51 Zeichen wird abgelehnt")
+        << u"Umbruch"_s << u"Geld"_s << -1 << mail51
+        << u"Die Länge der Eingabe „Emailadresse“ beträgt 51 Zeichen, die maximal zulässige Länge beträgt 50 Zeichen."_s
+        << Feld::Email;
+    QTest::addRow("Emailadresse mit 50 Zeichen und Blanks dahinter wird gespeichert")
+        << u"Umbruch"_s << u"Geld"_s << -1 << mail51.mid(1) + u"   "_s << QString() << Feld::Bezeichnung;
     QTest::addRow("Euro-Zeichen hat die Datei")
         << u"Bank"_s << u"Geld"_s << 6 << u"5 €"_s << QString() << Feld::Bezeichnung;
 }
