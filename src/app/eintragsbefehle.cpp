@@ -115,6 +115,9 @@ QString Eintragsbefehle::datumMitAlter(const sitzung::Zeile& zeile, QDate heute,
                                        const passwortdatei::DatumsFormat& format)
 {
     const QString& text = zeile[Spalte::Datum];
+    // A row without a date (a record of another file) has no age.
+    if (text.isEmpty())
+        return text;
     // The stored day; a cell whose day value is none is read from its text.
     std::optional<QDate> tag = passwortdatei::tagAusWert(zeile.datum);
     if (!tag || !zeile.roh.isEmpty())
@@ -226,21 +229,27 @@ bool Eintragsbefehle::einmalHinzufuegen()
     hauptfensterZeigen();
 
     const bool gespeichert = editor.gespeichert();
+    bool gespeichertUndWeiter = gespeichert;
     if (gespeichert) {
         sitzung::Zeile neu = zeileAusEditor(editor);
         // The day of the date line, written in the short date form until the next login.
         const QDate tag = format.lesen(editor.txt_Datum).value_or(heute());
         neu.datumSetzen(tag, format.kurz(tag));
         const EintragsFenster::Aenderung ausgang = m_fenster.hinzufuegen(std::move(neu));
-        // The new row is the marked one, also when another row has the same label.
-        m_liste.markierungLeeren();
-        if (ausgang.zeile >= 0)
-            m_liste.aktuelleZeileSetzen(ausgang.zeile);
+        // The new row is the marked one, also when another row has the same label. An entry the
+        // file did not take is not in the list either, and the marking stays as it was.
+        if (ausgang.gespeichert) {
+            m_liste.markierungLeeren();
+            if (ausgang.zeile >= 0)
+                m_liste.aktuelleZeileSetzen(ausgang.zeile);
+        }
         m_fenster.befehleAktualisieren();
+        // After a failed save the chain of "weitere Eingaben vornehmen" ends: the user reads why.
+        gespeichertUndWeiter = ausgang.gespeichert;
     }
     m_fenster.listeFokussieren();
     m_fenster.anzahlAnzeigen();
-    return gespeichert;
+    return gespeichertUndWeiter;
 }
 
 void Eintragsbefehle::aendern()
@@ -272,8 +281,8 @@ void Eintragsbefehle::aendern()
         // Editing always makes today the date of the last change.
         sitzung::Zeile neu = zeileAusEditor(editor);
         neu.datumSetzen(heute(), format.zelle(heute()));
-        m_fenster.ersetzen(alt, std::move(neu));
-        m_liste.markierungLeeren();
+        if (m_fenster.ersetzen(alt, std::move(neu)).gespeichert)
+            m_liste.markierungLeeren();
         m_fenster.befehleAktualisieren();
     }
     m_fenster.listeFokussieren();

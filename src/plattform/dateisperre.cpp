@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 #include <cerrno>
@@ -82,8 +83,24 @@ DateiSperre::~DateiSperre()
     }
 }
 
+namespace {
+std::atomic<int> standardWarten{DateiSperre::StandardWartezeitMs};
+} // namespace
+
+int DateiSperre::standardWartezeit()
+{
+    return standardWarten.load();
+}
+
+void DateiSperre::standardWartezeitSetzen(int ms)
+{
+    standardWarten.store(ms);
+}
+
 DateiFehler DateiSperre::erwerben(int wartezeitMs)
 {
+    if (wartezeitMs < 0)
+        wartezeitMs = standardWartezeit();
     if (m_gehalten)
         return {};
     {

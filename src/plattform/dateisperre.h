@@ -22,11 +22,15 @@ public:
     DateiSperre(const DateiSperre&) = delete;
     DateiSperre& operator=(const DateiSperre&) = delete;
 
-    // Waits up to wartezeitMs for the lock. On failure the German text names the file.
-    DateiFehler erwerben(int wartezeitMs = StandardWartezeitMs);
+    // Waits up to wartezeitMs (by default standardWartezeit()) for the lock. On failure the German
+    // text names the file.
+    DateiFehler erwerben(int wartezeitMs = -1);
     bool gehalten() const { return m_gehalten; }
 
     static constexpr int StandardWartezeitMs = 10000;
+    // How long erwerben() waits by default; tests of a lock held by another program shorten it.
+    static int standardWartezeit();
+    static void standardWartezeitSetzen(int ms);
 
     // The companion file's path for a resolved target path.
     static QString sperrPfad(const QString& ziel);

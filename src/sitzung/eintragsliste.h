@@ -41,6 +41,9 @@ public:
     // Takes the rows of a load and sorts them (rows that compare equal keep their order).
     // Returns the file index of each row in its sorted order.
     std::vector<std::size_t> setzen(std::vector<Zeile> zeilen);
+    // Takes back rows this list held before, in their order then (no sorting: the order is the
+    // list's own, and the sort column has not changed since).
+    void zuruecknehmen(std::vector<Zeile> zeilen) { m_zeilen = std::move(zeilen); }
     void leeren() { m_zeilen.clear(); }
 
     int anzahl() const { return int(m_zeilen.size()); }

@@ -1,6 +1,7 @@
 #include "eintragsspeicher.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +21,36 @@ QString Eintragsspeicher::verschwundenFrage(const QString& bezeichnung)
            u"Fassung als neuer Eintrag gespeichert werden?"_s.arg(bezeichnung);
 }
 
+QString Eintragsspeicher::neuNichtGespeichertText(const QString& bezeichnung)
+{
+    return u"Der neue Eintrag „%1“ wurde nicht in der Passwortdatei gespeichert."_s.arg(bezeichnung);
+}
+
+QString Eintragsspeicher::aenderungNichtGespeichertText(const QString& bezeichnung)
+{
+    return u"Die Änderung am Eintrag „%1“ wurde nicht in der Passwortdatei gespeichert."_s.arg(bezeichnung);
+}
+
+QString Eintragsspeicher::nichtGeloeschtText(const QString& bezeichnung)
+{
+    return u"Der Eintrag „%1“ wurde nicht aus der Passwortdatei gelöscht."_s.arg(bezeichnung);
+}
+
+QString Eintragsspeicher::mehrereNichtGeloeschtText(qsizetype anzahl)
+{
+    return u"Die %1 markierten Einträge wurden nicht aus der Passwortdatei gelöscht."_s.arg(anzahl);
+}
+
+QString Eintragsspeicher::importNichtGespeichertText()
+{
+    return u"Die importierten Einträge wurden nicht in der Passwortdatei gespeichert."_s;
+}
+
+QString Eintragsspeicher::fehlschlagText(const QString& nichtGespeichert, const QString& grund)
+{
+    return nichtGespeichert + u"\r("_s + grund + u")"_s;
+}
+
 namespace {
 // The index of the row equal to zeile in every cell, its day and its bytes; -1 when none is.
 int gleicheZeile(const ListenModell& liste, const Zeile& zeile)
@@ -30,7 +61,8 @@ int gleicheZeile(const ListenModell& liste, const Zeile& zeile)
 }
 } // namespace
 
-Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(int& zeile)>& aenderung)
+Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(int& zeile)>& aenderung,
+                                                       const QString& nichtGespeichert)
 {
     Ausgang ausgang;
     const auto neuLaden = [this] {
@@ -39,15 +71,22 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(
             m_liste.zeilenSetzen(std::move(l.zeilen));
         return l;
     };
+    // The list as it stood right before the change (after a reload: the file as it is now), so
+    // that a change the file did not take is taken back in memory too.
+    std::optional<ListenModell::Sicherung> vorher;
     const DateiAbgleich::Ausgang a = m_abgleich.speichern(
-        m_pfad, neuLaden, [&](passwortdatei::Ladung*) { return aenderung(ausgang.zeile); },
+        m_pfad, neuLaden,
+        [&](passwortdatei::Ladung*) {
+            vorher = m_liste.sichern();
+            return aenderung(ausgang.zeile);
+        },
         [this]() -> const std::vector<Zeile>& { return m_liste.zeilen(); });
     ausgang.neuGeladen = a.neuGeladen;
     if (!a.ergebnis.ok()) {
-        // The system's text, and what it means for the change: the list shows it, the file not.
-        m_dialoge.zeigen({a.ergebnis.meldung + u"\r\rDie Änderung wurde nicht in der Passwortdatei gespeichert."_s,
-                          {},
-                          plattform::Symbol::Kritisch});
+        if (vorher && !a.verworfen)
+            m_liste.zuruecknehmen(std::move(*vorher));
+        ausgang.zeile = -1;
+        m_dialoge.zeigen({fehlschlagText(nichtGespeichert, a.ergebnis.meldung), {}, plattform::Symbol::Kritisch});
         return ausgang;
     }
     ausgang.gespeichert = !a.verworfen;
@@ -56,56 +95,70 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(
 
 Eintragsspeicher::Ausgang Eintragsspeicher::hinzufuegen(Zeile neu)
 {
-    return ausfuehren([&](int& zeile) {
-        zeile = m_liste.hinzufuegen(std::move(neu));
-        return true;
-    });
+    const QString text = neuNichtGespeichertText(neu[0]);
+    return ausfuehren(
+        [&](int& zeile) {
+            zeile = m_liste.hinzufuegen(std::move(neu));
+            return true;
+        },
+        text);
 }
 
 Eintragsspeicher::Ausgang Eintragsspeicher::ersetzen(const Zeile& alt, Zeile neu)
 {
-    return ausfuehren([&](int& zeile) {
-        const int index = gleicheZeile(m_liste, alt);
-        if (index >= 0) {
-            zeile = m_liste.zeileErsetzen(index, std::move(neu));
+    const QString text = aenderungNichtGespeichertText(alt[0]);
+    return ausfuehren(
+        [&](int& zeile) {
+            const int index = gleicheZeile(m_liste, alt);
+            if (index >= 0) {
+                zeile = m_liste.zeileErsetzen(index, std::move(neu));
+                return true;
+            }
+            if (m_dialoge.zeigen({verschwundenFrage(alt[0]),
+                                  {},
+                                  plattform::Symbol::Frage,
+                                  plattform::Knoepfe::JaNein,
+                                  Antwort::Ja}) != Antwort::Ja)
+                return false;
+            zeile = m_liste.hinzufuegen(std::move(neu));
             return true;
-        }
-        if (m_dialoge.zeigen(
-                {verschwundenFrage(alt[0]), {}, plattform::Symbol::Frage, plattform::Knoepfe::JaNein, Antwort::Ja}) !=
-            Antwort::Ja)
-            return false;
-        zeile = m_liste.hinzufuegen(std::move(neu));
-        return true;
-    });
+        },
+        text);
 }
 
 Eintragsspeicher::Ausgang Eintragsspeicher::entfernen(const std::vector<Zeile>& alte)
 {
-    return ausfuehren([&](int&) {
-        // Rows another program removed meanwhile are gone already.
-        std::vector<int> indexe;
-        for (const Zeile& z : alte) {
-            if (const int i = gleicheZeile(m_liste, z); i >= 0)
-                indexe.push_back(i);
-        }
-        m_liste.zeilenEntfernen(std::move(indexe));
-        return true;
-    });
+    const QString text =
+        alte.size() == 1 ? nichtGeloeschtText(alte.front()[0]) : mehrereNichtGeloeschtText(qsizetype(alte.size()));
+    return ausfuehren(
+        [&](int&) {
+            // Rows another program removed meanwhile are gone already.
+            std::vector<int> indexe;
+            for (const Zeile& z : alte) {
+                if (const int i = gleicheZeile(m_liste, z); i >= 0)
+                    indexe.push_back(i);
+            }
+            m_liste.zeilenEntfernen(std::move(indexe));
+            return true;
+        },
+        text);
 }
 
 Eintragsspeicher::Ausgang Eintragsspeicher::mehrereHinzufuegen(
     const std::function<bool(const std::vector<Zeile>&, std::vector<Zeile>&)>& erzeugen)
 {
-    return ausfuehren([&](int&) {
-        std::vector<Zeile> neu;
-        if (!erzeugen(m_liste.zeilen(), neu))
-            return false;
-        // One reset of the list instead of a sorted insertion per row.
-        std::vector<Zeile> alle = m_liste.zeilen();
-        alle.insert(alle.end(), std::make_move_iterator(neu.begin()), std::make_move_iterator(neu.end()));
-        m_liste.zeilenSetzen(std::move(alle));
-        return true;
-    });
+    return ausfuehren(
+        [&](int&) {
+            std::vector<Zeile> neu;
+            if (!erzeugen(m_liste.zeilen(), neu))
+                return false;
+            // One reset of the list instead of a sorted insertion per row.
+            std::vector<Zeile> alle = m_liste.zeilen();
+            alle.insert(alle.end(), std::make_move_iterator(neu.begin()), std::make_move_iterator(neu.end()));
+            m_liste.zeilenSetzen(std::move(alle));
+            return true;
+        },
+        importNichtGespeichertText());
 }
 
 } // namespace sitzung

@@ -2,7 +2,9 @@
 // made on the list and written at once through the engine. When another program changed the
 // file since it was loaded, the file's current content is loaded into the list first and the
 // change is applied to that (DateiAbgleich), so neither side's change is lost; a changed entry
-// that has gone from the file meanwhile is only saved again when the user says so.
+// that has gone from the file meanwhile is only saved again when the user says so. A change the
+// file does not take is taken back in the list as well: the list never shows what the file
+// does not hold.
 #pragma once
 
 #include "dateiabgleich.h"
@@ -43,9 +45,19 @@ public:
 
     static QString neuGeladenText();
     static QString verschwundenFrage(const QString& bezeichnung);
+    // What was not saved, named by the entry's label; fehlschlagText adds the reason.
+    static QString neuNichtGespeichertText(const QString& bezeichnung);
+    static QString aenderungNichtGespeichertText(const QString& bezeichnung);
+    static QString nichtGeloeschtText(const QString& bezeichnung);
+    static QString mehrereNichtGeloeschtText(qsizetype anzahl);
+    static QString importNichtGespeichertText();
+    static QString fehlschlagText(const QString& nichtGespeichert, const QString& grund);
 
 private:
-    Ausgang ausfuehren(const std::function<bool(int& zeile)>& aenderung);
+    // Applies the change and writes the file; when the file does not take it (or cannot be read
+    // again), the list is taken back to what it showed before the change and the user is told
+    // what was not saved (nichtGespeichert) and why.
+    Ausgang ausfuehren(const std::function<bool(int& zeile)>& aenderung, const QString& nichtGespeichert);
 
     ListenModell& m_liste;
     plattform::Dialoge& m_dialoge;

@@ -103,6 +103,27 @@ void ListenModell::zeilenSetzen(std::vector<Zeile> zeilen)
     endResetModel();
 }
 
+ListenModell::Sicherung ListenModell::sichern() const
+{
+    Sicherung s;
+    s.zeilen = m_liste.zeilen();
+    s.anzeige = m_anzeige;
+    s.aktuell = m_aktuell;
+    return s;
+}
+
+void ListenModell::zuruecknehmen(Sicherung sicherung)
+{
+    beginResetModel();
+    m_liste.zuruecknehmen(std::move(sicherung.zeilen));
+    m_anzeige = std::move(sicherung.anzeige);
+    m_aktuell = sicherung.aktuell;
+    m_hoverZeile = -1;
+    endResetModel();
+    markierungZaehlen();
+    emit markierungGeaendert();
+}
+
 int ListenModell::hinzufuegen(Zeile zeile)
 {
     // Find the place first so that the views hear of exactly one inserted row.

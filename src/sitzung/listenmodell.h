@@ -44,6 +44,13 @@ public:
     // Removes many rows in one pass with one reset (any order, duplicates allowed).
     void zeilenEntfernen(std::vector<int> zeilen);
     void markierteEntfernen();
+
+    // The rows, their colours and marks, and the current row, kept before a change so that a
+    // change that could not be saved is taken back exactly as the list showed it.
+    class Sicherung;
+    Sicherung sichern() const;
+    void zuruecknehmen(Sicherung sicherung);
+
     int anzahl() const { return m_liste.anzahl(); }
     const QString& zelle(int zeile, int spalte) const { return m_liste.zeile(zeile)[spalte]; }
     const Zeile& zeile(int zeile) const { return m_liste.zeile(zeile); }
@@ -103,6 +110,17 @@ private:
         bool fett = false;
         bool markiert = false;
     };
+
+public:
+    class Sicherung
+    {
+        friend class ListenModell;
+        std::vector<Zeile> zeilen;
+        std::vector<Anzeige> anzeige;
+        int aktuell = -1;
+    };
+
+private:
     void markierungZaehlen();
     void zeileGeaendert(int zeile, int rolle);
 

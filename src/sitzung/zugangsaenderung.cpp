@@ -56,7 +56,7 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
         return std::nullopt;
     }
     if (!e.ok()) {
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+        m_dialoge.zeigen({u"Die Zugangsdaten wurden nicht geändert.\r("_s + e.meldung + u")"_s, {}, Symbol::Kritisch});
         return std::nullopt;
     }
     m_dialoge.zeigen({e.meldung, {}, Symbol::Information});

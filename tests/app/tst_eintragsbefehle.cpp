@@ -60,6 +60,7 @@ private slots:
     void emailAuswahlJedeAdresseEinmal();
     void aendernSetztHeuteUndZeigtDasAlter();
     void aendernAbbrechenLaesstAllesWieEsWar();
+    void aendernEinerFremdenZeileZeigtKeinAlter();
     void loeschen_data();
     void loeschen();
     void suchen_data();
@@ -297,6 +298,29 @@ void TestEintragsbefehle::aendernSetztHeuteUndZeigtDasAlter()
         if (z[0] == u"B"_s)
             QCOMPARE(passwortdatei::tagAusWert(z.datum), std::optional<QDate>(QDate(2026, 12, 12)));
     }
+}
+
+void TestEintragsbefehle::aendernEinerFremdenZeileZeigtKeinAlter()
+{
+    // A record of another file shows as a row without a date: the editor shows no age for it
+    // (an empty date read as day 0 gave some 46 000 days).
+    EintragDaten fremd = eintrag("fremd");
+    fremd.datenbankId = 1234;
+    anmeldenMit({eintrag("a"), fremd});
+    int r = -1;
+    for (int i = 0; i < m_liste->anzahl(); ++i) {
+        if (m_liste->zelle(i, 8).isEmpty())
+            r = i;
+    }
+    QVERIFY(r >= 0);
+    markieren({r}, r);
+    QString datumszeile = u"nicht gezeigt"_s;
+    m_dialoge.skript<EditorModell>([&](EditorModell& e) {
+        datumszeile = e.txt_Datum;
+        e.cmdAbbruch();
+    });
+    m_modell->befehlGeklickt(1);
+    QCOMPARE(datumszeile, QString());
 }
 
 void TestEintragsbefehle::aendernAbbrechenLaesstAllesWieEsWar()
