@@ -20,13 +20,20 @@ QString Abmeldung::sperrOptionFrage()
     return u"Wollen Sie die Einstellungen vor Veränderungen schützen?"_s;
 }
 
-void Abmeldung::abmelden()
+bool Abmeldung::abmelden()
 {
-    m_fenster.optionenSpeichern();
+    return abmelden(true);
+}
+
+bool Abmeldung::abmelden(bool fragen)
+{
+    if (!m_fenster.optionenSpeichern(fragen))
+        return false;
     m_fenster.dialogeSchliessen();
     if (m_z.Check_Option[4].wert) // "nach schließen, Programm beenden"
         m_fenster.programmBeenden();
     m_fenster.abgemeldet();
+    return true;
 }
 
 void Abmeldung::sperrenFragen()
@@ -73,7 +80,9 @@ void Abmeldung::countdownAnzeigen()
 
 void Abmeldung::automatischAbmelden()
 {
-    abmelden();
+    // Nobody is there to answer: the file is put out of reach, a failure to store the options
+    // is shown.
+    abmelden(false);
     m_z.Label_Anmeldung[5] = u"Trennung erfolgt"_s;
 }
 

@@ -15,8 +15,10 @@ class AbmeldeFenster
 {
 public:
     virtual ~AbmeldeFenster() = default;
-    // Stores the open file's options and minutes into its header.
-    virtual void optionenSpeichern() = 0;
+    // Stores the open file's options and minutes into its header. When the file does not take
+    // them: fragen asks whether to log out without them (false: the user stays), else the
+    // failure is shown and the logout goes on.
+    virtual bool optionenSpeichern(bool fragen) = 0;
     // Closes the entry dialogs that are open, discarding what they hold.
     virtual void dialogeSchliessen() = 0;
     // The exit routine of the program (option "nach schließen, Programm beenden").
@@ -39,8 +41,9 @@ public:
         : m_z(zustand), m_fenster(fenster), m_dialoge(dialoge), m_liste(liste)
     {}
 
-    // "Passwortdatei schließen".
-    void abmelden();
+    // "Passwortdatei schließen"; false when the user chose to stay because the options could not
+    // be stored.
+    bool abmelden();
     // The lock button: asks, then disables the options until the next login.
     void sperrenFragen();
     // Option 8 switched on: the shorter question of the option.
@@ -62,6 +65,7 @@ public:
     static QString sperrOptionFrage();
 
 private:
+    bool abmelden(bool fragen);
     void sperren();
 
     sitzung::UebersichtZustand& m_z;

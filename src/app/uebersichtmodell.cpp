@@ -122,8 +122,8 @@ void UebersichtModell::befehlGeklickt(int index)
 void UebersichtModell::cmdNeueDatei()
 {
     // The open file keeps the options changed in it: once the new file is made, it is current.
-    if (angemeldet())
-        einstellungenSpeichern();
+    if (angemeldet() && !einstellungenSpeichernOderFragen())
+        return;
     sitzung::NeueDateiAblauf ablauf(m_einstellungen, m_dialoge, m_uhr, m_zufall);
     if (ablauf.ausfuehren(Vordergrund) && m_anmeldung.neueDateiOeffnen())
         nachDemOeffnen();
@@ -174,7 +174,8 @@ void UebersichtModell::menueSchriftGeklickt()
 
 void UebersichtModell::menueLogin()
 {
-    cmdLogout();
+    if (!m_abmeldung.abmelden())
+        return;
     if (!m_endeLaeuft)
         cmdLogIn();
 }
@@ -205,8 +206,11 @@ void UebersichtModell::cmdEnde()
 {
     if (m_endeLaeuft)
         return;
+    // Options the file did not take are not dropped without asking.
+    if (!einstellungenSpeichernOderFragen())
+        return;
     m_endeLaeuft = true;
-    beenden();
+    fensterSpeichern();
     passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
@@ -264,13 +268,17 @@ UebersichtModell::Aenderung UebersichtModell::eintraegeEntfernen(const std::vect
     return nachAenderung(m_speicher.entfernen(alte));
 }
 
+UebersichtModell::Aenderung UebersichtModell::eintraegeHinzufuegen(
+    const std::function<bool(const std::vector<sitzung::Zeile>&, std::vector<sitzung::Zeile>&)>& erzeugen)
+{
+    return nachAenderung(m_speicher.mehrereHinzufuegen(erzeugen));
+}
+
 void UebersichtModell::menueImportieren()
 {
     if (!angemeldet())
         return;
-    Umzugsbefehle befehle(m_dialoge, m_liste, [this](const auto& erzeugen) {
-        return nachAenderung(m_speicher.mehrereHinzufuegen(erzeugen));
-    });
+    Umzugsbefehle befehle(m_dialoge, m_liste, [this](const auto& erzeugen) { return eintraegeHinzufuegen(erzeugen); });
     befehle.importieren(QFileInfo(aktuellerPfad()).absolutePath(), m_uhr.jetzt().date(), Vordergrund);
 }
 
@@ -506,6 +514,11 @@ void UebersichtModell::groesseGeaendert(int breite, int hoehe, int zustand)
 void UebersichtModell::beenden()
 {
     einstellungenSpeichern();
+    fensterSpeichern();
+}
+
+void UebersichtModell::fensterSpeichern()
+{
     std::vector<std::pair<std::pair<QString, QString>, QString>> werte = {
         {{u"Width"_s, u"Width"_s}, QString::number(fensterBreite)},
         {{u"Width"_s, u"Height"_s}, QString::number(fensterHoehe)},
@@ -588,6 +601,9 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
         checkAutoLoginGeklickt(*a != 0);
     emit geaendert();
 
+    // Ended while a start-up message was open (a terminate request): nothing more is opened.
+    if (m_endeLaeuft)
+        return;
     // Automatic opening of the last file.
     if (Check_AutoLogin) {
         if (!m_anmeldung.dateiOeffnenUndAnmelden())

@@ -105,6 +105,12 @@ public:
         return m_anmeldung.zugangPruefen(name, kennwort);
     }
     void einstellungenSpeichern() { m_anmeldung.einstellungenSpeichern(); }
+    // The same where the user leaves the file: when the file does not take the options, the user
+    // is asked whether to leave it without them; false when the user stays.
+    bool einstellungenSpeichernOderFragen()
+    {
+        return m_anmeldung.einstellungenSpeichern(sitzung::Anmeldeablauf::BeiFehler::Fragen);
+    }
     void listeFaerben() override;
     void befehleAktualisieren() override;
     void darstellen() override { emit geaendert(); }
@@ -116,6 +122,9 @@ public:
     Aenderung eintragHinzufuegen(sitzung::Zeile neu);
     Aenderung eintragErsetzen(const sitzung::Zeile& alt, sitzung::Zeile neu);
     Aenderung eintraegeEntfernen(const std::vector<sitzung::Zeile>& alte);
+    // Many rows in one rewrite (an import); see Eintragsspeicher::mehrereHinzufuegen.
+    Aenderung eintraegeHinzufuegen(const std::function<bool(const std::vector<sitzung::Zeile>& vorhandene,
+                                                            std::vector<sitzung::Zeile>& neu)>& erzeugen);
     // Menu "Datei": "Importieren …" and "Exportieren …" (the marked rows, or all), while logged in.
     void menueImportieren();
     void menueExportieren();
@@ -191,13 +200,15 @@ public:
     // ---- end ---------------------------------------------------------------------------------
     // The exit routine of every way out: stores the open file's options and the window's size,
     // state and column widths, closes the dialogs and asks the window to end the program
-    // (programmEnde), with the closing animation when it is switched on. Runs once.
+    // (programmEnde), with the closing animation when it is switched on. Runs once. When the file
+    // does not take the options, the user is asked first and may stay.
     void cmdEnde();
     // The same without the animation (the session ends, the process is asked to terminate).
     void sofortBeenden();
     bool endeLaeuft() const { return m_endeLaeuft; }
     // Stores the open file's options and the window's size, state and column widths.
     void beenden();
+    void fensterSpeichern();
 
 signals:
     // Any state above changed; the window renders the model again.
@@ -215,7 +226,13 @@ private:
     void nachDemOeffnen() override;
 
     // What the logout asks of the window.
-    void optionenSpeichern() override { einstellungenSpeichern(); }
+    bool optionenSpeichern(bool fragen) override
+    {
+        if (fragen)
+            return einstellungenSpeichernOderFragen();
+        einstellungenSpeichern();
+        return true;
+    }
     void dialogeSchliessen() override;
     void programmBeenden() override { cmdEnde(); }
     void abgemeldet() override;

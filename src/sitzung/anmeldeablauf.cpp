@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
+using plattform::Antwort;
+using plattform::Knoepfe;
 using plattform::Symbol;
 
 namespace sitzung {
@@ -226,10 +228,16 @@ void Anmeldeablauf::anzahlAnzeigen()
     m_fenster.darstellen();
 }
 
-void Anmeldeablauf::einstellungenSpeichern()
+QString Anmeldeablauf::optionenNichtGespeichertFrage(const QString& grund)
+{
+    return u"Die Optionen konnten nicht in der Passwortdatei gespeichert werden.\r("_s + grund +
+           u")\rTrotzdem fortfahren? Die geänderten Optionen gehen dabei verloren."_s;
+}
+
+bool Anmeldeablauf::einstellungenSpeichern(BeiFehler beiFehler)
 {
     if (m_z.txt_DatenbankName.trimmed().isEmpty())
-        return;
+        return true;
     std::array<bool, passwortdatei::OptionenAnzahl> optionen{};
     for (int i = 0; i < m_z.Optionen; ++i)
         optionen[std::size_t(i)] = m_z.Check_Option[std::size_t(i)].wert;
@@ -237,10 +245,22 @@ void Anmeldeablauf::einstellungenSpeichern()
         return passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, m_z.Combo_AutoLogout);
     });
     using passwortdatei::Status;
+    if (e.ok())
+        return true;
+    // The options are stored; only the minutes that are no number kept their stored value.
+    if (e.status == Status::Teilweise) {
+        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+        return true;
+    }
+    if (beiFehler == BeiFehler::Fragen)
+        return m_dialoge.zeigen(
+                   {optionenNichtGespeichertFrage(e.meldung), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Nein}) ==
+               Antwort::Ja;
     if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
         m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
-    else if (!e.ok())
+    else
         m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+    return true;
 }
 
 void Anmeldeablauf::cmdLogIn()
@@ -253,7 +273,8 @@ void Anmeldeablauf::cmdLogIn()
     const QFileInfo info(*gewaehlt);
     // The options changed for the open file go into it before the window lets go of it (they are
     // stored at every other logout too); the settings then name the new file.
-    einstellungenSpeichern();
+    if (!einstellungenSpeichern(BeiFehler::Fragen))
+        return;
     m_einstellungen.schreibenMehrere({{{u"Pfad"_s, u"InitDir"_s}, QDir::toNativeSeparators(info.absolutePath())},
                                       {{u"Pfad"_s, u"File"_s}, info.fileName()}});
     sitzungSetzen(false);

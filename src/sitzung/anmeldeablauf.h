@@ -44,7 +44,12 @@ public:
     bool sitzungSetzen(bool angemeldet);
     bool eintraegeLaden();
     bool zugangPruefen(const QString& name, const QString& kennwort);
-    void einstellungenSpeichern();
+    // Stores the open file's options and minutes into its header. When the file does not take
+    // them, Melden shows why; Fragen asks whether to leave the file without them. False only when
+    // the user chose to stay with the file.
+    enum class BeiFehler { Melden, Fragen };
+    bool einstellungenSpeichern(BeiFehler beiFehler = BeiFehler::Melden);
+    static QString optionenNichtGespeichertFrage(const QString& grund);
     void anzahlAnzeigen();
 
     // "Öffnen /Wechseln": choose a file, store the open file's options, open the chosen one.
