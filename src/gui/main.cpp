@@ -149,9 +149,14 @@ int main(int argc, char* argv[])
     QStringList argumente = QApplication::arguments();
     argumente.removeFirst();
     modell.formLoad(argumente.join(u' '));
-    fenster.fensterGroesseAnwenden();
-    fenster.show();
-    const int ergebnis = app.exec();
+    // A terminate request answered while a start-up message was open has ended the program before
+    // the event loop ran: the loop would never hear of it.
+    int ergebnis = 0;
+    if (!modell.endeLaeuft()) {
+        fenster.fensterGroesseAnwenden();
+        fenster.show();
+        ergebnis = app.exec();
+    }
     nachlauf.jetzt(); // ended before the first picture: the collected settings are still saved
     return ergebnis;
 }

@@ -80,7 +80,11 @@ Antwort QtDialoge::zeigen(const Meldung& meldung)
         if (k.antwort == meldung.standard)
             box.setDefaultButton(b);
     }
+    // Kept with the modal dialogs, so that the end of the program (a terminate request while a
+    // message is open) closes it too.
+    m_modal.emplace_back(&box);
     box.exec();
+    m_modal.pop_back();
     const auto it = antworten.constFind(box.clickedButton());
     if (it != antworten.cend())
         return *it;

@@ -3,7 +3,8 @@
 # through the real dialogs (the desktop's save dialog included) and read it back with
 # tresoria-cli; tick an option and close the window through the window manager's close request;
 # tick another option and end the program with SIGTERM, as a desktop logout does. Each way out
-# must leave the option in the file and the window's geometry in the settings.
+# must leave the option in the file and the window's geometry in the settings. SIGTERM while a
+# start-up message is open ends the program with status 0.
 # Usage: beenden.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -117,4 +118,18 @@ ende_abwarten "$pid"
 option_gesetzt 5 || fehler "Option 5 nicht in der Datei nach SIGTERM"
 option_gesetzt 3 || fehler "Option 3 ging verloren"
 geometrie_gespeichert || fehler "Fenstergröße nach SIGTERM nicht gespeichert: $(cat "$einstellungen")"
+
+# SIGTERM while the start-up's message about an unknown file is open ends the program at once,
+# with exit status 0 (it used to be lost before the event loop ran, and every later one with it).
+: >"$arbeit/keine.txt"
+"$programm" "$arbeit/keine.txt" >"$arbeit/programm3.log" 2>&1 &
+pid=$!
+pids+=($pid)
+box=$(warten_auf_fenster '^Unbekannte Datei$' 60) || fehler "keine Meldung zur unbekannten Datei"
+import -window root "$artefakte/unbekannte-datei.png"
+kill -TERM "$pid"
+ende_abwarten "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fehler "Programm endete nach SIGTERM mit Status $status"
 echo "1 passed, 0 failed"

@@ -3,8 +3,9 @@
 # the real editor (Alt+N, Enter from field to field, Enter in the notes saves) and read it back
 # with tresoria-cli; view it and copy its password, read the clipboard while the program runs;
 # open its web address through a stand-in opener first in PATH that records what it was given;
-# a file: address is refused with a message. Screenshots of the editor, the viewer, the search
-# dialog and the generator go to the artifact folder.
+# a file: address is refused with a message; an e-mail address longer than its cell is refused
+# in the editor and nothing is lost. Screenshots of the editor, the viewer, the search dialog, the
+# generator and the refusal go to the artifact folder.
 # Usage: eintraege.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -114,4 +115,38 @@ awk '$1 == "cmd_Okay"' "$arbeit/bericht.knoepfe" | grep -q . && fehler "Generato
 xdotool mousemove --window "$generator" "$kx" "$ky" click 1
 sleep 0.3
 import -window root "$artefakte/generator.png"
+xdotool key Escape
+sleep 0.3
+
+# An e-mail address longer than its cell (50 characters) is refused in the editor, with the focus
+# back in its field; mended there, the entry is saved, and after "Verbindung Trennen" (F4) the
+# file holds every entry the program showed as saved.
+aktivieren "$haupt"
+xdotool key alt+n
+editor=$(warten_auf_fenster '^Eintrag hinzuf.+gen$' 20) || fehler "kein Editor nach Alt+N"
+aktivieren "$editor"
+tippen 'Umbruch'
+for _ in 1 2 3 4 5; do xdotool key Return; done # category, user name, password, customer number, e-mail
+tippen "$(printf 'm%.0s' $(seq 51))@beisp.de"
+xdotool key Return Return Return # web address, notes, save
+box=$(warten_auf_fenster '^Passw.+rter$' 20) || fehler "keine Meldung zur langen Emailadresse"
+sleep 0.2
+import -window root "$artefakte/email-zu-lang.png"
+aktivieren "$box"
+xdotool key Return
+sleep 0.3
+aktivieren "$editor"
+xdotool key ctrl+a
+tippen 'u@beisp.de'
+xdotool key Return Return Return
+zeilen_abwarten 3
+aktivieren "$haupt"
+xdotool key F4
+bericht_abwarten "angemeldet=0" 10 || fehler "nach F4 nicht abgemeldet: $(cat "$arbeit/bericht")"
+liste=$(printf 'geheim\n' | "$cli" ls "$datei" -u max 2>&1) || fehler "tresoria-cli ls: $liste"
+for erwartet in 'Stadtwerke Nord' 'Lokal' 'Umbruch'; do
+    grep -qF "$erwartet" <<<"$liste" || fehler "$erwartet fehlt in der Datei: $liste"
+done
+zeigen=$(printf 'geheim\n' | "$cli" show "$datei" 'Umbruch' -u max --json 2>&1) || fehler "Umbruch: $zeigen"
+grep -qF '"u@beisp.de"' <<<"$zeigen" || fehler "Umbruch ohne die berichtigte Adresse: $zeigen"
 echo "1 passed, 0 failed"
