@@ -1,13 +1,15 @@
 // The login flow on encrypted files: a key derivation above the default cost is asked about
 // first and runs only after "Ja"; a damaged file and a wrong password get different messages;
 // after the logout no copy of the header record with the encoded master password is left in
-// the heap.
+// the heap, nor of the one a change of the access data wrote.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 
+#include "dialoge/zugangmodell.h"
 #include "passwortdatei/container.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/anmeldeablauf.h"
+#include "sitzung/zugangsaenderung.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +33,9 @@ using namespace passwortdatei;
 namespace {
 
 const QString Kennwort = u"Schatz-Kiste-4711"_s;
-const QString KennwortDerSuche = u"Truhe-Schloss-815"_s; // used by the heap search alone
+// Used by the heap search alone, before and after a change of the access data.
+const QString KennwortDerSuche = u"Truhe-Schloss-815"_s;
+const QString NeuesKennwortDerSuche = u"Kasten-Riegel-271"_s;
 
 class StillesFenster final : public sitzung::AnmeldeFenster
 {
@@ -135,11 +139,11 @@ int fundstellen(const char* nadelText, std::size_t n)
 // The encoded master password as the header record holds it (each character times 7), kept on
 // the stack so that the search does not find it in the heap.
 using Nadel = std::array<char, 34>;
-Nadel kodiertesKennwort()
+Nadel kodiertesKennwort(const QString& kennwort)
 {
     Nadel nadel{};
-    for (qsizetype i = 0; i < KennwortDerSuche.size(); ++i) {
-        const int code = KennwortDerSuche[i].unicode() * 7;
+    for (qsizetype i = 0; i < kennwort.size() && i < 17; ++i) {
+        const int code = kennwort[i].unicode() * 7;
         nadel[std::size_t(2 * i)] = char(code & 0xff);
         nadel[std::size_t(2 * i + 1)] = char(code >> 8);
     }
@@ -248,8 +252,8 @@ void TestAnmeldeablauf::beschaedigtOderFalsch()
 
 void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
 {
-    static_assert(sizeof(Nadel) == 2 * 17);
-    const Nadel nadel = kodiertesKennwort();
+    const Nadel nadel = kodiertesKennwort(KennwortDerSuche);
+    const Nadel neueNadel = kodiertesKennwort(NeuesKennwortDerSuche);
     auto u = std::make_unique<Umgebung>();
     QVERIFY(verschluesseltAnlegen(u->pfad, container::kleinsteKosten(), KennwortDerSuche));
     QCOMPARE(fundstellenImKind(nadel), 0);
@@ -262,9 +266,23 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
     QVERIFY(fundstellenImKind(nadel) > 0); // the search finds the header while it is in use
     u->zustand.Check_Option[5].wert = true;
     u->ablauf.einstellungenSpeichern();
+
+    // A new master password through the access-data dialog, the entries read again.
+    u->dialoge.skript<dialoge::ZugangModell>([](dialoge::ZugangModell& m) {
+        m.kennwortAltSetzen(KennwortDerSuche);
+        m.kennwortSetzen(0, NeuesKennwortDerSuche);
+        m.kennwortSetzen(1, NeuesKennwortDerSuche);
+        m.cmdOkay();
+    });
+    u->dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
+    QVERIFY(sitzung::Zugangsaenderung(u->dialoge).ausfuehren(u->pfad, false));
+    u->ablauf.eintraegeLaden();
+    QCOMPARE(u->liste.anzahl(), 2);
+    QVERIFY(fundstellenImKind(neueNadel) > 0);
     u->ablauf.sitzungSetzen(false);
     QVERIFY2(u->dialoge.fehler.isEmpty(), qPrintable(u->dialoge.fehler.join(u'\n')));
     QCOMPARE(fundstellenImKind(nadel), 0);
+    QCOMPARE(fundstellenImKind(neueNadel), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnmeldeablauf)
