@@ -1,6 +1,7 @@
 // The reader of encrypted password files: any bytes give a result (a refusal or an image) without
-// allocating what a header announces. The key is the committed test container's (password "pw",
-// salt 00 … 0f, least cost), so that container and its mutations reach the decryption.
+// allocating what a header announces. The key is the committed test containers' (password "pw",
+// salt 00 … 0f, least cost), so those containers (formats 1 and 2) and their mutations reach the
+// key check and the decryption.
 #include "passwortdatei/container.h"
 #include "passwortdatei/passwortdatei.h"
 #include "passwortdatei/schluesselbund.h"
@@ -43,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     const qint64 laenge = qint64(groesse);
     const container::KopfLesung kopf = container::kopfLesen(bytes, laenge, laenge);
     if (kopf.ok()) {
-        if (kopf.kopf.bytes() != QByteArray(bytes, container::KopfLaenge))
-            __builtin_trap(); // a header that is accepted is written back the same
+        if (kopf.kopf.bytes() != QByteArray(bytes, container::FelderLaenge))
+            __builtin_trap(); // the fields of a header that is accepted are written back the same
         container::beschreibung(kopf.kopf);
     }
     // Decrypted in place, as the engine does with a file's bytes.
@@ -53,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         return 0;
     if (groesse > 0)
         std::memcpy(puffer.daten(), daten, groesse);
-    const bool bild = container::entschluesselnAmOrt(*schluessel(), puffer);
-    if (bild && !kopf.ok())
-        __builtin_trap(); // nothing decrypts behind a refused header
+    const container::Entschluesselung e = container::entschluesselnAmOrt(*schluessel(), puffer);
+    const bool bild = e == container::Entschluesselung::Ok;
+    if (e != container::Entschluesselung::Beschaedigt && !kopf.ok())
+        __builtin_trap(); // a refused header is damage, and nothing decrypts behind it
 
     // The engine's read path over the same bytes, with the key kept for the file.
     {

@@ -2,6 +2,8 @@
 
 #include "version.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace cli {
@@ -96,178 +98,198 @@ QList<OptionsBeschreibung> generatorOptionen()
 QList<OptionsBeschreibung> kdfOptionen()
 {
     return {{u"kdf-speicher"_s, QChar(), u"MiB"_s,
-             u"Speicher der Schlüsselableitung (Argon2id) in MiB, 1 bis 4096 (Vorgabe 256)"_s},
-            {u"kdf-durchgaenge"_s, QChar(), u"N"_s, u"Durchgänge der Schlüsselableitung, 1 bis 100 (Vorgabe 3)"_s}};
+             u"Speicher der Schlüsselableitung (Argon2id) in MiB, 1 bis 1024 (Vorgabe 256)"_s},
+            {u"kdf-durchgaenge"_s, QChar(), u"N"_s, u"Durchgänge der Schlüsselableitung, 1 bis 10 (Vorgabe 3)"_s}};
+}
+
+// Every verb that logs in to an existing file: a derivation above the default cost only with it.
+OptionsBeschreibung hoheKostenOption()
+{
+    return {u"hohe-kosten-erlauben"_s, QChar(), QString(),
+            u"den Schlüssel einer verschlüsselten Datei auch ableiten, wenn sie mehr Speicher oder Durchgänge als "
+            u"die Vorgabe verlangt (bis 1024 MiB und 10 Durchgänge)"_s};
 }
 
 } // namespace
 
 const QList<VerbBeschreibung>& verben()
 {
-    static const QList<VerbBeschreibung> liste = {
-        {u"db-create"_s,
-         u"db-create DATEI [--label TEXT] -u NAME [--verschluesseln [--kdf-speicher MiB] [--kdf-durchgaenge N]]"_s,
-         u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
-         u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
-         u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben. Mit --verschluesseln wird die Datei "
-         u"mit einem aus dem Master-Passwort abgeleiteten Schlüssel verschlüsselt."_s,
-         1, 1,
-         QList<OptionsBeschreibung>{{u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s},
-                                    benutzerOption(),
-                                    {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln (empfohlen)"_s}} +
-             kdfOptionen(),
-         &befehl::dbCreate},
-        {u"db-info"_s,
-         u"db-info DATEI [-u NAME]"_s,
-         u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
-         u"automatische Abmeldung und die elf Optionen der Datei. Bei einer verschlüsselten Datei steht davor "
-         u"ihr Verfahren mit den Kosten der Schlüsselableitung; ohne -u und ohne Terminal nur dieses."_s,
-         1,
-         1,
-         {benutzerOption()},
-         &befehl::dbInfo},
-        {u"ls"_s,
-         u"ls DATEI [-u NAME] [--kategorie K] [--json] [--show-protected]"_s,
-         u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
-         u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
-         1,
-         1,
-         {benutzerOption(),
-          {u"kategorie"_s, QChar(), u"K"_s,
-           u"nur Einträge dieser Kategorie (ohne Rücksicht auf Groß-/Kleinschreibung)"_s},
-          jsonOption(),
-          zeigenOption()},
-         &befehl::ls},
-        {u"show"_s,
-         u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]... [--staerke]"_s,
-         u"Zeigt einen Eintrag mit allen neun Feldern. Mit -a nur die genannten Felder, jedes für sich in "
-         u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a Passwort)."_s,
-         2,
-         2,
-         {benutzerOption(),
-          zeilenOption(),
-          zeigenOption(),
-          jsonOption(),
-          {u"feld"_s, u'a', u"FELD"_s,
-           u"nur dieses Feld ausgeben (mehrfach möglich); Namen wie die Spalten: Bezeichnung, Kategorie, "
-           u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s},
-          staerkeOption()},
-         &befehl::show},
-        {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
-         u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
-         QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true) +
+    static const QList<VerbBeschreibung> liste = [] {
+        QList<VerbBeschreibung> verben = {
+            {u"db-create"_s,
+             u"db-create DATEI [--label TEXT] -u NAME [--verschluesseln [--kdf-speicher MiB] [--kdf-durchgaenge N]]"_s,
+             u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
+             u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
+             u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben. Mit --verschluesseln wird die Datei "
+             u"mit einem aus dem Master-Passwort abgeleiteten Schlüssel verschlüsselt."_s,
+             1, 1,
              QList<OptionsBeschreibung>{
-                 {u"force"_s, QChar(), QString(), u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}},
-         &befehl::add},
-        {u"edit"_s, u"edit DATEI BEZEICHNUNG [-u NAME] [--row N] [Feldoptionen]"_s,
-         u"Ändert die angegebenen Felder eines Eintrags; das Datum wird heute. Mit --label erhält der Eintrag "
-         u"eine neue Bezeichnung."_s,
-         2, 2, QList<OptionsBeschreibung>{benutzerOption(), zeilenOption()} + feldOptionen(true), &befehl::edit},
-        {u"rm"_s,
-         u"rm DATEI BEZEICHNUNG [-u NAME] [--row N]"_s,
-         u"Löscht einen Eintrag."_s,
-         2,
-         2,
-         {benutzerOption(), zeilenOption()},
-         &befehl::rm},
-        {u"search"_s,
-         u"search DATEI BEGRIFF [-u NAME] [--column 0..8] [--json] [--show-protected]"_s,
-         u"Listet die Einträge, in denen der Begriff vorkommt (ohne Rücksicht auf Groß-/Kleinschreibung): in "
-         u"allen Spalten (0) oder in einer Spalte: 1 Bezeichnung, 2 Kategorie, 3 Benutzername, 4 Passwort, "
-         u"5 Kundennummer, 6 Webseite, 7 Email, 8 sonstiges."_s,
-         2,
-         2,
-         {benutzerOption(),
-          {u"column"_s, QChar(), u"N"_s, u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)"_s},
-          jsonOption(),
-          zeigenOption()},
-         &befehl::search},
-        {u"passwd"_s,
-         u"passwd DATEI [-u NAME] [--label TEXT] [--new-user NAME]"_s,
-         u"Ändert die Zugangsdaten: erst das alte Master-Passwort, dann das neue (am Terminal zweimal). Ein "
-         u"leeres neues Master-Passwort macht die Datei ungeschützt."_s,
-         1,
-         1,
-         {benutzerOption(),
-          {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
-          {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}},
-         &befehl::passwd},
-        {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole] [--staerke]"_s,
-         u"Erzeugt ein Passwort, in dem jede gewählte Zeichenklasse vorkommt. Ohne Angabe von Zeichenklassen: "
-         u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbole nimmt die Satzzeichen hinzu. Unter 12 "
-         u"Zeichen gibt es eine Warnung."_s,
-         0, 0, generatorOptionen() << staerkeOption(), &befehl::generate},
-        {u"passphrase"_s,
-         u"passphrase [--woerter N] [--trenner TEXT] [--wortliste DATEI] [--staerke]"_s,
-         u"Erzeugt eine Passphrase aus zufällig gezogenen Wörtern (Vorgabe: sechs Wörter der deutschen "
-         u"Diceware-Liste, getrennt durch -)."_s,
-         0,
-         0,
-         {woerterOption(),
-          trennerOption(),
-          wortlisteOption(),
-          {u"staerke"_s, QChar(), QString(), u"zusätzlich die Entropie in Bit ausgeben"_s}},
-         &befehl::passphrase},
-        {u"pruefen"_s,
-         u"pruefen DATEI [-u NAME]"_s,
-         u"Prüft die Passwörter: leer, schwach (geschätzt mit zxcvbn), in mehreren Einträgen verwendet oder "
-         u"seit über einem Jahr nicht geändert. Gibt je Befund Bezeichnung, Befund und Datum der letzten "
-         u"Änderung aus, die schwersten zuerst, nie ein Passwort. Rückgabewert 1, wenn etwas gefunden wurde."_s,
-         1,
-         1,
-         {benutzerOption()},
-         &befehl::pruefen},
-        {u"clip"_s,
-         u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--sekunden N]"_s,
-         u"Legt ein Feld des Eintrags (Vorgabe: das Passwort) in die Zwischenablage, wartet und leert sie wieder, "
-         u"wenn sie es dann noch enthält. Braucht eine grafische Sitzung, aber nicht das Programm."_s,
-         2,
-         2,
-         {benutzerOption(),
-          zeilenOption(),
-          {u"field"_s, QChar(), u"NAME"_s,
-           u"label, category, username, password, customer-number, url, email oder notes"_s},
-          {u"sekunden"_s, QChar(), u"N"_s,
-           u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
-           u"(Vorgabe: Einstellung des Programms, sonst 30)"_s}},
-         &befehl::clip},
-        {u"import"_s,
-         u"import DATEI QUELLE [-u NAME] [--format F] [--kuerzen | --ueberspringen]"_s,
-         u"Übernimmt die Einträge eines Exports von KeePassXC (CSV), Bitwarden (CSV), Firefox (CSV), Chrome oder "
-         u"Chromium (CSV) oder KeePass 2 (XML) in die Datei, alle in einem Schritt. Das Format wird an der "
-         u"Kopfzeile erkannt. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei nicht "
-         u"speichern kann, Doppel vorhandener Einträge), werden vorher aufgelistet; ohne --kuerzen oder "
-         u"--ueberspringen wird dann nichts importiert."_s,
-         2,
-         2,
-         {benutzerOption(),
-          {u"format"_s, QChar(), u"F"_s, u"Format der Quelle: keepassxc, bitwarden, firefox, chrome oder xml"_s},
-          {u"kuerzen"_s, QChar(), QString(), u"solche Einträge gekürzt und mit „?“ für fremde Zeichen übernehmen"_s},
-          {u"ueberspringen"_s, QChar(), QString(), u"solche Einträge auslassen"_s}},
-         &befehl::importieren},
-        {u"export"_s,
-         u"export DATEI ZIEL --format csv|xml [-u NAME]"_s,
-         u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
-         u"Kategorie) nach ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle Passwörter im "
-         u"Klartext."_s,
-         2,
-         2,
-         {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
-         &befehl::exportieren},
-        {u"convert"_s,
-         u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "
-         u"[--kdf-durchgaenge N]"_s,
-         u"Verschlüsselt eine Passwortdatei (oder verschlüsselt sie mit neuem Schlüssel und neuen Kosten) oder "
-         u"speichert sie wieder unverschlüsselt. Die Einträge bleiben Byte für Byte erhalten. Das Entschlüsseln "
-         u"fragt am Terminal nach; ohne Terminal braucht es --ja."_s,
-         1, 1,
-         QList<OptionsBeschreibung>{benutzerOption(),
-                                    {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln"_s},
-                                    {u"entschluesseln"_s, QChar(), QString(), u"Datei unverschlüsselt speichern"_s},
-                                    {u"ja"_s, QChar(), QString(), u"ohne Rückfrage entschlüsseln"_s}} +
-             kdfOptionen(),
-         &befehl::convert},
-    };
+                 {u"label"_s, QChar(), u"TEXT"_s, u"Bezeichnung der Datei (bis zu 50 Zeichen)"_s},
+                 benutzerOption(),
+                 {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln (empfohlen)"_s}} +
+                 kdfOptionen(),
+             &befehl::dbCreate},
+            {u"db-info"_s,
+             u"db-info DATEI [-u NAME]"_s,
+             u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
+             u"automatische Abmeldung und die elf Optionen der Datei. Bei einer verschlüsselten Datei steht davor "
+             u"ihr Verfahren mit den Kosten der Schlüsselableitung; ohne -u und ohne Terminal nur dieses."_s,
+             1,
+             1,
+             {benutzerOption()},
+             &befehl::dbInfo},
+            {u"ls"_s,
+             u"ls DATEI [-u NAME] [--kategorie K] [--json] [--show-protected]"_s,
+             u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
+             u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
+             1,
+             1,
+             {benutzerOption(),
+              {u"kategorie"_s, QChar(), u"K"_s,
+               u"nur Einträge dieser Kategorie (ohne Rücksicht auf Groß-/Kleinschreibung)"_s},
+              jsonOption(),
+              zeigenOption()},
+             &befehl::ls},
+            {u"show"_s,
+             u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]... [--staerke]"_s,
+             u"Zeigt einen Eintrag mit allen neun Feldern. Mit -a nur die genannten Felder, jedes für sich in "
+             u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a Passwort)."_s,
+             2,
+             2,
+             {benutzerOption(),
+              zeilenOption(),
+              zeigenOption(),
+              jsonOption(),
+              {u"feld"_s, u'a', u"FELD"_s,
+               u"nur dieses Feld ausgeben (mehrfach möglich); Namen wie die Spalten: Bezeichnung, Kategorie, "
+               u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s},
+              staerkeOption()},
+             &befehl::show},
+            {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
+             u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
+             QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true) +
+                 QList<OptionsBeschreibung>{
+                     {u"force"_s, QChar(), QString(), u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}},
+             &befehl::add},
+            {u"edit"_s, u"edit DATEI BEZEICHNUNG [-u NAME] [--row N] [Feldoptionen]"_s,
+             u"Ändert die angegebenen Felder eines Eintrags; das Datum wird heute. Mit --label erhält der Eintrag "
+             u"eine neue Bezeichnung."_s,
+             2, 2, QList<OptionsBeschreibung>{benutzerOption(), zeilenOption()} + feldOptionen(true), &befehl::edit},
+            {u"rm"_s,
+             u"rm DATEI BEZEICHNUNG [-u NAME] [--row N]"_s,
+             u"Löscht einen Eintrag."_s,
+             2,
+             2,
+             {benutzerOption(), zeilenOption()},
+             &befehl::rm},
+            {u"search"_s,
+             u"search DATEI BEGRIFF [-u NAME] [--column 0..8] [--json] [--show-protected]"_s,
+             u"Listet die Einträge, in denen der Begriff vorkommt (ohne Rücksicht auf Groß-/Kleinschreibung): in "
+             u"allen Spalten (0) oder in einer Spalte: 1 Bezeichnung, 2 Kategorie, 3 Benutzername, 4 Passwort, "
+             u"5 Kundennummer, 6 Webseite, 7 Email, 8 sonstiges."_s,
+             2,
+             2,
+             {benutzerOption(),
+              {u"column"_s, QChar(), u"N"_s, u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)"_s},
+              jsonOption(),
+              zeigenOption()},
+             &befehl::search},
+            {u"passwd"_s,
+             u"passwd DATEI [-u NAME] [--label TEXT] [--new-user NAME]"_s,
+             u"Ändert die Zugangsdaten: erst das alte Master-Passwort, dann das neue (am Terminal zweimal). Ein "
+             u"leeres neues Master-Passwort macht die Datei ungeschützt."_s,
+             1,
+             1,
+             {benutzerOption(),
+              {u"label"_s, QChar(), u"TEXT"_s, u"neue Bezeichnung der Datei"_s},
+              {u"new-user"_s, QChar(), u"NAME"_s, u"neuer Benutzername"_s}},
+             &befehl::passwd},
+            {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole] [--staerke]"_s,
+             u"Erzeugt ein Passwort, in dem jede gewählte Zeichenklasse vorkommt. Ohne Angabe von Zeichenklassen: "
+             u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbole nimmt die Satzzeichen hinzu. Unter 12 "
+             u"Zeichen gibt es eine Warnung."_s,
+             0, 0, generatorOptionen() << staerkeOption(), &befehl::generate},
+            {u"passphrase"_s,
+             u"passphrase [--woerter N] [--trenner TEXT] [--wortliste DATEI] [--staerke]"_s,
+             u"Erzeugt eine Passphrase aus zufällig gezogenen Wörtern (Vorgabe: sechs Wörter der deutschen "
+             u"Diceware-Liste, getrennt durch -)."_s,
+             0,
+             0,
+             {woerterOption(),
+              trennerOption(),
+              wortlisteOption(),
+              {u"staerke"_s, QChar(), QString(), u"zusätzlich die Entropie in Bit ausgeben"_s}},
+             &befehl::passphrase},
+            {u"pruefen"_s,
+             u"pruefen DATEI [-u NAME]"_s,
+             u"Prüft die Passwörter: leer, schwach (geschätzt mit zxcvbn), in mehreren Einträgen verwendet oder "
+             u"seit über einem Jahr nicht geändert. Gibt je Befund Bezeichnung, Befund und Datum der letzten "
+             u"Änderung aus, die schwersten zuerst, nie ein Passwort. Rückgabewert 1, wenn etwas gefunden wurde."_s,
+             1,
+             1,
+             {benutzerOption()},
+             &befehl::pruefen},
+            {u"clip"_s,
+             u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--sekunden N]"_s,
+             u"Legt ein Feld des Eintrags (Vorgabe: das Passwort) in die Zwischenablage, wartet und leert sie wieder, "
+             u"wenn sie es dann noch enthält. Braucht eine grafische Sitzung, aber nicht das Programm."_s,
+             2,
+             2,
+             {benutzerOption(),
+              zeilenOption(),
+              {u"field"_s, QChar(), u"NAME"_s,
+               u"label, category, username, password, customer-number, url, email oder notes"_s},
+              {u"sekunden"_s, QChar(), u"N"_s,
+               u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
+               u"(Vorgabe: Einstellung des Programms, sonst 30)"_s}},
+             &befehl::clip},
+            {u"import"_s,
+             u"import DATEI QUELLE [-u NAME] [--format F] [--kuerzen | --ueberspringen]"_s,
+             u"Übernimmt die Einträge eines Exports von KeePassXC (CSV), Bitwarden (CSV), Firefox (CSV), Chrome oder "
+             u"Chromium (CSV) oder KeePass 2 (XML) in die Datei, alle in einem Schritt. Das Format wird an der "
+             u"Kopfzeile erkannt. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei "
+             u"nicht "
+             u"speichern kann, Doppel vorhandener Einträge), werden vorher aufgelistet; ohne --kuerzen oder "
+             u"--ueberspringen wird dann nichts importiert."_s,
+             2,
+             2,
+             {benutzerOption(),
+              {u"format"_s, QChar(), u"F"_s, u"Format der Quelle: keepassxc, bitwarden, firefox, chrome oder xml"_s},
+              {u"kuerzen"_s, QChar(), QString(),
+               u"solche Einträge gekürzt und mit „?“ für fremde Zeichen übernehmen"_s},
+              {u"ueberspringen"_s, QChar(), QString(), u"solche Einträge auslassen"_s}},
+             &befehl::importieren},
+            {u"export"_s,
+             u"export DATEI ZIEL --format csv|xml [-u NAME]"_s,
+             u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
+             u"Kategorie) nach ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle Passwörter im "
+             u"Klartext."_s,
+             2,
+             2,
+             {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
+             &befehl::exportieren},
+            {u"convert"_s,
+             u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "
+             u"[--kdf-durchgaenge N]"_s,
+             u"Verschlüsselt eine Passwortdatei (oder verschlüsselt sie mit neuem Schlüssel und neuen Kosten) oder "
+             u"speichert sie wieder unverschlüsselt. Die Einträge bleiben Byte für Byte erhalten. Das Entschlüsseln "
+             u"fragt am Terminal nach; ohne Terminal braucht es --ja."_s,
+             1, 1,
+             QList<OptionsBeschreibung>{benutzerOption(),
+                                        {u"verschluesseln"_s, QChar(), QString(), u"Datei verschlüsseln"_s},
+                                        {u"entschluesseln"_s, QChar(), QString(), u"Datei unverschlüsselt speichern"_s},
+                                        {u"ja"_s, QChar(), QString(), u"ohne Rückfrage entschlüsseln"_s}} +
+                 kdfOptionen(),
+             &befehl::convert},
+        };
+        for (VerbBeschreibung& v : verben) {
+            const bool anmeldung = std::any_of(v.optionen.cbegin(), v.optionen.cend(),
+                                               [](const OptionsBeschreibung& o) { return o.lang == u"user"_s; });
+            if (anmeldung && v.name != u"db-create"_s)
+                v.optionen << hoheKostenOption();
+        }
+        return verben;
+    }();
     return liste;
 }
 

@@ -43,9 +43,9 @@ int convert(const Argumente& a, Eingabe& eingabe)
     if (!e.ok())
         return melden(e.meldung);
     if (verschluesseln)
-        melden(
-            u"Die Datei wurde verschlüsselt (%1)."_s.arg(container::beschreibung(verschluesselungLesen(s.pfad).kopf)),
-            Erfolg);
+        melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(verschluesselungLesen(s.pfad).kopf)), Erfolg);
+    if (!e.meldung.isEmpty()) // the warning about a weak key derivation
+        melden(e.meldung, Erfolg);
     else
         melden(u"Die Datei ist jetzt unverschlüsselt gespeichert."_s, Erfolg);
     return Erfolg;

@@ -73,6 +73,18 @@ void unvollstaendigWarnen()
            u"gelesen wurde, was lesbar ist."_s);
 }
 
+namespace {
+
+QString hoheKostenMeldung(const container::KdfKosten& kosten)
+{
+    return meldung::hoheKosten(kosten) +
+           u" Mit --hohe-kosten-erlauben wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
+           u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
+               .arg(container::HoechsteDurchgaenge);
+}
+
+} // namespace
+
 // Test, signature check and login as the program does them.
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
@@ -86,6 +98,15 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         return melden(meldung::keinePasswortdatei());
     s.kopf = k.kopf;
     s.geschuetzt = verschluesselt || !ohneKennwort(s.kopf);
+    // Above the default cost nothing is derived without --hohe-kosten-erlauben; asked before the
+    // password, so that nobody types it for nothing.
+    const container::KdfKosten erlaubt =
+        a.hat(u"hohe-kosten-erlauben"_s) ? container::HoechsteKosten : container::StandardKosten;
+    if (verschluesselt) {
+        const container::KdfKosten kosten = verschluesselungLesen(s.pfad).kopf.kosten;
+        if (container::ueber(kosten, erlaubt))
+            return melden(hoheKostenMeldung(kosten));
+    }
     if (s.geschuetzt) {
         QString name = a.wert(u"user"_s);
         if (!a.hat(u"user"_s)) {
@@ -97,9 +118,11 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (!kennwort)
             return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
         if (verschluesselt) {
-            const Ergebnis e = entsperren(s.pfad, *kennwort);
+            const Ergebnis e = entsperren(s.pfad, *kennwort, erlaubt);
             if (e.status == Status::ZugangVerweigert)
                 return melden(sitzung::zugangVerweigertMeldung());
+            if (e.status == Status::HoheKosten) // raised meanwhile
+                return melden(hoheKostenMeldung(verschluesselungLesen(s.pfad).kopf.kosten));
             if (!e.ok())
                 return melden(e.meldung);
             k = kopfLesen(s.pfad);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -180,6 +182,36 @@ QString speicherText(std::uint32_t kib)
     return kib % 1024 == 0 ? u"%1 MiB"_s.arg(kib / 1024) : u"%1 KiB"_s.arg(kib);
 }
 
+std::atomic<std::uint64_t> g_ableitungen{0};
+
+// The header's hash (format 2): BLAKE2b-256 of its first FelderLaenge + PruefLaenge bytes.
+std::array<unsigned char, PruefLaenge> kopfHash(const unsigned char* kopf)
+{
+    std::array<unsigned char, PruefLaenge> h{};
+    crypto_generichash(h.data(), h.size(), kopf, FelderLaenge + PruefLaenge, nullptr, 0);
+    return h;
+}
+
+// The key check value (format 2): BLAKE2b-256 of the fields, keyed with subkey 1 of the key
+// (crypto_kdf, context "Tresoria"), so the key itself never meets a second algorithm.
+constexpr char PruefKontext[crypto_kdf_CONTEXTBYTES + 1] = "Tresoria";
+
+std::array<unsigned char, PruefLaenge> schluesselPruefwert(const Schluessel& schluessel, const unsigned char* kopf)
+{
+    std::array<unsigned char, crypto_kdf_KEYBYTES> teil{};
+    crypto_kdf_derive_from_key(teil.data(), teil.size(), 1, PruefKontext, schluessel.bytes.daten());
+    std::array<unsigned char, PruefLaenge> wert{};
+    crypto_generichash(wert.data(), wert.size(), kopf, FelderLaenge, teil.data(), teil.size());
+    sodium_memzero(teil.data(), teil.size());
+    return wert;
+}
+
+QString kopfBeschaedigt()
+{
+    return u"Die verschlüsselte Datei ist beschädigt: ihr Kopf passt nicht zu seiner Prüfsumme. Die Datei wird "
+           u"nicht geöffnet."_s;
+}
+
 } // namespace
 
 KdfKosten kleinsteKosten()
@@ -188,14 +220,68 @@ KdfKosten kleinsteKosten()
             std::uint32_t(crypto_pwhash_argon2id_MEMLIMIT_MIN / 1024)};
 }
 
+KdfKosten interaktiveKosten()
+{
+    return {std::uint32_t(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE),
+            std::uint32_t(crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024)};
+}
+
+bool ueber(const KdfKosten& kosten, const KdfKosten& grenze)
+{
+    return kosten.durchgaenge > grenze.durchgaenge || kosten.speicherKiB > grenze.speicherKiB;
+}
+
+bool unter(const KdfKosten& kosten, const KdfKosten& grenze)
+{
+    return kosten.durchgaenge < grenze.durchgaenge || kosten.speicherKiB < grenze.speicherKiB;
+}
+
+QString dauerText(const KdfKosten& kosten)
+{
+    // Argon2id's time grows with memory times passes; one derivation of 8 MiB and one pass is
+    // measured once and scaled.
+    static const double sekundenJeKiBDurchgang = [] {
+        constexpr std::size_t Probe = 8u << 20;
+        std::array<unsigned char, SchluesselLaenge> aus{};
+        const unsigned char salz[crypto_pwhash_SALTBYTES] = {};
+        const auto anfang = std::chrono::steady_clock::now();
+        if (!sodiumBereit() ||
+            crypto_pwhash(aus.data(), aus.size(), "x", 1, salz, 1, Probe, crypto_pwhash_ALG_ARGON2ID13) != 0)
+            return 1e-5; // about a current desktop's rate
+        const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - anfang;
+        return dauer.count() / double(Probe / 1024);
+    }();
+    const double sekunden = sekundenJeKiBDurchgang * double(kosten.speicherKiB) * double(kosten.durchgaenge);
+    if (sekunden < 1.5)
+        return u"etwa eine Sekunde"_s;
+    if (sekunden < 90)
+        return u"etwa %1 Sekunden"_s.arg(std::lround(sekunden));
+    return u"etwa %1 Minuten"_s.arg(std::lround(sekunden / 60));
+}
+
+std::uint64_t ableitungen()
+{
+    return g_ableitungen.load();
+}
+
 bool istContainer(const char* anfang, qint64 laenge)
 {
     return laenge >= qint64(Magie.size()) && std::memcmp(anfang, Magie.data(), Magie.size()) == 0;
 }
 
+bool kennungBeschaedigt(const char* anfang, qint64 laenge)
+{
+    if (laenge < qint64(Magie.size()))
+        return false;
+    int anders = 0;
+    for (std::size_t i = 0; i < Magie.size(); ++i)
+        anders += anfang[i] != Magie[i];
+    return anders == 1 || anders == 2;
+}
+
 QByteArray Kopf::bytes() const
 {
-    QByteArray b(KopfLaenge, '\0');
+    QByteArray b(FelderLaenge, '\0');
     char* p = b.data();
     std::memcpy(p, Magie.data(), Magie.size());
     u16Setzen(p + 8, version);
@@ -212,18 +298,50 @@ KopfLesung kopfLesen(const char* daten, qint64 laenge, qint64 dateiLaenge)
 {
     KopfLesung l;
     if (!istContainer(daten, laenge)) {
-        l.fehler = u"Dies ist keine verschlüsselte Passwortdatei."_s;
+        l.fehler = kennungBeschaedigt(daten, laenge)
+                       ? u"Die verschlüsselte Datei ist beschädigt: ihre Kennung am Anfang stimmt nicht. Die Datei "
+                         u"wird nicht geöffnet."_s
+                       : u"Dies ist keine verschlüsselte Passwortdatei."_s;
         return l;
     }
-    if (dateiLaenge < KopfLaenge || laenge < KopfLaenge) {
+    if (dateiLaenge > HoechsteDateiLaenge) {
+        l.fehler = u"Die verschlüsselte Datei ist %1 MiB groß; eine Passwortdatei wird nie größer als %2 MiB. Die "
+                   u"Datei wird nicht geöffnet."_s.arg(dateiLaenge >> 20)
+                       .arg(HoechsteDateiLaenge >> 20);
+        return l;
+    }
+    if (dateiLaenge < FelderLaenge || laenge < FelderLaenge) {
         l.fehler = u"Die verschlüsselte Datei ist unvollständig: ihr Kopf ist abgeschnitten."_s;
         return l;
     }
     Kopf& k = l.kopf;
     k.version = u16(daten + 8);
-    if (k.version != Version) {
-        l.fehler = u"Die verschlüsselte Datei hat die Formatversion %1; diese Tresoria-Version liest nur Version %2."_s
-                       .arg(k.version)
+    const auto* kopf = reinterpret_cast<const unsigned char*>(daten);
+    const bool mitPruefwerten = dateiLaenge >= KopfLaenge && laenge >= KopfLaenge;
+    if (k.version == Version) {
+        if (!mitPruefwerten) {
+            l.fehler = u"Die verschlüsselte Datei ist unvollständig: ihr Kopf ist abgeschnitten."_s;
+            return l;
+        }
+        if (std::memcmp(kopfHash(kopf).data(), kopf + FelderLaenge + PruefLaenge, PruefLaenge) != 0) {
+            l.fehler = kopfBeschaedigt();
+            return l;
+        }
+    } else if (k.version == AlteVersion) {
+        // A header of format 2 whose version was damaged into a 1: its hash still fits with a 2.
+        if (mitPruefwerten) {
+            std::array<unsigned char, FelderLaenge + PruefLaenge> alsZwei{};
+            std::memcpy(alsZwei.data(), kopf, alsZwei.size());
+            u16Setzen(reinterpret_cast<char*>(alsZwei.data()) + 8, Version);
+            if (std::memcmp(kopfHash(alsZwei.data()).data(), kopf + FelderLaenge + PruefLaenge, PruefLaenge) == 0) {
+                l.fehler = kopfBeschaedigt();
+                return l;
+            }
+        }
+    } else {
+        l.fehler = u"Die verschlüsselte Datei hat die Formatversion %1; diese Tresoria-Version liest die Versionen "
+                   u"%2 und %3. Die Datei ist neuer als dieses Programm oder beschädigt."_s.arg(k.version)
+                       .arg(AlteVersion)
                        .arg(Version);
         return l;
     }
@@ -250,7 +368,7 @@ KopfLesung kopfLesen(const char* daten, qint64 laenge, qint64 dateiLaenge)
     }
     std::memcpy(k.salz.data(), daten + 20, SalzLaenge);
     std::memcpy(k.nonce.data(), daten + 36, NonceLaenge);
-    if (dateiLaenge - KopfLaenge < MarkeLaenge + format::MindestLaenge) {
+    if (dateiLaenge - k.laenge() < MarkeLaenge + format::MindestLaenge) {
         l.fehler = u"Die verschlüsselte Datei ist unvollständig: nach ihrem Kopf fehlen die Daten."_s;
         return l;
     }
@@ -328,6 +446,7 @@ std::unique_ptr<Schluessel> ableiten(QStringView kennwort, const KdfKosten& kost
     s->salz = salz;
     // The password as the file stores it: code-page bytes without blanks at the ends.
     QByteArray bytes = cp1252::kodieren(blankTrim(kennwort));
+    g_ableitungen.fetch_add(1);
     const int r = crypto_pwhash(s->bytes.daten(), SchluesselLaenge, bytes.constData(),
                                 static_cast<unsigned long long>(bytes.size()), salz.data(), kosten.durchgaenge,
                                 std::size_t(kosten.speicherKiB) * 1024u, crypto_pwhash_ALG_ARGON2ID13);
@@ -346,36 +465,45 @@ std::unique_ptr<Schluessel> neuAbleiten(QStringView kennwort, const KdfKosten& k
     return ableiten(kennwort, kosten, salz);
 }
 
-bool entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei)
+Entschluesselung entschluesselnAmOrt(const Schluessel& schluessel, GeschuetzterPuffer& datei)
 {
     if (!sodiumBereit() || !datei.gueltig())
-        return false;
+        return Entschluesselung::Beschaedigt;
     const char* bytes = reinterpret_cast<const char*>(datei.daten());
     const qint64 laenge = qint64(datei.laenge());
     const KopfLesung k = kopfLesen(bytes, laenge, laenge);
     if (!k.ok())
-        return false;
+        return Entschluesselung::Beschaedigt;
+    const int kopfLaenge = k.kopf.laenge();
+    // Format 2: the key is checked against the header before the ciphertext; after a key that
+    // fits, a failing tag is damage. Format 1 cannot tell a wrong key from damage.
+    const bool mitPruefwert = k.kopf.version == Version;
+    if (mitPruefwert && sodium_memcmp(schluesselPruefwert(schluessel, datei.daten()).data(),
+                                      datei.daten() + FelderLaenge, PruefLaenge) != 0)
+        return Entschluesselung::FalscherSchluessel;
+    const Entschluesselung fehlschlag =
+        mitPruefwert ? Entschluesselung::Beschaedigt : Entschluesselung::FalscherSchluessel;
     // The plaintext overwrites the ciphertext, each part after it was authenticated.
-    unsigned char* chiffrat = datei.daten() + KopfLaenge;
-    const auto bildLaenge = std::size_t(laenge - KopfLaenge - MarkeLaenge);
+    unsigned char* chiffrat = datei.daten() + kopfLaenge;
+    const auto bildLaenge = std::size_t(laenge - kopfLaenge - MarkeLaenge);
     if (bildLaenge < ParallelAb) {
         unsigned long long n = 0;
         if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-                chiffrat, &n, nullptr, chiffrat, static_cast<unsigned long long>(laenge - KopfLaenge), datei.daten(),
-                KopfLaenge, k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
-            return false;
+                chiffrat, &n, nullptr, chiffrat, static_cast<unsigned long long>(laenge - kopfLaenge), datei.daten(),
+                std::size_t(kopfLaenge), k.kopf.nonce.data(), schluessel.bytes.daten()) != 0)
+            return fehlschlag;
     } else {
         std::array<unsigned char, MarkeLaenge> marke{};
-        StueckweiseAead(schluessel.bytes.daten(), k.kopf.nonce.data(), datei.daten(), KopfLaenge)
+        StueckweiseAead(schluessel.bytes.daten(), k.kopf.nonce.data(), datei.daten(), std::size_t(kopfLaenge))
             .anwenden(chiffrat, chiffrat, bildLaenge, false, marke.data());
         if (crypto_verify_16(marke.data(), chiffrat + bildLaenge) != 0) {
             // Nothing of an image that failed the authentication stays.
             sodium_memzero(datei.daten(), datei.laenge());
-            return false;
+            return fehlschlag;
         }
     }
-    datei.ausschnittSetzen(KopfLaenge, bildLaenge);
-    return true;
+    datei.ausschnittSetzen(std::size_t(kopfLaenge), bildLaenge);
+    return Entschluesselung::Ok;
 }
 
 std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel, const unsigned char* bild,
@@ -390,16 +518,20 @@ std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel,
     kopf.kosten = schluessel.kosten;
     kopf.salz = schluessel.salz;
     zufallFuellen(kopf.nonce.data(), kopf.nonce.size());
-    const QByteArray kopfBytes = kopf.bytes();
-    std::memcpy(aus->daten(), kopfBytes.constData(), KopfLaenge);
+    const QByteArray felder = kopf.bytes();
+    unsigned char* k = aus->daten();
+    std::memcpy(k, felder.constData(), FelderLaenge);
+    const auto pruefwert = schluesselPruefwert(schluessel, k);
+    std::memcpy(k + FelderLaenge, pruefwert.data(), PruefLaenge);
+    const auto hash = kopfHash(k);
+    std::memcpy(k + FelderLaenge + PruefLaenge, hash.data(), PruefLaenge);
     unsigned char* chiffrat = aus->daten() + KopfLaenge;
     if (std::size_t(laenge) < ParallelAb) {
         unsigned long long n = 0;
-        crypto_aead_xchacha20poly1305_ietf_encrypt(chiffrat, &n, bild, static_cast<unsigned long long>(laenge),
-                                                   aus->daten(), KopfLaenge, nullptr, kopf.nonce.data(),
-                                                   schluessel.bytes.daten());
+        crypto_aead_xchacha20poly1305_ietf_encrypt(chiffrat, &n, bild, static_cast<unsigned long long>(laenge), k,
+                                                   KopfLaenge, nullptr, kopf.nonce.data(), schluessel.bytes.daten());
     } else {
-        StueckweiseAead(schluessel.bytes.daten(), kopf.nonce.data(), aus->daten(), KopfLaenge)
+        StueckweiseAead(schluessel.bytes.daten(), kopf.nonce.data(), k, KopfLaenge)
             .anwenden(chiffrat, bild, std::size_t(laenge), true, chiffrat + laenge);
     }
     return aus;
@@ -407,8 +539,10 @@ std::unique_ptr<GeschuetzterPuffer> verschluesseln(const Schluessel& schluessel,
 
 void wischen(QByteArray& bytes)
 {
-    if (!bytes.isEmpty())
+    // Bytes another QByteArray still shares stay for that one to wipe; data() would copy them.
+    if (!bytes.isEmpty() && bytes.isDetached())
         sodium_memzero(bytes.data(), std::size_t(bytes.size()));
+    bytes.clear();
 }
 
 void zufallSetzen(plattform::Zufallsquelle* quelle)

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sodium.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -68,6 +70,37 @@ QString nichtEntschluesselbar()
 {
     return u"Die verschlüsselte Datei lässt sich nicht entschlüsseln: sie ist beschädigt, oder ihre Zugangsdaten "
            u"wurden inzwischen geändert. Es wurde nichts verändert."_s;
+}
+QString inhaltBeschaedigt()
+{
+    return u"Die verschlüsselte Datei ist beschädigt: das Master-Passwort stimmt, aber ihr Inhalt lässt sich nicht "
+           u"entschlüsseln. Die Datei wird nicht geöffnet; nehmen Sie eine Sicherungskopie."_s;
+}
+QString hoheKostenFrage(const container::KdfKosten& kosten)
+{
+    return u"Diese Datei verlangt %1 MiB und %2 Durchgänge; das kann %3 dauern. Fortfahren?"_s
+        .arg((kosten.speicherKiB + 1023) / 1024)
+        .arg(kosten.durchgaenge)
+        .arg(container::dauerText(kosten));
+}
+QString hoheKosten(const container::KdfKosten& kosten)
+{
+    return u"Die Schlüsselableitung dieser Datei verlangt %1 MiB und %2 Durchgänge, mehr als die Vorgabe (%3 MiB, "
+           u"%4 Durchgänge); das kann %5 dauern. Es wurde nichts abgeleitet."_s.arg((kosten.speicherKiB + 1023) / 1024)
+               .arg(kosten.durchgaenge)
+               .arg(container::StandardKosten.speicherKiB / 1024)
+               .arg(container::StandardKosten.durchgaenge)
+               .arg(container::dauerText(kosten));
+}
+QString schwacheKosten(const container::KdfKosten& kosten)
+{
+    const container::KdfKosten min = container::interaktiveKosten();
+    return u"Warnung: Die Schlüsselableitung mit %1 KiB und %2 Durchgängen liegt unter dem Mindestmaß von "
+           u"libsodium für Anmeldungen (%3 MiB, %4 Durchgänge); wer die Datei bekommt, kann Master-Passwörter "
+           u"viel schneller durchprobieren."_s.arg(kosten.speicherKiB)
+               .arg(kosten.durchgaenge)
+               .arg(min.speicherKiB / 1024)
+               .arg(min.durchgaenge);
 }
 QString ohneKennwortNichtVerschluesselbar()
 {
@@ -135,8 +168,19 @@ private:
     std::shared_ptr<const container::Schluessel> m_schluessel;
 };
 
+// An opened file; the copies of its header record (with the encoded master password) are wiped
+// when it goes.
 struct Geoeffnet
 {
+    Geoeffnet() = default;
+    Geoeffnet(Geoeffnet&&) = default;
+    Geoeffnet& operator=(Geoeffnet&&) = default;
+    ~Geoeffnet()
+    {
+        container::wischen(kopfBytes);
+        kopfWischen(kopf);
+    }
+
     Ergebnis ergebnis;
     std::unique_ptr<Quelle> datei;
     QByteArray kopfBytes; // as in the image (filled by mitKopf)
@@ -163,8 +207,14 @@ Verschluesselung containerKopf(LeseDatei& datei)
         v.ergebnis = leseFehler(datei.fehler());
         return v;
     }
-    if (!container::istContainer(anfang, n))
+    if (!container::istContainer(anfang, n)) {
+        // One or two bytes of the magic changed: a damaged encrypted file, not some other file.
+        if (container::kennungBeschaedigt(anfang, n)) {
+            v.verschluesselt = true;
+            v.ergebnis = {Status::Beschaedigt, container::kopfLesen(anfang, n, datei.groesse()).fehler};
+        }
         return v;
+    }
     v.verschluesselt = true;
     const container::KopfLesung k = container::kopfLesen(anfang, n, datei.groesse());
     if (!k.ok())
@@ -183,6 +233,10 @@ schluesselbund::Kennung kennung(const LeseDatei& datei)
 // after a read error (fehler) or without memory.
 std::shared_ptr<container::GeschuetzterPuffer> allesLesen(LeseDatei& datei, Ergebnis& fehler)
 {
+    if (datei.groesse() > container::HoechsteDateiLaenge) { // the header check refused it already
+        fehler = {Status::Beschaedigt, meldung::nichtEntschluesselbar()};
+        return nullptr;
+    }
     auto roh = std::make_shared<container::GeschuetzterPuffer>(std::size_t(datei.groesse()));
     if (!roh->gueltig()) {
         fehler = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(ENOMEM))};
@@ -222,8 +276,10 @@ Geoeffnet oeffnen(const QString& pfad)
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
     } else if (std::shared_ptr<container::GeschuetzterPuffer> neu = allesLesen(*datei, g.ergebnis); !neu) {
         // g.ergebnis says why
-    } else if (!container::entschluesselnAmOrt(*schluessel, *neu)) {
-        g.ergebnis = {Status::Beschaedigt, meldung::nichtEntschluesselbar()};
+    } else if (const auto e = container::entschluesselnAmOrt(*schluessel, *neu); e != container::Entschluesselung::Ok) {
+        g.ergebnis = {Status::Beschaedigt, e == container::Entschluesselung::Beschaedigt
+                                               ? meldung::inhaltBeschaedigt()
+                                               : meldung::nichtEntschluesselbar()};
     } else {
         schluesselbund::bildMerken(pfad, kennung(*datei), neu);
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(neu), std::move(schluessel));
@@ -353,6 +409,14 @@ qint64 restLaenge(qint64 groesse)
     return groesse > SatzLaenge ? (groesse - SatzLaenge) % SlotLaenge : 0;
 }
 
+// A success message, with the warning about a weak key derivation after it when the new key has one.
+QString mitKostenWarnung(const QString& text, const container::Schluessel* schluessel)
+{
+    if (!schluessel || !container::unter(schluessel->kosten, container::interaktiveKosten()))
+        return text;
+    return text + u'\r' + meldung::schwacheKosten(schluessel->kosten);
+}
+
 using Inhalt = std::function<bool(plattform::Schreiber&, QString&)>;
 
 // The safe rewrite of a password file whose image of bildLaenge bytes inhalt writes: plain
@@ -439,7 +503,10 @@ Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBy
 
 Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const Kopfsatz& kopf)
 {
-    return kopfErsetzen(pfad, alt, kopf.bytes(), alt.schluessel().get());
+    QByteArray bytes = kopf.bytes();
+    const Ergebnis e = kopfErsetzen(pfad, alt, bytes, alt.schluessel().get());
+    container::wischen(bytes);
+    return e;
 }
 
 // The same with a new key (nullptr: the file becomes plain), which is kept for the file once the
@@ -488,6 +555,12 @@ bool ohneKennwort(const Kopfsatz& kopf)
     return kennwort && blankTrim(*kennwort).isEmpty();
 }
 
+void kopfWischen(Kopfsatz& kopf)
+{
+    sodium_memzero(kopf.Kennwort.data(), sizeof kopf.Kennwort);
+    sodium_memzero(kopf.Benutzer.data(), sizeof kopf.Benutzer);
+}
+
 Verschluesselung verschluesselungLesen(const QString& pfad)
 {
     LeseDatei datei(pfad);
@@ -500,8 +573,8 @@ Verschluesselung verschluesselungLesen(const QString& pfad)
 
 namespace {
 
-// entsperren with the key from kennwort, or the key given.
-Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort,
+// entsperren with the key from kennwort (at most at the cost hoechstens), or the key given.
+Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort, const container::KdfKosten& hoechstens,
                        std::shared_ptr<const container::Schluessel> schluessel)
 {
     LeseDatei datei(pfad);
@@ -512,17 +585,27 @@ Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort,
     const Verschluesselung v = containerKopf(datei);
     if (!v.ergebnis.ok() || !v.verschluesselt)
         return v.ergebnis;
-    // The cost was checked against the ceiling before the derivation allocates its memory.
-    if (!schluessel)
+    // The header's hash, size and cost were checked before the derivation allocates its memory;
+    // above what the caller allows nothing is derived.
+    if (!schluessel) {
+        if (container::ueber(v.kopf.kosten, hoechstens))
+            return {Status::HoheKosten, meldung::hoheKosten(v.kopf.kosten)};
         schluessel = container::ableiten(kennwort, v.kopf.kosten, v.kopf.salz);
+    }
     if (!schluessel)
         return {Status::NichtLesbar, meldung::keinSpeicherFuerSchluessel()};
     Ergebnis fehler;
     std::shared_ptr<container::GeschuetzterPuffer> bild = allesLesen(datei, fehler);
     if (!bild)
         return fehler;
-    if (!container::entschluesselnAmOrt(*schluessel, *bild))
+    switch (container::entschluesselnAmOrt(*schluessel, *bild)) {
+    case container::Entschluesselung::Ok:
+        break;
+    case container::Entschluesselung::FalscherSchluessel:
         return {Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
+    case container::Entschluesselung::Beschaedigt:
+        return {Status::Beschaedigt, meldung::inhaltBeschaedigt()};
+    }
     schluesselbund::ablegen(pfad, std::move(schluessel));
     schluesselbund::bildMerken(pfad, kennung(datei), std::move(bild));
     return {};
@@ -530,14 +613,14 @@ Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort,
 
 } // namespace
 
-Ergebnis entsperren(const QString& pfad, QStringView kennwort)
+Ergebnis entsperren(const QString& pfad, QStringView kennwort, const container::KdfKosten& hoechstens)
 {
-    return entsperrenMit(pfad, kennwort, nullptr);
+    return entsperrenMit(pfad, kennwort, hoechstens, nullptr);
 }
 
 Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel)
 {
-    return schluessel ? entsperrenMit(pfad, {}, std::move(schluessel))
+    return schluessel ? entsperrenMit(pfad, {}, container::HoechsteKosten, std::move(schluessel))
                       : Ergebnis{Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
 }
 
@@ -728,11 +811,12 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
             return {Status::Vorhanden, meldung::nichtErstellt(fehler.meldung())};
         return {Status::SchreibFehler, meldung::nichtErstellt(fehler.meldung())};
     }
+    const QString erfolg = mitKostenWarnung(meldung::neueDatenbankErstellt(), schluessel.get());
     if (schluessel)
         schluesselbund::ablegen(pfad, std::move(schluessel));
     else
         schluesselbund::vergessen(pfad);
-    return {Status::Ok, meldung::neueDatenbankErstellt()};
+    return {Status::Ok, erfolg};
 }
 
 Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
@@ -872,12 +956,12 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
             return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
     }
     QByteArray kopfBytes = kopf.bytes();
+    const QString erfolg = mitKostenWarnung(meldung::zugangsdatenUebernommen(), schluessel.get());
     const Ergebnis geschrieben = kopfMitSchluesselErsetzen(pfad, *g.datei, kopfBytes, std::move(schluessel));
     container::wischen(kopfBytes);
-    container::wischen(g.kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
-    return {Status::Ok, meldung::zugangsdatenUebernommen()};
+    return {Status::Ok, erfolg};
 }
 
 Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
@@ -898,7 +982,9 @@ Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std:
             return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
     }
     // The image byte for byte, only its wrapping changes.
-    return kopfMitSchluesselErsetzen(pfad, *g.datei, g.kopfBytes, std::move(schluessel));
+    const QString warnung = mitKostenWarnung({}, schluessel.get());
+    const Ergebnis e = kopfMitSchluesselErsetzen(pfad, *g.datei, g.kopfBytes, std::move(schluessel));
+    return e.ok() ? Ergebnis{Status::Ok, warnung.mid(1)} : e;
 }
 
 } // namespace passwortdatei

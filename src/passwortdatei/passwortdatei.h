@@ -35,8 +35,9 @@ enum class Status {
     SchreibFehler,
     Teilweise,        // done, but something could not be stored (options: minutes not a number)
     Verschluesselt,   // an encrypted file this process has not unlocked (entsperren)
-    Beschaedigt,      // an encrypted file whose header is refused or that does not decrypt
-    ZugangVerweigert, // entsperren: wrong master password or a damaged encrypted file
+    Beschaedigt,      // an encrypted file whose header is refused or whose content is damaged
+    ZugangVerweigert, // entsperren: wrong master password (format 1: or a damaged file)
+    HoheKosten,       // entsperren: the key derivation asks for more than the caller allows
 };
 
 struct Ergebnis
@@ -58,8 +59,14 @@ QString neueDatenbankErstellt();
 QString nichtErstellt(const QString& systemText);
 QString verschluesselt();
 QString nichtEntschluesselbar();
+QString inhaltBeschaedigt();
 QString ohneKennwortNichtVerschluesselbar();
 QString keinSpeicherFuerSchluessel();
+// The question before a derivation above the default cost, and the CLI's refusal of one.
+QString hoheKostenFrage(const container::KdfKosten& kosten);
+QString hoheKosten(const container::KdfKosten& kosten);
+// The warning after creating or re-keying with a cost below libsodium's interactive minimum.
+QString schwacheKosten(const container::KdfKosten& kosten);
 // A text with a character that the file's code page lacks.
 QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
 } // namespace meldung
@@ -83,6 +90,8 @@ KopfErgebnis kopfLesen(const QString& pfad);
 bool zugangPruefen(const Kopfsatz& kopf, QStringView name, QStringView kennwort);
 // True when the stored master password is blank; false for a header that does not decode.
 bool ohneKennwort(const Kopfsatz& kopf);
+// Zeroes the encoded master password and user name of a header kept in memory (at the logout).
+void kopfWischen(Kopfsatz& kopf);
 
 // What identifies one state of a file on disk: a program that holds rows in memory compares it
 // before a rewrite to find out whether someone else changed the file meanwhile.
@@ -155,9 +164,12 @@ struct Verschluesselung
 Verschluesselung verschluesselungLesen(const QString& pfad);
 
 // Derives the key of an encrypted file from the master password and keeps it for the file when it
-// decrypts the file (Status::ZugangVerweigert otherwise, or the header's refusal). A plain file:
-// Ok, nothing kept.
-Ergebnis entsperren(const QString& pfad, QStringView kennwort);
+// decrypts the file. Status::ZugangVerweigert for a wrong password, Status::Beschaedigt for a
+// damaged file (its header's refusal, or a content that fails with the right key). A header that
+// asks for more passes or memory than hoechstens: Status::HoheKosten, nothing derived. A plain
+// file: Ok, nothing kept.
+Ergebnis entsperren(const QString& pfad, QStringView kennwort,
+                    const container::KdfKosten& hoechstens = container::StandardKosten);
 // The same with a key derived already (from the file's salt and cost).
 Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel);
 // Forgets the key of a file (logout), or every key.

@@ -102,10 +102,15 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
         sitzungSetzen(true);
         return false;
     }
+    if (m_verschluesselt && !hoheKostenErlauben()) {
+        sitzungSetzen(false);
+        return true;
+    }
     sitzung::AnmeldungModell anmeldung(m_einstellungen, m_dialoge, m_z.txt_DatenbankName.trimmed(),
-                                       [this](const QString& n, const QString& k) { return zugangPruefen(n, k); });
+                                       [this](const QString& n, const QString& k) { return anmeldungPruefen(n, k); });
     anmeldung.aktivieren();
     m_dialoge.zeigen(anmeldung);
+    m_erlaubteKosten = passwortdatei::container::StandardKosten;
     if (!anmeldung.angemeldet()) {
         sitzungSetzen(false);
         return true;
@@ -126,16 +131,36 @@ bool Anmeldeablauf::neueDateiOeffnen()
     return true;
 }
 
-bool Anmeldeablauf::zugangPruefen(const QString& name, const QString& kennwort)
+bool Anmeldeablauf::hoheKostenErlauben()
 {
-    // An encrypted file: the key from the typed password must decrypt it first; a wrong password
-    // and a damaged file are both a refused login.
-    if (!passwortdatei::entsperren(aktuellerPfad(), kennwort).ok())
-        return false;
-    if (kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort))
+    using passwortdatei::container::KdfKosten;
+    const KdfKosten kosten = passwortdatei::verschluesselungLesen(aktuellerPfad()).kopf.kosten;
+    if (!passwortdatei::container::ueber(kosten, passwortdatei::container::StandardKosten))
         return true;
+    // Asked before the password is typed; the derivation runs only after "Ja".
+    if (m_dialoge.zeigen({passwortdatei::meldung::hoheKostenFrage(kosten),
+                          {},
+                          Symbol::Frage,
+                          plattform::Knoepfe::JaNein,
+                          plattform::Antwort::Nein}) != plattform::Antwort::Ja)
+        return false;
+    m_erlaubteKosten = kosten;
+    return true;
+}
+
+std::optional<QString> Anmeldeablauf::anmeldungPruefen(const QString& name, const QString& kennwort)
+{
+    // An encrypted file: the key from the typed password must decrypt it first. A wrong password
+    // is a refused login; a damaged file and a cost beyond the one agreed to say so.
+    const passwortdatei::Ergebnis e = passwortdatei::entsperren(aktuellerPfad(), kennwort, m_erlaubteKosten);
+    if (e.status == passwortdatei::Status::ZugangVerweigert)
+        return zugangVerweigertMeldung();
+    if (!e.ok())
+        return e.meldung;
+    if (kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort))
+        return std::nullopt;
     passwortdatei::schluesselVergessen(aktuellerPfad());
-    return false;
+    return zugangVerweigertMeldung();
 }
 
 bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
@@ -161,8 +186,10 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_z.cmd_Sperren_aktiv = angemeldet;
     m_z.optionenGesperrt = false; // a lock lasts until the next login
     if (!angemeldet) {
-        // The keys of encrypted files go with the session; their memory is zeroed.
+        // The keys of encrypted files go with the session; their memory is zeroed, and so is the
+        // encoded master password of the header kept here.
         passwortdatei::alleSchluesselVergessen();
+        passwortdatei::kopfWischen(m_kopf);
         m_fenster.darstellen();
         return false;
     }

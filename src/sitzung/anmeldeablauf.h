@@ -38,12 +38,18 @@ public:
         : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr),
           m_liste(liste), m_speicher(speicher)
     {}
+    ~Anmeldeablauf() { passwortdatei::kopfWischen(m_kopf); }
+    Anmeldeablauf(const Anmeldeablauf&) = delete;
+    Anmeldeablauf& operator=(const Anmeldeablauf&) = delete;
 
     // The current file: folder and name from the settings at every use.
     QString aktuellerPfad() const;
     bool sitzungSetzen(bool angemeldet);
     bool eintraegeLaden();
-    bool zugangPruefen(const QString& name, const QString& kennwort);
+    bool zugangPruefen(const QString& name, const QString& kennwort) { return !anmeldungPruefen(name, kennwort); }
+    // The login dialog's check: std::nullopt when name and password open the file, otherwise the
+    // message (a damaged encrypted file has its own).
+    std::optional<QString> anmeldungPruefen(const QString& name, const QString& kennwort);
     // Stores the open file's options and minutes into its header. When the file does not take
     // them, Melden shows why; Fragen asks whether to leave the file without them. False only when
     // the user chose to stay with the file.
@@ -71,6 +77,9 @@ private:
     std::optional<bool> ohneKennwortPruefen();
     // The login dialog or the unprotected opening; false when it ended early.
     bool anmeldenOderOeffnen();
+    // An encrypted file whose key derivation costs more than the default: the question whether
+    // to derive it (the cost agreed to in m_erlaubteKosten); false when the user declined.
+    bool hoheKostenErlauben();
 
     UebersichtZustand& m_z;
     AnmeldeFenster& m_fenster;
@@ -81,6 +90,8 @@ private:
     Eintragsspeicher& m_speicher;
     passwortdatei::Kopfsatz m_kopf; // the header buffer
     bool m_verschluesselt = false;  // the current file is encrypted (its header needs the key)
+    // The highest cost of the key derivation the user agreed to for the login under way.
+    passwortdatei::container::KdfKosten m_erlaubteKosten = passwortdatei::container::StandardKosten;
 };
 
 } // namespace sitzung

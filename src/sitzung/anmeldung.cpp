@@ -12,7 +12,7 @@ QString zugangVerweigertMeldung()
 }
 
 AnmeldungModell::AnmeldungModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, QString pfad,
-                                 std::function<bool(const QString&, const QString&)> zugangPruefen)
+                                 Pruefung zugangPruefen)
     : m_einstellungen(einstellungen), m_dialoge(dialoge), m_pfad(std::move(pfad)),
       m_zugangPruefen(std::move(zugangPruefen))
 {}
@@ -28,8 +28,8 @@ void AnmeldungModell::aktivieren()
 
 void AnmeldungModell::cmdOkay()
 {
-    if (!m_zugangPruefen(Text_LogInName, Text_LogInKennwort)) {
-        m_dialoge.zeigen({zugangVerweigertMeldung(), {}, plattform::Symbol::Kritisch});
+    if (const std::optional<QString> verweigert = m_zugangPruefen(Text_LogInName, Text_LogInKennwort)) {
+        m_dialoge.zeigen({*verweigert, {}, plattform::Symbol::Kritisch});
         Text_LogInKennwort.clear();
         fokus = Fokus::Kennwort;
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace sitzung {
 
@@ -17,9 +18,13 @@ public:
     enum class Fokus { Name, Kennwort, Okay };
     static constexpr int MaxLaenge = 30;
 
+    // The check of name and master password against the file: std::nullopt when they open it,
+    // otherwise the message to show (zugangVerweigertMeldung() for a wrong name or password).
+    using Pruefung = std::function<std::optional<QString>(const QString&, const QString&)>;
+
     // pfad: the full path of the file as the main window shows it (key of the remembered name).
     AnmeldungModell(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, QString pfad,
-                    std::function<bool(const QString&, const QString&)> zugangPruefen);
+                    Pruefung zugangPruefen);
 
     QString Text_LogInName;
     QString Text_LogInKennwort;
@@ -49,7 +54,7 @@ private:
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
     QString m_pfad;
-    std::function<bool(const QString&, const QString&)> m_zugangPruefen;
+    Pruefung m_zugangPruefen;
     bool m_geschlossen = false;
     bool m_angemeldet = false;
 };

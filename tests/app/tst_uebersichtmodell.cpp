@@ -246,7 +246,7 @@ void TestUebersichtModell::dreiFalscheKennwoerterDannDasRichtige()
 
 void TestUebersichtModell::verschluesselteDatei()
 {
-    // The same login dialog; a wrong password and a damaged file both get the wrong-login message.
+    // The same login dialog; a wrong password gets the wrong-login message, a damaged file its own.
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a"), eintrag("b")})));
     QVERIFY(
         passwortdatei::verschluesselungAendern(pfad(), u"Geheim"_s, passwortdatei::container::kleinsteKosten()).ok());
@@ -279,7 +279,7 @@ void TestUebersichtModell::verschluesselteDatei()
     QByteArray beschaedigt = testhilfe::lesen(pfad());
     beschaedigt[beschaedigt.size() - 1] = char(beschaedigt.back() ^ 1);
     QVERIFY(testhilfe::schreiben(pfad(), beschaedigt));
-    m_dialoge.erwarten(verweigert);
+    m_dialoge.erwarten(u"Die verschlüsselte Datei ist beschädigt: das Master-Passwort stimmt"_s);
     m_dialoge.anmelden([](sitzung::AnmeldungModell& m) {
         m.nameSetzen(u"Max"_s);
         m.kennwortSetzen(u"Geheim"_s);

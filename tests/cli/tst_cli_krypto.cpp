@@ -1,6 +1,6 @@
 // tresoria-cli on encrypted files, driven as a process with piped input: creating, using,
-// converting and re-keying them, and the refusals of wrong passwords, damage and bad options.
-// Keys are derived at 1 MiB and one pass, so the runs stay fast.
+// converting and re-keying them, and the refusals of wrong passwords, damage, a derivation above
+// the default cost and bad options. Keys are derived at 1 MiB and one pass, so the runs stay fast.
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sodium.h>
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +39,8 @@ private slots:
     void falschesKennwortUndBeschaedigteDatei();
     void umwandelnHinUndZurueck();
     void kennwortAendernBehaeltVerschluesselung();
+    void hoheKostenNurMitOption();
+    void schwacheKostenWarnung();
     void falscheAufrufe_data();
     void falscheAufrufe();
 
@@ -102,11 +107,15 @@ void TestCliKrypto::falschesKennwortUndBeschaedigteDatei_data()
     QTest::addColumn<int>("kippen"); // byte to flip, -1 none
     QTest::addColumn<QByteArray>("kennwort");
     QTest::addColumn<QString>("meldung");
-    const QString verweigert = u"Zugang verweigert"_s;
+    const QString verweigert = u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s;
+    const QString beschaedigt = u"beschädigt"_s;
     QTest::newRow("falsches Kennwort") << -1 << QByteArray("geheim") << verweigert;
-    QTest::newRow("Salz verändert") << 25 << QByteArray("Geheim") << verweigert;
-    QTest::newRow("Chiffrat verändert") << 500 << QByteArray("Geheim") << verweigert;
-    QTest::newRow("Version verändert") << 8 << QByteArray("Geheim") << u"Formatversion"_s;
+    QTest::newRow("Kennung verändert") << 2 << QByteArray("Geheim") << beschaedigt;
+    QTest::newRow("Salz verändert") << 25 << QByteArray("Geheim") << beschaedigt;
+    QTest::newRow("Prüfwert verändert") << 70 << QByteArray("Geheim") << beschaedigt;
+    QTest::newRow("Chiffrat verändert") << 500 << QByteArray("Geheim") << u"das Master-Passwort stimmt"_s;
+    QTest::newRow("Marke verändert") << -2 << QByteArray("Geheim") << u"das Master-Passwort stimmt"_s;
+    QTest::newRow("Version verändert") << 8 << QByteArray("Geheim") << u"Formatversion 3"_s;
 }
 
 void TestCliKrypto::falschesKennwortUndBeschaedigteDatei()
@@ -116,8 +125,9 @@ void TestCliKrypto::falschesKennwortUndBeschaedigteDatei()
     QFETCH(QString, meldung);
     verschluesseltAnlegen();
     QByteArray datei = testhilfe::lesen(pfad());
-    if (kippen >= 0) {
-        datei[kippen] = char(datei[kippen] ^ 1);
+    if (kippen != -1) {
+        const qsizetype i = kippen < 0 ? datei.size() - 1 : kippen;
+        datei[i] = char(datei[i] ^ 1);
         QVERIFY(testhilfe::schreiben(pfad(), datei));
     }
     const Lauf l = starten({u"add"_s, pfad(), u"-u"_s, u"Max"_s, u"--label"_s, u"Neu"_s}, kennwort + "\n");
@@ -146,6 +156,55 @@ void TestCliKrypto::umwandelnHinUndZurueck()
     QCOMPARE(l.status, 1);
 }
 
+void TestCliKrypto::hoheKostenNurMitOption()
+{
+    // 4 passes are more than the default: every login refuses the file before it asks for the
+    // password, unless --hohe-kosten-erlauben is given.
+    const QStringList vier{u"--kdf-speicher"_s, u"1"_s, u"--kdf-durchgaenge"_s, u"4"_s};
+    Lauf l = starten(QStringList{u"db-create"_s, pfad(), u"-u"_s, u"Max"_s, u"--verschluesseln"_s} + vier, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    l = starten({u"ls"_s, pfad(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QCOMPARE(l.status, 1);
+    QVERIFY2(l.fehler.contains(u"verlangt 1 MiB und 4 Durchgänge"_s) && l.fehler.contains(u"--hohe-kosten-erlauben"_s),
+             qPrintable(l.fehler));
+    l = starten({u"ls"_s, pfad(), u"-u"_s, u"Max"_s, u"--hohe-kosten-erlauben"_s}, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    l = starten({u"ls"_s, u"--help"_s});
+    QVERIFY(l.aus.contains(u"--hohe-kosten-erlauben"_s));
+
+    // A hostile header asking for 1 GiB and 10 passes (its hash made to fit): refused without
+    // deriving, so no child of this test ever grew near the derivation's gigabyte.
+    QByteArray datei = testhilfe::lesen(pfad());
+    const char kosten[] = {10, 0, 0, 0, 0, 0, 0x10, 0};
+    datei.replace(12, 8, QByteArray(kosten, 8));
+    auto* k = reinterpret_cast<unsigned char*>(datei.data());
+    crypto_generichash(k + 92, 32, k, 92, nullptr, 0);
+    QVERIFY(testhilfe::schreiben(pfad(), datei));
+    l = starten({u"ls"_s, pfad(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QCOMPARE(l.status, 1);
+    QVERIFY2(l.fehler.contains(u"verlangt 1024 MiB und 10 Durchgänge"_s), qPrintable(l.fehler));
+    rusage kinder{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &kinder), 0);
+    QVERIFY2(kinder.ru_maxrss < 512 * 1024, qPrintable(QString::number(kinder.ru_maxrss)));
+    QCOMPARE(testhilfe::lesen(pfad()), datei);
+}
+
+void TestCliKrypto::schwacheKostenWarnung()
+{
+    // Below libsodium's interactive minimum the file is made, with a warning; convert names the
+    // new encryption once.
+    Lauf l =
+        starten(QStringList{u"db-create"_s, pfad(), u"-u"_s, u"Max"_s, u"--verschluesseln"_s} + Billig, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QVERIFY2(l.fehler.contains(u"Warnung: Die Schlüsselableitung mit 1024 KiB und 1 Durchgängen"_s),
+             qPrintable(l.fehler));
+    l = starten(QStringList{u"convert"_s, pfad(), u"-u"_s, u"Max"_s, u"--verschluesseln"_s} + Billig, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QVERIFY2(l.fehler.contains(u"Die Datei ist jetzt verschlüsselt (Format 2): XChaCha20-Poly1305"_s) &&
+                 !l.fehler.contains(u"verschlüsselt (verschlüsselt"_s) && l.fehler.contains(u"Mindestmaß"_s),
+             qPrintable(l.fehler));
+}
+
 void TestCliKrypto::kennwortAendernBehaeltVerschluesselung()
 {
     verschluesseltAnlegen();
@@ -171,6 +230,10 @@ void TestCliKrypto::falscheAufrufe_data()
                                                u"--kdf-speicher"_s, u"0"_s};
     QTest::newRow("Speicher 4097") << QStringList{u"db-create"_s,      datei,    u"-u"_s, u"M"_s, u"--verschluesseln"_s,
                                                   u"--kdf-speicher"_s, u"4097"_s};
+    QTest::newRow("Speicher 1025") << QStringList{u"db-create"_s,      datei,    u"-u"_s, u"M"_s, u"--verschluesseln"_s,
+                                                  u"--kdf-speicher"_s, u"1025"_s};
+    QTest::newRow("Durchgänge 11") << QStringList{
+        u"db-create"_s, datei, u"-u"_s, u"M"_s, u"--verschluesseln"_s, u"--kdf-durchgaenge"_s, u"11"_s};
     QTest::newRow("Durchgänge 101") << QStringList{
         u"db-create"_s, datei, u"-u"_s, u"M"_s, u"--verschluesseln"_s, u"--kdf-durchgaenge"_s, u"101"_s};
     QTest::newRow("Durchgänge keine Zahl") << QStringList{

@@ -1,7 +1,8 @@
-// Encrypted password files: a committed container decrypts to the documented example file, every
-// damaged or over-demanding container is refused without writing or allocating, the secrets never
-// stand in the file's bytes, and the engine's flows (create, save, change the access data, switch
-// the encryption, a save killed midway) keep an encrypted file encrypted and readable.
+// Encrypted password files: the committed containers (format 1 and 2) decrypt to the documented
+// example file, every damaged container is told apart from a wrong password, an over-demanding
+// or oversized one is refused without deriving, allocating or writing, the secrets never stand in
+// the file's bytes, and the engine's flows (create, save, change the access data, switch the
+// encryption, a save killed midway) keep an encrypted file encrypted and readable.
 //
 // Every key here is derived at libsodium's least cost, so the suite stays fast.
 #include "dateibauer.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,18 @@ namespace {
 
 const QString Beispiel = QStringLiteral(TRESORIA_TESTDATEN "/beispiel.passwort");
 const QString Fixture = QStringLiteral(TRESORIA_TESTDATEN "/verschluesselt.passwort");
+const QString FixtureFormat2 = QStringLiteral(TRESORIA_TESTDATEN "/verschluesselt-format2.passwort");
+constexpr int Pruefwerte = container::FelderLaenge;                        // key check value
+constexpr int KopfHash = container::FelderLaenge + container::PruefLaenge; // header hash
+constexpr int BildLaenge = 1893;                                           // the example file
+constexpr int Format2Laenge = container::KopfLaenge + BildLaenge + container::MarkeLaenge;
+
+// A header changed on purpose (a hostile file): the hash made to fit again.
+void hashErneuern(QByteArray& datei)
+{
+    auto* k = reinterpret_cast<unsigned char*>(datei.data());
+    crypto_generichash(k + KopfHash, container::PruefLaenge, k, KopfHash, nullptr, 0);
+}
 
 const DatumsFormat& format()
 {
@@ -94,11 +108,15 @@ class TestVerschluesselung : public QObject
 private slots:
     void init();
     void cleanup();
+    void bekannteAntwort_data();
     void bekannteAntwort();
     void stueckweiseWieLibsodium_data();
     void stueckweiseWieLibsodium();
     void verweigert_data();
     void verweigert();
+    void hoheKostenOhneAbleitung();
+    void riesigeDateiOhneSpeicher();
+    void schwacheKostenWarnen();
     void geheimnisseNichtImKlartext();
     void neueDateiAnmeldenUndSpeichern_data();
     void neueDateiAnmeldenUndSpeichern();
@@ -119,17 +137,35 @@ void TestVerschluesselung::cleanup()
     container::zufallSetzen(nullptr);
 }
 
+void TestVerschluesselung::bekannteAntwort_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("version");
+    QTest::newRow("Format 1 (ohne Prüfwerte)") << Fixture << 1;
+    QTest::newRow("Format 2") << FixtureFormat2 << 2;
+}
+
 void TestVerschluesselung::bekannteAntwort()
 {
-    // The committed container: the example of dateiformat.md (user Max, password pw), salt
-    // 00 01 … 0f and nonce 10 11 … 27, least cost. It opens, and it is what the seam makes.
-    QVERIFY(QFile::copy(Fixture, pfad()));
+    // The committed containers: the example of dateiformat.md (user Max, password pw), salt
+    // 00 01 … 0f and nonce 10 11 … 27, least cost, in both formats. Both open; every rewrite,
+    // of format 1 too, writes format 2, and format 2 is what the seam makes byte for byte.
+    QFETCH(QString, fixture);
+    QFETCH(int, version);
+    QVERIFY(QFile::copy(fixture, pfad()));
+    QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, std::uint16_t(version));
     QCOMPARE(anmelden(pfad(), u"max"_s, u"pw"_s), QString());
-    const Ladung l = dateiLesen(pfad(), format());
+    Ladung l = dateiLesen(pfad(), format());
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QCOMPARE(l.zeilen.size(), std::size_t(1));
     QCOMPARE(l.zeilen[0][Spalte::Bezeichnung], u"abc"_s);
     QCOMPARE(l.zeilen[0][Spalte::Passwort], u"pw1"_s);
+    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, container::Version);
+    QCOMPARE(testhilfe::lesen(pfad()).size(), Format2Laenge);
+    alleSchluesselVergessen();
+    QCOMPARE(anmelden(pfad(), u"max"_s, u"pw"_s), QString());
     QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, std::nullopt).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(Beispiel));
 
@@ -139,7 +175,7 @@ void TestVerschluesselung::bekannteAntwort()
     testhilfe::SkriptZufall zufall(werte);
     container::zufallSetzen(&zufall);
     QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, container::kleinsteKosten()).ok());
-    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(Fixture));
+    QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(FixtureFormat2));
 }
 
 void TestVerschluesselung::stueckweiseWieLibsodium_data()
@@ -181,77 +217,194 @@ void TestVerschluesselung::stueckweiseWieLibsodium()
 
     container::GeschuetzterPuffer datei(chiffrat->laenge());
     std::memcpy(datei.daten(), ziel, datei.laenge());
-    QVERIFY(container::entschluesselnAmOrt(*schluessel, datei));
+    QCOMPARE(container::entschluesselnAmOrt(*schluessel, datei), container::Entschluesselung::Ok);
     QCOMPARE(datei.laenge(), std::size_t(laenge));
     QVERIFY(std::memcmp(datei.daten(), bytes, std::size_t(laenge)) == 0);
 
     container::GeschuetzterPuffer falsch(chiffrat->laenge());
     std::memcpy(falsch.daten(), ziel, falsch.laenge());
     falsch.daten()[verfaelscht < 0 ? falsch.laenge() - 1 : std::size_t(container::KopfLaenge + verfaelscht)] ^= 1;
-    QVERIFY(!container::entschluesselnAmOrt(*schluessel, falsch));
+    QCOMPARE(container::entschluesselnAmOrt(*schluessel, falsch), container::Entschluesselung::Beschaedigt);
     QVERIFY(std::all_of(falsch.daten(), falsch.daten() + falsch.laenge(), [](unsigned char c) { return c == 0; }));
 }
 
 void TestVerschluesselung::verweigert_data()
 {
-    QTest::addColumn<int>("art"); // -1: set bytes at position; -2: cut to laenge; -3: append
+    // A change of the container: -1 sets bytes at position, -2 cuts the file to position bytes,
+    // -3 appends bytes, -4 sets bytes and makes the header's hash fit again (a hostile file);
+    // from 0 on the byte there is flipped.
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("art");
     QTest::addColumn<int>("position");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("meldungEnthaelt"); // empty: any refusal
+    QTest::addColumn<QString>("kennwort");
+    QTest::addColumn<QString>("meldung"); // a part of the refusal; "verweigert": wrong password
 
+    const QString beschaedigt = u"beschädigt"_s;
+    const QString zwei = FixtureFormat2;
+    const QString pw = u"pw"_s;
+    // Format 2: damage anywhere is damage, whatever it hits; only a wrong password is refused as such.
+    QTest::newRow("falsches Kennwort") << zwei << -1 << 0 << QByteArray() << u"Pw"_s << u"verweigert"_s;
     for (int i = 0; i < container::KopfLaenge; ++i)
-        QTest::addRow("Kopfbyte %d gekippt", i) << i << 0 << QByteArray() << QString();
-    const qint64 voll = container::KopfLaenge + 1893 + container::MarkeLaenge;
-    QTest::newRow("letztes Byte gekippt") << int(voll - 1) << 0 << QByteArray() << u"verweigert"_s;
-    QTest::newRow("um ein Byte gekürzt") << -2 << int(voll - 1) << QByteArray() << u"verweigert"_s;
-    QTest::newRow("ohne Marke") << -2 << int(voll - container::MarkeLaenge) << QByteArray() << u"verweigert"_s;
-    QTest::newRow("nur der Kopf") << -2 << container::KopfLaenge << QByteArray() << u"unvollständig"_s;
-    QTest::newRow("nur die Kennung") << -2 << 8 << QByteArray() << u"unvollständig"_s;
-    QTest::newRow("halber Kopf") << -2 << 30 << QByteArray() << u"unvollständig"_s;
-    QTest::newRow("um ein Byte verlängert") << -3 << 0 << QByteArray(1, '\0') << u"verweigert"_s;
-    QTest::newRow("um eine Seite verlängert") << -3 << 0 << QByteArray(4096, 'x') << u"verweigert"_s;
-    QTest::newRow("Version 2") << -1 << 8 << QByteArray("\x02\x00", 2) << u"Formatversion 2"_s;
-    QTest::newRow("unbekannte Ableitung") << -1 << 10 << QByteArray("\x02", 1) << u"unbekanntes Verfahren"_s;
-    QTest::newRow("unbekannte Verschlüsselung") << -1 << 11 << QByteArray("\x07", 1) << u"unbekanntes Verfahren"_s;
-    QTest::newRow("101 Durchgänge") << -1 << 12 << QByteArray("\x65\x00\x00\x00", 4) << u"101 Durchgänge"_s;
-    QTest::newRow("0 Durchgänge") << -1 << 12 << QByteArray("\x00\x00\x00\x00", 4) << u"0 Durchgänge"_s;
-    QTest::newRow("4 TiB Speicher") << -1 << 16 << QByteArray("\xff\xff\xff\xff", 4) << u"erlaubt sind"_s;
-    QTest::newRow("4 GiB und 1 KiB") << -1 << 16 << QByteArray("\x01\x00\x40\x00", 4) << u"erlaubt sind"_s;
-    QTest::newRow("kein Speicher") << -1 << 16 << QByteArray("\x00\x00\x00\x00", 4) << u"erlaubt sind"_s;
+        QTest::addRow("Kopfbyte %d gekippt", i) << zwei << i << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("Version 2 → 1") << zwei << -1 << 8 << QByteArray("\x01\x00", 2) << pw << beschaedigt;
+    const int chiffrat = container::KopfLaenge;
+    QTest::newRow("Chiffrat, erstes Byte") << zwei << chiffrat << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("Chiffrat, Mitte") << zwei << chiffrat + BildLaenge / 2 << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("Chiffrat, letztes Byte")
+        << zwei << chiffrat + BildLaenge - 1 << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("Marke, erstes Byte") << zwei << Format2Laenge - 16 << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("Marke, letztes Byte") << zwei << Format2Laenge - 1 << 0 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("um ein Byte gekürzt") << zwei << -2 << Format2Laenge - 1 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("ohne Marke") << zwei << -2 << Format2Laenge - 16 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("um 1000 Bytes gekürzt") << zwei << -2 << Format2Laenge - 1000 << QByteArray() << pw << beschaedigt;
+    QTest::newRow("kürzer als ein Bild") << zwei << -2 << Format2Laenge - 1100 << QByteArray() << pw
+                                         << u"unvollständig"_s;
+    QTest::newRow("nur der Kopf") << zwei << -2 << container::KopfLaenge << QByteArray() << pw << u"unvollständig"_s;
+    QTest::newRow("Kopf ohne Hash") << zwei << -2 << KopfHash << QByteArray() << pw << u"unvollständig"_s;
+    QTest::newRow("nur die Kennung") << zwei << -2 << 8 << QByteArray() << pw << u"unvollständig"_s;
+    QTest::newRow("um ein Byte verlängert") << zwei << -3 << 0 << QByteArray(1, '\0') << pw << beschaedigt;
+    QTest::newRow("um eine Seite verlängert") << zwei << -3 << 0 << QByteArray(4096, 'x') << pw << beschaedigt;
+
+    // Hostile headers whose hash fits: refused by their values before any derivation.
+    QTest::newRow("Version 3") << zwei << -4 << 8 << QByteArray("\x03\x00", 2) << pw << u"Formatversion 3"_s;
+    QTest::newRow("unbekannte Ableitung")
+        << zwei << -4 << 10 << QByteArray("\x02", 1) << pw << u"unbekanntes Verfahren"_s;
+    QTest::newRow("11 Durchgänge") << zwei << -4 << 12 << QByteArray("\x0b\x00\x00\x00", 4) << pw << u"11 Durchgänge"_s;
+    QTest::newRow("100 Durchgänge") << zwei << -4 << 12 << QByteArray("\x64\x00\x00\x00", 4) << pw
+                                    << u"100 Durchgänge"_s;
+    QTest::newRow("0 Durchgänge") << zwei << -4 << 12 << QByteArray("\x00\x00\x00\x00", 4) << pw << u"0 Durchgänge"_s;
+    QTest::newRow("4 GiB Speicher") << zwei << -4 << 16 << QByteArray("\x00\x00\x40\x00", 4) << pw << u"erlaubt sind"_s;
+    QTest::newRow("1 GiB und 1 KiB") << zwei << -4 << 16 << QByteArray("\x01\x00\x10\x00", 4) << pw
+                                     << u"erlaubt sind"_s;
+    QTest::newRow("4 TiB Speicher") << zwei << -4 << 16 << QByteArray("\xff\xff\xff\xff", 4) << pw << u"erlaubt sind"_s;
+    QTest::newRow("kein Speicher") << zwei << -4 << 16 << QByteArray("\x00\x00\x00\x00", 4) << pw << u"erlaubt sind"_s;
+
+    // Format 1 has no check values: a damaged ciphertext cannot be told from a wrong password.
+    const qint64 voll1 = container::FelderLaenge + BildLaenge + container::MarkeLaenge;
+    QTest::newRow("Format 1, falsches Kennwort") << Fixture << -1 << 0 << QByteArray() << u"Pw"_s << u"verweigert"_s;
+    QTest::newRow("Format 1, letztes Byte") << Fixture << int(voll1 - 1) << 0 << QByteArray() << pw << u"verweigert"_s;
+    QTest::newRow("Format 1, halber Kopf") << Fixture << -2 << 30 << QByteArray() << pw << u"unvollständig"_s;
+    QTest::newRow("Format 1, 101 Durchgänge")
+        << Fixture << -1 << 12 << QByteArray("\x65\x00\x00\x00", 4) << pw << u"101 Durchgänge"_s;
+    QTest::newRow("Format 1, Kennung") << Fixture << 1 << 0 << QByteArray() << pw << beschaedigt;
 }
 
 void TestVerschluesselung::verweigert()
 {
+    QFETCH(QString, fixture);
     QFETCH(int, art);
     QFETCH(int, position);
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, meldungEnthaelt);
+    QFETCH(QString, kennwort);
+    QFETCH(QString, meldung);
 
-    QByteArray inhalt = testhilfe::lesen(Fixture);
-    QCOMPARE(inhalt.size(), container::KopfLaenge + 1893 + container::MarkeLaenge);
-    if (art >= 0)
+    QByteArray inhalt = testhilfe::lesen(fixture);
+    if (art >= 0) {
         inhalt[art] = char(inhalt[art] ^ 0x5a);
-    else if (art == -1)
+    } else if (art == -1 || art == -4) {
         inhalt.replace(position, bytes.size(), bytes);
-    else if (art == -2)
+        if (art == -4)
+            hashErneuern(inhalt);
+    } else if (art == -2) {
         inhalt.truncate(position);
-    else
+    } else {
         inhalt += bytes;
+    }
     QVERIFY(testhilfe::schreiben(pfad(), inhalt));
 
     // An announced memory over the ceiling would be allocated by the derivation (and abort under
-    // the address sanitizer) if the header were not checked first.
+    // the address sanitizer) if the header were not checked first; a refused header derives nothing.
     const QStringList vorher = QDir(m_ordner.path()).entryList(QDir::Files | QDir::Hidden);
-    const QString grund = anmelden(pfad(), u"Max"_s, u"pw"_s);
-    QVERIFY2(!grund.isEmpty(), "die beschädigte Datei wurde geöffnet");
-    if (!meldungEnthaelt.isEmpty())
-        QVERIFY2(grund.contains(meldungEnthaelt), qPrintable(grund));
+    const std::uint64_t ableitungen = container::ableitungen();
+    const QString grund = anmelden(pfad(), u"Max"_s, kennwort);
+    QVERIFY2(!grund.isEmpty(), "die Datei wurde geöffnet");
+    QVERIFY2(grund.contains(meldung), qPrintable(grund));
+    // A refusal by the header (its hash, values or length) comes before any derivation.
+    const int kopfLaenge = fixture == Fixture ? container::FelderLaenge : container::KopfLaenge;
+    const bool kopfGenuegt = (art >= 0 && art < kopfLaenge) || art == -4 || (art == -1 && kennwort == u"pw"_s) ||
+                             (art == -2 && position < kopfLaenge + container::MarkeLaenge + 822);
+    if (kopfGenuegt)
+        QCOMPARE(container::ableitungen(), ableitungen);
     // Nothing was written: the file as it was, and nothing else beside it.
     QCOMPARE(testhilfe::lesen(pfad()), inhalt);
     QCOMPARE(QDir(m_ordner.path()).entryList(QDir::Files | QDir::Hidden), vorher);
-    // The reads of the engine give the same refusal instead of an image.
+    // The reads of the engine give a refusal instead of an image.
     const Ladung l = dateiLesen(pfad(), format());
     QVERIFY(!l.ergebnis.ok() || !l.kopf.signaturGueltig());
+}
+
+void TestVerschluesselung::hoheKostenOhneAbleitung()
+{
+    // A sound file whose derivation costs more than the default (here: 4 passes of 1 MiB): no key
+    // is derived unless the caller allows that cost, and then it opens.
+    NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::KdfKosten{4, 1024}};
+    QVERIFY(dateiAnlegen(pfad(), neu, true).ok());
+    alleSchluesselVergessen();
+    const std::uint64_t vorher = container::ableitungen();
+    const Ergebnis e = entsperren(pfad(), u"Geheim"_s);
+    QCOMPARE(e.status, Status::HoheKosten);
+    QVERIFY2(e.meldung.contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(e.meldung));
+    QCOMPARE(container::ableitungen(), vorher);
+    QCOMPARE(meldung::hoheKostenFrage({4, 1024}).left(49), u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
+    QVERIFY(meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
+
+    QCOMPARE(entsperren(pfad(), u"Geheim"_s, container::KdfKosten{4, 1024}).status, Status::Ok);
+    QCOMPARE(container::ableitungen(), vorher + 1);
+}
+
+void TestVerschluesselung::riesigeDateiOhneSpeicher()
+{
+    // A sound header in front of a sparse file of 2 GiB: refused by its size before a key is
+    // derived or a byte after the header is read. The child reports how far its peak memory grew.
+    QByteArray kopf = testhilfe::lesen(FixtureFormat2);
+    QVERIFY(testhilfe::schreiben(pfad(), kopf));
+    QVERIFY(QFile::resize(pfad(), qint64(2) << 30));
+    int rohr[2];
+    QCOMPARE(pipe(rohr), 0);
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        rusage vorher{}, nachher{};
+        getrusage(RUSAGE_SELF, &vorher);
+        const std::uint64_t ableitungen = container::ableitungen();
+        const Ergebnis e = entsperren(pfad(), u"pw"_s);
+        const Ladung l = dateiLesen(pfad(), format());
+        getrusage(RUSAGE_SELF, &nachher);
+        const long bericht[] = {nachher.ru_maxrss - vorher.ru_maxrss, long(container::ableitungen() - ableitungen),
+                                long(e.status), long(e.meldung.contains(u"2048 MiB groß"_s)), long(l.ergebnis.status)};
+        (void)!write(rohr[1], bericht, sizeof bericht);
+        _exit(0);
+    }
+    close(rohr[1]);
+    long bericht[5] = {};
+    QCOMPARE(read(rohr[0], bericht, sizeof bericht), qint64(sizeof bericht));
+    close(rohr[0]);
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY2(bericht[0] < 64 * 1024, qPrintable(u"Spitze um %1 KiB gewachsen"_s.arg(bericht[0])));
+    QCOMPARE(bericht[1], 0L);
+    QCOMPARE(Status(bericht[2]), Status::Beschaedigt);
+    QCOMPARE(bericht[3], 1L);
+    QCOMPARE(Status(bericht[4]), Status::Beschaedigt);
+}
+
+void TestVerschluesselung::schwacheKostenWarnen()
+{
+    // Creating or re-keying below libsodium's interactive minimum succeeds with a warning after
+    // the confirmation; at the interactive minimum there is none.
+    NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
+    Ergebnis e = dateiAnlegen(pfad(), neu, true);
+    QVERIFY(e.ok());
+    QVERIFY2(e.meldung.startsWith(meldung::neueDatenbankErstellt() + u"\rWarnung: "_s), qPrintable(e.meldung));
+    e = verschluesselungAendern(pfad(), u"Geheim"_s, container::kleinsteKosten());
+    QVERIFY(e.ok() && e.meldung.contains(u"Mindestmaß"_s));
+    e = verschluesselungAendern(pfad(), u"Geheim"_s, std::nullopt);
+    QVERIFY(e.ok() && e.meldung.isEmpty());
+    neu.verschluesseln = std::nullopt;
+    QCOMPARE(dateiAnlegen(pfad(), neu, true).meldung, meldung::neueDatenbankErstellt());
+    QCOMPARE(container::unter(container::interaktiveKosten(), container::interaktiveKosten()), false);
+    QCOMPARE(container::unter({2, 64 * 1024 - 1}, container::interaktiveKosten()), true);
 }
 
 void TestVerschluesselung::geheimnisseNichtImKlartext()

@@ -27,8 +27,9 @@ void TestAnmeldungFenster::kennwortZeigtSterne()
     QTemporaryDir dir;
     plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
     testhilfe::SkriptDialoge dialoge;
-    sitzung::AnmeldungModell modell(einstellungen, dialoge, dir.filePath(u"t.passwort"_s),
-                                    [](const QString&, const QString&) { return false; });
+    sitzung::AnmeldungModell modell(
+        einstellungen, dialoge, dir.filePath(u"t.passwort"_s),
+        [](const QString&, const QString&) { return std::optional<QString>(u"verweigert"_s); });
     sitzung::AnmeldungFenster fenster(modell);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
@@ -47,7 +48,7 @@ void TestAnmeldungFenster::schliessenfeldGiltAlsAbbruch()
     plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
     plattform::QtDialoge dialoge;
     sitzung::AnmeldungModell modell(einstellungen, dialoge, dir.filePath(u"t.passwort"_s),
-                                    [](const QString&, const QString&) { return true; });
+                                    [](const QString&, const QString&) { return std::optional<QString>(); });
     bool gesehen = false;
     QTimer::singleShot(0, this, [&gesehen] {
         auto* fenster = qobject_cast<sitzung::AnmeldungFenster*>(QApplication::activeModalWidget());

@@ -279,7 +279,7 @@ void TestNeueDatei::neueDateiAnlegen()
 
     const bool verschluesselt = verschluesseln && !kennwort.trimmed().isEmpty();
     QCOMPARE(passwortdatei::verschluesselungLesen(pfad).verschluesselt, verschluesselt);
-    QCOMPARE(QFileInfo(pfad).size(), verschluesselt ? 60 + 937 + 16 : 937);
+    QCOMPARE(QFileInfo(pfad).size(), verschluesselt ? passwortdatei::container::KopfLaenge + 937 + 16 : 937);
     QCOMPARE(dateienIn(u.dir), QStringList{u"neu.passwort"_s});
     const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
     QVERIFY(k.ergebnis.ok());
@@ -352,7 +352,7 @@ void TestNeueDatei::vorhandeneDateiErstBeimAnlegenErsetzt()
     QVERIFY(ablauf.ausfuehren(false));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     // The box stayed ticked: the new file replaces the old one encrypted.
-    QCOMPARE(QFileInfo(pfad).size(), 60 + 937 + 16);
+    QCOMPARE(QFileInfo(pfad).size(), passwortdatei::container::KopfLaenge + 937 + 16);
     QCOMPARE(passwortdatei::kopfLesen(pfad).kopf.bezeichnung(), u"Privat"_s);
     QCOMPARE(dateienIn(u.dir), QStringList{u"alt.passwort"_s});
 }
