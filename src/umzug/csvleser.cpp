@@ -1,5 +1,7 @@
 #include "csvleser.h"
 
+#include "quelldatei.h"
+
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,8 +50,8 @@ CsvDaten csvLesen(QByteArrayView daten)
         bool satzEnde = false;
         while (!satzEnde) {
             feld.clear();
+            const int feldZeile = zeile;
             if (p < ende && *p == u'"') {
-                const int anfang = zeile;
                 ++p;
                 bool zu = false;
                 while (p < ende) {
@@ -73,8 +75,8 @@ CsvDaten csvLesen(QByteArrayView daten)
                     break;
                 }
                 if (!zu) {
-                    d.fehler =
-                        u"Zeile %1: Das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen."_s.arg(anfang);
+                    d.fehler = u"Zeile %1: Das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen."_s.arg(
+                        feldZeile);
                     return d;
                 }
             }
@@ -83,6 +85,10 @@ CsvDaten csvLesen(QByteArrayView daten)
             while (p < ende && *p != u',' && *p != u'\n' && *p != u'\r')
                 ++p;
             feld.append(start, p - start);
+            if (feld.size() > HoechsteFeldLaenge) {
+                d.fehler = feldZuLangText(feldZeile);
+                return d;
+            }
             satz.append(feld);
             if (p >= ende) {
                 satzEnde = true;

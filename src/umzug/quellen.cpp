@@ -3,6 +3,8 @@
 #include "keepassxml.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
@@ -62,6 +64,26 @@ const QStringList BitwardenPflicht = {u"folder"_s,    u"type"_s,           u"nam
 const QStringList FirefoxPflicht = {u"url"_s, u"username"_s, u"password"_s};
 const QStringList ChromePflicht = {u"name"_s, u"url"_s, u"username"_s, u"password"_s};
 
+// Columns that hold no value of the entry: identifiers, icons, marks and times other than the
+// last change. Every other column that no field takes travels as a line of the notes.
+const QSet<QString>& verwaltungsSpalten(Quelle q)
+{
+    static const QSet<QString> keepassxc = {u"icon"_s, u"created"_s};
+    static const QSet<QString> bitwarden = {u"favorite"_s, u"reprompt"_s};
+    static const QSet<QString> firefox = {u"formactionorigin"_s, u"guid"_s, u"timecreated"_s, u"timelastused"_s};
+    static const QSet<QString> keine;
+    switch (q) {
+    case Quelle::KeePassXC:
+        return keepassxc;
+    case Quelle::Bitwarden:
+        return bitwarden;
+    case Quelle::Firefox:
+        return firefox;
+    default:
+        return keine;
+    }
+}
+
 QStringList pflichtSpalten(Quelle q)
 {
     switch (q) {
@@ -82,7 +104,7 @@ QStringList pflichtSpalten(Quelle q)
 QString innersteGruppe(QStringView pfad)
 {
     const QList<QStringView> teile = pfad.split(u'/');
-    return teile.size() < 2 ? QString() : teile.last().trimmed().toString();
+    return teile.size() < 2 ? QString() : teile.last().toString();
 }
 
 } // namespace
@@ -142,11 +164,23 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
                                                                                 fehlend.join(u"“, „"_s));
         return ein;
     }
-    const auto spalte = [&s](const char16_t* name) {
-        return s.index(QString::fromUtf16(name));
+    // The columns a mapping takes; the others of a record go into the notes.
+    QSet<int> genommen;
+    const auto spalte = [&s, &genommen](const char16_t* name) {
+        const int i = s.index(QString::fromUtf16(name));
+        genommen.insert(i);
+        return i;
     };
     const auto wert = [](const QStringList& satz, int i) {
-        return i < 0 ? QString() : satz.at(i).trimmed();
+        return i < 0 ? QString() : satz.at(i);
+    };
+    const auto restAnhaengen = [&](Eintrag& e, const QStringList& satz) {
+        const QSet<QString>& verwaltung = verwaltungsSpalten(quelle);
+        for (int i = 0; i < int(satz.size()); ++i) {
+            const QString name = csv.kopf.at(i).trimmed();
+            if (!genommen.contains(i) && !verwaltung.contains(name.toLower()))
+                notizAnhaengen(e, name, satz.at(i));
+        }
     };
     ein.eintraege.reserve(csv.saetze.size());
     switch (quelle) {
@@ -164,6 +198,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
             e[Spalte::Sonstiges] = wert(z, notizen);
             zusatzAusNotizen(e);
             notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            restAnhaengen(e, z);
             e.geaendert = isoTag(wert(z, geaendert));
             ein.eintraege.push_back(std::move(e));
         }
@@ -173,25 +208,30 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
         const int ordner = spalte(u"folder"), art = spalte(u"type"), name = spalte(u"name"), notizen = spalte(u"notes"),
                   felder = spalte(u"fields"), adresse = spalte(u"login_uri"), nutzer = spalte(u"login_username"),
                   kennwort = spalte(u"login_password"), totp = spalte(u"login_totp");
+        // Several addresses stand one per line or after a comma, each with its scheme.
+        static const QRegularExpression adressTrenner(u"\\r?\\n|,(?=[A-Za-z][A-Za-z0-9+.-]*://)"_s);
         for (const QStringList& z : csv.saetze) {
-            if (wert(z, art).compare(u"login"_s, Qt::CaseInsensitive) != 0) {
+            if (wert(z, art).trimmed().compare(u"login"_s, Qt::CaseInsensitive) != 0) {
                 ++ein.andereArt;
                 continue;
             }
             Eintrag e;
             e[Spalte::Bezeichnung] = wert(z, name);
             // Nested folders are written as "Eltern/Kind".
-            e[Spalte::Kategorie] = wert(z, ordner).section(u'/', -1).trimmed();
+            e[Spalte::Kategorie] = wert(z, ordner).section(u'/', -1);
             e[Spalte::Benutzername] = wert(z, nutzer);
             e[Spalte::Passwort] = wert(z, kennwort);
-            // Several addresses are written one per line; the first is the one to keep.
-            e[Spalte::Webseite] = wert(z, adresse).section(u'\n', 0, 0).trimmed();
+            const QStringList adressen = wert(z, adresse).split(adressTrenner);
+            e[Spalte::Webseite] = adressen.front();
             e[Spalte::Sonstiges] = wert(z, notizen);
             if (e[Spalte::Bezeichnung].isEmpty())
                 e[Spalte::Bezeichnung] = hostAusAdresse(e[Spalte::Webseite]);
             zusatzAusNotizen(e);
+            for (qsizetype i = 1; i < adressen.size(); ++i)
+                notizAnhaengen(e, u"Webseite"_s, adressen.at(i));
             notizAnhaengen(e, u"Felder"_s, wert(z, felder));
             notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            restAnhaengen(e, z);
             ein.eintraege.push_back(std::move(e));
         }
         break;
@@ -210,6 +250,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
             e[Spalte::Passwort] = wert(z, kennwort);
             e[Spalte::Sonstiges] = wert(z, notiz);
             zusatzAusNotizen(e);
+            restAnhaengen(e, z);
             e.geaendert = millisekundenTag(wert(z, geaendert));
             ein.eintraege.push_back(std::move(e));
         }
