@@ -51,6 +51,15 @@ CsvDaten csvLesen(QByteArrayView daten)
         while (!satzEnde) {
             feld.clear();
             const int feldZeile = zeile;
+            // A value over the limit is refused before it is copied.
+            const auto anhaengen = [&](const QChar* von, qsizetype anzahl) {
+                if (feld.size() + anzahl > HoechsteFeldLaenge) {
+                    d.fehler = feldZuLangText(feldZeile);
+                    return false;
+                }
+                feld.append(von, anzahl);
+                return true;
+            };
             if (p < ende && *p == u'"') {
                 ++p;
                 bool zu = false;
@@ -62,7 +71,8 @@ CsvDaten csvLesen(QByteArrayView daten)
                             ++zeile;
                         ++p;
                     }
-                    feld.append(lauf, p - lauf);
+                    if (!anhaengen(lauf, p - lauf))
+                        return d;
                     if (p >= ende)
                         break;
                     if (p + 1 < ende && p[1] == u'"') {
@@ -84,11 +94,8 @@ CsvDaten csvLesen(QByteArrayView daten)
             const QChar* start = p;
             while (p < ende && *p != u',' && *p != u'\n' && *p != u'\r')
                 ++p;
-            feld.append(start, p - start);
-            if (feld.size() > HoechsteFeldLaenge) {
-                d.fehler = feldZuLangText(feldZeile);
+            if (!anhaengen(start, p - start))
                 return d;
-            }
             satz.append(feld);
             if (p >= ende) {
                 satzEnde = true;
