@@ -105,11 +105,11 @@ void TestUmzugLeser::csvFehler_data()
     QTest::newRow("zu viele Felder") << QByteArray("a,b\r\n1,2,3\r\n")
                                      << u"Zeile 2: 3 Felder statt 2 wie in der Kopfzeile."_s;
     QTest::newRow("leer") << QByteArray("\xEF\xBB\xBF") << u"Die Datei ist leer."_s;
-    QTest::newRow("kein UTF-8") << QByteArray("a\n\xE4\n") << u"Die Datei ist nicht in UTF-8 geschrieben."_s;
+    QTest::newRow("kein UTF-8") << QByteArray("a\n\xE4\n") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
     QTest::newRow("halbes Zeichen am Ende")
-        << QByteArray("a\n\xE2\x82") << u"Die Datei ist nicht in UTF-8 geschrieben."_s;
+        << QByteArray("a\n\xE2\x82") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
     QTest::newRow("Ersatzzeichen als UTF-8 kodiert")
-        << QByteArray("a\n\xED\xA0\x80\n") << u"Die Datei ist nicht in UTF-8 geschrieben."_s;
+        << QByteArray("a\n\xED\xA0\x80\n") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
     QTest::newRow("Feld über der Höchstlänge")
         << QByteArray("a,b\n1,2\n3,\"" + QByteArray(HoechsteFeldLaenge + 1, 'x') + "\"\n") << feldZuLangText(3);
 }
