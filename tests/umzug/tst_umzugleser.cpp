@@ -286,6 +286,13 @@ void TestUmzugLeser::xmlFehler_data()
                       QByteArray("<y>").repeated(tief) + QByteArray("</y>").repeated(tief) +
                       "</Value></String></Entry></Group></Group></Root></KeePassFile>")
         << QString() << 1;
+    // Out of a KDBX file (a HeaderHash in Meta), protected values are encrypted with the file's inner
+    // stream: not taken, even when the bytes happen to be UTF-8.
+    QTest::newRow("geschützter Wert aus einer KDBX-Datei")
+        << QByteArray("<KeePassFile><Meta><HeaderHash>AAAA</HeaderHash></Meta><Root><Group><Name>R</Name><Group>"
+                      "<Name>G</Name><Entry><String><Key>Password</Key><Value Protected=\"True\">cHc=</Value></String>"
+                      "</Entry></Group></Group></Root></KeePassFile>")
+        << QString() << 1;
     QTest::newRow("Wert über der Höchstlänge")
         << QByteArray("<KeePassFile><Root><Group><Entry><String><Key>Notes</Key>\n<Value>" +
                       QByteArray(HoechsteFeldLaenge + 1, 'x') +
