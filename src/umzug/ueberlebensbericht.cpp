@@ -18,15 +18,17 @@ namespace umzug {
 
 namespace {
 
+// Label, user name and web address as the file keeps them (without blanks at the ends), each
+// after its length, so that no value can run into the next.
 QString schluessel(const QString& bezeichnung, const QString& nutzer, const QString& adresse)
 {
     QString s;
-    s.reserve(bezeichnung.size() + nutzer.size() + adresse.size() + 2);
-    s += bezeichnung;
-    s += QChar(0);
-    s += nutzer;
-    s += QChar(0);
-    s += adresse;
+    for (const QString* teil : {&bezeichnung, &nutzer, &adresse}) {
+        const QString wert = passwortdatei::blankTrim(*teil);
+        s += QString::number(wert.size());
+        s += u':';
+        s += wert;
+    }
     return s;
 }
 

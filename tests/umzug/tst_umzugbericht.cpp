@@ -105,6 +105,20 @@ void TestUmzugBericht::bericht_data()
                        u"Webseite)"_s,
                        u"Eintrag 3 „Bank“: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
                        u"Webseite)"_s};
+    // Compared as the file keeps them: without blanks at the ends, a NUL no separator.
+    QTest::newRow("doppelt bis auf Leerzeichen am Rand")
+        << std::vector<Eintrag>{eintrag(u"Bank "_s, u"max"_s, u"https://bank.de"_s)}
+        << QStringList{u"Eintrag 1 „Bank “: Bezeichnung beginnt oder endet mit Leerzeichen, die die Datei nicht "
+                       u"speichert"_s,
+                       u"Eintrag 1 „Bank “: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
+                       u"Webseite)"_s};
+    const QString nul(1, QChar(0));
+    QTest::newRow("NUL in Bezeichnung und Benutzername")
+        << std::vector<Eintrag>{eintrag(u"a"_s + nul + u"b"_s, u"c"_s), eintrag(u"a"_s, u"b"_s + nul + u"c"_s)}
+        << QStringList{u"Eintrag 1 „a"_s + nul +
+                           u"b“: Bezeichnung enthält das Steuerzeichen U+0000, das die Datei nicht speichern kann"_s,
+                       u"Eintrag 2 „a“: Benutzername enthält das Steuerzeichen U+0000, das die Datei nicht speichern "
+                       u"kann"_s};
 }
 
 void TestUmzugBericht::bericht()
