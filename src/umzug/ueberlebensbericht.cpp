@@ -78,6 +78,19 @@ bool randLeerzeichen(QStringView text)
     return text.startsWith(u' ') || text.endsWith(u' ');
 }
 
+// A name from the file on one line of the list: at most 60 characters, control characters and
+// line breaks as "\x1b".
+QString einzeilig(const QString& text)
+{
+    QString ergebnis = text.left(60);
+    for (qsizetype i = ergebnis.size() - 1; i >= 0; --i) {
+        const char16_t z = ergebnis[i].unicode();
+        if (z < 0x20 || (z >= 0x7F && z <= 0x9F))
+            ergebnis.replace(i, 1, u"\\x%1"_s.arg(int(z), 2, 16, QChar(u'0')));
+    }
+    return ergebnis;
+}
+
 QString zeichenText(char32_t z)
 {
     const QString code = u"U+%1"_s.arg(QString::number(uint(z), 16).toUpper().rightJustified(4, u'0'));
@@ -145,7 +158,7 @@ Bericht berichtErstellen(const std::vector<Eintrag>& eintraege, const std::vecto
 QString befundText(const Befund& b, const std::vector<Eintrag>& eintraege)
 {
     const Eintrag& e = eintraege[std::size_t(b.eintrag)];
-    const QString kopf = u"Eintrag %1 „%2“: "_s.arg(b.eintrag + 1).arg(e[Spalte::Bezeichnung].left(60));
+    const QString kopf = u"Eintrag %1 „%2“: "_s.arg(b.eintrag + 1).arg(einzeilig(e[Spalte::Bezeichnung]));
     switch (b.art) {
     case Befund::Art::ZuLang:
         return kopf + u"%1 zu lang (%2 statt höchstens %3 Zeichen)"_s.arg(spaltenNamen().at(b.spalte))
@@ -160,9 +173,9 @@ QString befundText(const Befund& b, const std::vector<Eintrag>& eintraege)
     case Befund::Art::Verloren: {
         const Verlust& v = e.verluste[std::size_t(b.spalte)];
         if (v.art == Verlust::Art::Anhang)
-            return kopf + u"der Anhang „%1“ kann nicht übernommen werden"_s.arg(v.name.left(60));
+            return kopf + u"der Anhang „%1“ kann nicht übernommen werden"_s.arg(einzeilig(v.name));
         return kopf +
-               u"das Feld „%1“ ist verschlüsselt gespeichert und kann nicht gelesen werden"_s.arg(v.name.left(60));
+               u"das Feld „%1“ ist verschlüsselt gespeichert und kann nicht gelesen werden"_s.arg(einzeilig(v.name));
     }
     case Befund::Art::Doppelt:
         return kopf + u"gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und Webseite)"_s;

@@ -115,10 +115,10 @@ void TestUmzugBericht::bericht_data()
     const QString nul(1, QChar(0));
     QTest::newRow("NUL in Bezeichnung und Benutzername")
         << std::vector<Eintrag>{eintrag(u"a"_s + nul + u"b"_s, u"c"_s), eintrag(u"a"_s, u"b"_s + nul + u"c"_s)}
-        << QStringList{u"Eintrag 1 „a"_s + nul +
-                           u"b“: Bezeichnung enthält das Steuerzeichen U+0000, das die Datei nicht speichern kann"_s,
-                       u"Eintrag 2 „a“: Benutzername enthält das Steuerzeichen U+0000, das die Datei nicht speichern "
-                       u"kann"_s};
+        << QStringList{
+               u"Eintrag 1 „a\\x00b“: Bezeichnung enthält das Steuerzeichen U+0000, das die Datei nicht speichern kann"_s,
+               u"Eintrag 2 „a“: Benutzername enthält das Steuerzeichen U+0000, das die Datei nicht speichern "
+               u"kann"_s};
 }
 
 void TestUmzugBericht::bericht()
