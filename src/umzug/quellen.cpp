@@ -58,20 +58,26 @@ private:
     QHash<QString, int> m_index;
 };
 
-const QStringList KeePassXCPflicht = {u"group"_s, u"title"_s, u"username"_s, u"password"_s, u"url"_s, u"notes"_s};
-const QStringList BitwardenPflicht = {u"folder"_s,    u"type"_s,           u"name"_s,          u"notes"_s,
-                                      u"login_uri"_s, u"login_username"_s, u"login_password"_s};
-const QStringList FirefoxPflicht = {u"url"_s, u"username"_s, u"password"_s};
-const QStringList ChromePflicht = {u"name"_s, u"url"_s, u"username"_s, u"password"_s};
-
-// Columns that hold no value of the entry: identifiers, icons, marks and times other than the
-// last change. Every other column that no field takes travels as a line of the notes.
-const QSet<QString>& verwaltungsSpalten(Quelle q)
+// The columns a source must have, and those that hold no value of an entry (identifiers, icons,
+// marks, times other than the last change). Every other column that no field takes travels as a
+// line of the notes.
+struct Spaltenwahl
 {
-    static const QSet<QString> keepassxc = {u"icon"_s, u"created"_s};
-    static const QSet<QString> bitwarden = {u"favorite"_s, u"reprompt"_s};
-    static const QSet<QString> firefox = {u"formactionorigin"_s, u"guid"_s, u"timecreated"_s, u"timelastused"_s};
-    static const QSet<QString> keine;
+    QStringList pflicht;
+    QSet<QString> verwaltung;
+};
+
+const Spaltenwahl& spaltenwahl(Quelle q)
+{
+    static const Spaltenwahl keepassxc{{u"group"_s, u"title"_s, u"username"_s, u"password"_s, u"url"_s, u"notes"_s},
+                                       {u"icon"_s, u"created"_s}};
+    static const Spaltenwahl bitwarden{
+        {u"folder"_s, u"type"_s, u"name"_s, u"notes"_s, u"login_uri"_s, u"login_username"_s, u"login_password"_s},
+        {u"favorite"_s, u"reprompt"_s}};
+    static const Spaltenwahl firefox{{u"url"_s, u"username"_s, u"password"_s},
+                                     {u"formactionorigin"_s, u"guid"_s, u"timecreated"_s, u"timelastused"_s}};
+    static const Spaltenwahl chrome{{u"name"_s, u"url"_s, u"username"_s, u"password"_s}, {}};
+    static const Spaltenwahl keine;
     switch (q) {
     case Quelle::KeePassXC:
         return keepassxc;
@@ -79,24 +85,10 @@ const QSet<QString>& verwaltungsSpalten(Quelle q)
         return bitwarden;
     case Quelle::Firefox:
         return firefox;
+    case Quelle::Chrome:
+        return chrome;
     default:
         return keine;
-    }
-}
-
-QStringList pflichtSpalten(Quelle q)
-{
-    switch (q) {
-    case Quelle::KeePassXC:
-        return KeePassXCPflicht;
-    case Quelle::Bitwarden:
-        return BitwardenPflicht;
-    case Quelle::Firefox:
-        return FirefoxPflicht;
-    case Quelle::Chrome:
-        return ChromePflicht;
-    default:
-        return {};
     }
 }
 
@@ -138,13 +130,13 @@ QString quellenBezeichnung(Quelle quelle)
 Quelle csvQuelleErkennen(const QStringList& kopf)
 {
     const Spalten s(kopf);
-    if (s.fehlende(KeePassXCPflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::KeePassXC).pflicht).isEmpty())
         return Quelle::KeePassXC;
-    if (s.fehlende(BitwardenPflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::Bitwarden).pflicht).isEmpty())
         return Quelle::Bitwarden;
-    if (s.fehlende(FirefoxPflicht).isEmpty() && (s.hat(u"guid"_s) || s.hat(u"httprealm"_s)))
+    if (s.fehlende(spaltenwahl(Quelle::Firefox).pflicht).isEmpty() && (s.hat(u"guid"_s) || s.hat(u"httprealm"_s)))
         return Quelle::Firefox;
-    if (s.fehlende(ChromePflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::Chrome).pflicht).isEmpty())
         return Quelle::Chrome;
     return Quelle::Unbekannt;
 }
@@ -154,7 +146,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
     Einlesung ein;
     ein.quelle = quelle;
     const Spalten s(csv.kopf);
-    const QStringList fehlend = s.fehlende(pflichtSpalten(quelle));
+    const QStringList fehlend = s.fehlende(spaltenwahl(quelle).pflicht);
     if (quelle == Quelle::Unbekannt || quelle == Quelle::KeePassXml) {
         ein.fehler = u"Die Datei ist keine %1."_s.arg(quellenBezeichnung(quelle));
         return ein;
@@ -175,7 +167,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
         return i < 0 ? QString() : satz.at(i);
     };
     const auto restAnhaengen = [&](Eintrag& e, const QStringList& satz) {
-        const QSet<QString>& verwaltung = verwaltungsSpalten(quelle);
+        const QSet<QString>& verwaltung = spaltenwahl(quelle).verwaltung;
         for (int i = 0; i < int(satz.size()); ++i) {
             const QString name = csv.kopf.at(i).trimmed();
             if (!genommen.contains(i) && !verwaltung.contains(name.toLower()))
