@@ -126,7 +126,8 @@ struct Leser
                     if (xml.name() == u"Key"_s) {
                         schluessel = text();
                     } else if (xml.name() == u"Value"_s) {
-                        const bool verschluesselt = xml.attributes().value(u"Protected"_s) == u"True"_s;
+                        const bool verschluesselt =
+                            xml.attributes().value(u"Protected"_s).compare(u"True"_s, Qt::CaseInsensitive) == 0;
                         wert = text();
                         if (verschluesselt && !wert->isEmpty())
                             wert = geschuetzt(*wert);
