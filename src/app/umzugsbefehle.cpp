@@ -4,6 +4,7 @@
 #include "passwortdatei/passwortdatei.h"
 #include "plattform/dateizugriff.h"
 #include "umzug/export.h"
+#include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
 
@@ -21,16 +22,13 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
         u"Importieren"_s, u"Exporte anderer Passwortverwaltungen (*.csv *.xml);;Alle Dateien (*)"_s, startordner);
     if (!pfad)
         return;
-    QFile datei(*pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        m_dialoge.zeigen({u"Die Datei %1 kann nicht gelesen werden:\r%2"_s.arg(passwortdatei::anzeigePfad(*pfad),
-                                                                               datei.errorString()),
-                          titel(), Symbol::Kritisch});
+    umzug::Quelldatei quelle = umzug::quelldateiLesen(*pfad);
+    if (!quelle.ok()) {
+        m_dialoge.zeigen({quelle.fehler, titel(), Symbol::Kritisch});
         return;
     }
-    QByteArray daten = datei.readAll();
-    const umzug::Einlesung ein = umzug::einlesen(daten);
-    daten.fill('\0');
+    const umzug::Einlesung ein = umzug::einlesen(quelle.daten);
+    quelle.daten.fill('\0');
     if (!ein.ok()) {
         m_dialoge.zeigen(
             {u"Die Datei %1 kann nicht importiert werden:\r%2"_s.arg(passwortdatei::anzeigePfad(*pfad), ein.fehler),

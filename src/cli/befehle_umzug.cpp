@@ -7,6 +7,7 @@
 #include "passwortdatei/datum.h"
 #include "plattform/dateizugriff.h"
 #include "umzug/export.h"
+#include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
 
@@ -17,21 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
 namespace cli::befehl {
-
-namespace {
-
-bool quelleLesen(const QString& pfad, QByteArray& daten, QString& fehler)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        fehler = u"Die Datei %1 kann nicht gelesen werden: %2"_s.arg(anzeigePfad(pfad), f.errorString());
-        return false;
-    }
-    daten = f.readAll();
-    return true;
-}
-
-} // namespace
 
 int importieren(const Argumente& a, Eingabe& eingabe)
 {
@@ -48,13 +34,12 @@ int importieren(const Argumente& a, Eingabe& eingabe)
     const bool entschieden = a.hat(u"kuerzen"_s) || a.hat(u"ueberspringen"_s);
     const umzug::Umgang umgang = a.hat(u"ueberspringen"_s) ? umzug::Umgang::Ueberspringen : umzug::Umgang::Uebernehmen;
 
-    QByteArray daten;
-    QString fehler;
-    if (!quelleLesen(a.positionen.at(1), daten, fehler))
-        return melden(fehler);
-    const umzug::Einlesung ein = umzug::einlesen(daten, vorgabe);
-    daten.fill('\0');
-    daten.clear();
+    umzug::Quelldatei quelle = umzug::quelldateiLesen(a.positionen.at(1));
+    if (!quelle.ok())
+        return melden(quelle.fehler);
+    const umzug::Einlesung ein = umzug::einlesen(quelle.daten, vorgabe);
+    quelle.daten.fill('\0');
+    quelle.daten.clear();
     if (!ein.ok())
         return melden(ein.fehler + (vorgabe == umzug::Quelle::Unbekannt && ein.quelle == umzug::Quelle::Unbekannt
                                         ? u" Geben Sie das Format mit --format an."_s

@@ -1,44 +1,32 @@
 #include "csvleser.h"
 
+#include "quelldatei.h"
+
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace umzug {
 
-namespace {
-
-QString ohneBom(QByteArrayView daten, bool& gueltig)
+CsvDaten csvLesen(QByteArrayView daten)
 {
+    // The bytes are split at the ASCII commas, quotes and line ends (which never occur inside a
+    // UTF-8 sequence), and each field is decoded on its own: the file is never held as a whole
+    // second time, and a value over the limit is refused before it is copied.
+    CsvDaten d;
     if (daten.startsWith("\xEF\xBB\xBF"))
         daten = daten.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(daten);
-    gueltig = !utf8.hasError();
-    return text;
-}
-
-} // namespace
-
-CsvDaten csvLesen(QByteArrayView daten)
-{
-    CsvDaten d;
-    bool gueltig = true;
-    const QString text = ohneBom(daten, gueltig);
-    if (!gueltig) {
-        d.fehler = u"Die Datei ist nicht in UTF-8 geschrieben."_s;
-        return d;
-    }
-    const QChar* p = text.constData();
-    const QChar* const ende = p + text.size();
+    const char* p = daten.data();
+    const char* const ende = p + daten.size();
     int zeile = 1;
     bool erster = true;
     QStringList satz;
-    QString feld;
+    QByteArray feld;
     while (p < ende) {
         // A blank line between records is skipped.
-        if (*p == u'\n' || (*p == u'\r' && p + 1 < ende && p[1] == u'\n')) {
-            p += *p == u'\r' ? 2 : 1;
+        if (*p == '\n' || (*p == '\r' && p + 1 < ende && p[1] == '\n')) {
+            p += *p == '\r' ? 2 : 1;
             ++zeile;
             continue;
         }
@@ -48,23 +36,34 @@ CsvDaten csvLesen(QByteArrayView daten)
         bool satzEnde = false;
         while (!satzEnde) {
             feld.clear();
-            if (p < ende && *p == u'"') {
-                const int anfang = zeile;
+            const int feldZeile = zeile;
+            // A character takes at most four bytes: more than four bytes for each allowed character
+            // are too long for sure; the characters themselves are counted after decoding.
+            const auto anhaengen = [&](const char* von, qsizetype anzahl) {
+                if (feld.size() + anzahl > 4 * HoechsteFeldLaenge) {
+                    d.fehler = feldZuLangText(feldZeile);
+                    return false;
+                }
+                feld.append(von, anzahl);
+                return true;
+            };
+            if (p < ende && *p == '"') {
                 ++p;
                 bool zu = false;
                 while (p < ende) {
                     // The run up to the next quote in one piece.
-                    const QChar* lauf = p;
-                    while (p < ende && *p != u'"') {
-                        if (*p == u'\n')
+                    const char* lauf = p;
+                    while (p < ende && *p != '"') {
+                        if (*p == '\n')
                             ++zeile;
                         ++p;
                     }
-                    feld.append(lauf, p - lauf);
+                    if (!anhaengen(lauf, p - lauf))
+                        return d;
                     if (p >= ende)
                         break;
-                    if (p + 1 < ende && p[1] == u'"') {
-                        feld += u'"';
+                    if (p + 1 < ende && p[1] == '"') {
+                        feld += '"';
                         p += 2;
                         continue;
                     }
@@ -73,25 +72,35 @@ CsvDaten csvLesen(QByteArrayView daten)
                     break;
                 }
                 if (!zu) {
-                    d.fehler =
-                        u"Zeile %1: Das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen."_s.arg(anfang);
+                    d.fehler = u"Zeile %1: Das Anführungszeichen am Anfang eines Feldes wird nicht geschlossen."_s.arg(
+                        feldZeile);
                     return d;
                 }
             }
             // Unquoted text, or what follows a closing quote, runs to the next comma or line end.
-            const QChar* start = p;
-            while (p < ende && *p != u',' && *p != u'\n' && *p != u'\r')
+            const char* start = p;
+            while (p < ende && *p != ',' && *p != '\n' && *p != '\r')
                 ++p;
-            feld.append(start, p - start);
-            satz.append(feld);
+            if (!anhaengen(start, p - start))
+                return d;
+            QString text = utf8.decode(feld);
+            if (utf8.hasError()) {
+                d.fehler = u"Zeile %1: Die Datei ist nicht in UTF-8 geschrieben."_s.arg(feldZeile);
+                return d;
+            }
+            if (text.size() > HoechsteFeldLaenge) {
+                d.fehler = feldZuLangText(feldZeile);
+                return d;
+            }
+            satz.append(std::move(text));
             if (p >= ende) {
                 satzEnde = true;
-            } else if (*p == u',') {
+            } else if (*p == ',') {
                 ++p;
             } else {
-                if (*p == u'\r')
+                if (*p == '\r')
                     ++p;
-                if (p < ende && *p == u'\n')
+                if (p < ende && *p == '\n')
                     ++p;
                 ++zeile;
                 satzEnde = true;

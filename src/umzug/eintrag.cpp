@@ -96,22 +96,30 @@ void zusatzAusNotizen(Eintrag& e)
     QString& notizen = e[Spalte::Sonstiges];
     bool email = false;
     bool kunde = false;
+    // Only whole lines "E-Mail: …" and "Kundennummer: …" at the end; the rest of the notes stays
+    // as it is, blanks included.
     while (!notizen.isEmpty()) {
         const qsizetype umbruch = notizen.lastIndexOf(u'\n');
-        const QStringView letzte = QStringView(notizen).sliced(umbruch + 1).trimmed();
-        const QString emailKopf = EmailZeile.trimmed();
-        const QString kundeKopf = KundennummerZeile.trimmed();
-        if (!email && letzte.startsWith(emailKopf)) {
-            e[Spalte::Email] = letzte.sliced(emailKopf.size()).trimmed().toString();
+        QStringView letzte = QStringView(notizen).sliced(umbruch + 1);
+        if (letzte.endsWith(u'\r'))
+            letzte.chop(1);
+        // "Name: Wert", or "Name:" alone for an empty value.
+        const auto wert = [letzte](const QString& zeile) {
+            const QStringView rest = letzte.sliced(zeile.size() - 1);
+            return (rest.startsWith(u' ') ? rest.sliced(1) : rest).toString();
+        };
+        if (!email && letzte.startsWith(QStringView(EmailZeile).chopped(1))) {
+            e[Spalte::Email] = wert(EmailZeile);
             email = true;
-        } else if (!kunde && letzte.startsWith(kundeKopf)) {
-            e[Spalte::Kundennummer] = letzte.sliced(kundeKopf.size()).trimmed().toString();
+        } else if (!kunde && letzte.startsWith(QStringView(KundennummerZeile).chopped(1))) {
+            e[Spalte::Kundennummer] = wert(KundennummerZeile);
             kunde = true;
         } else {
             break;
         }
         notizen.truncate(umbruch < 0 ? 0 : umbruch);
-        notizen = notizen.trimmed();
+        if (notizen.endsWith(u'\r'))
+            notizen.chop(1);
     }
 }
 
@@ -133,13 +141,12 @@ QString notizenMitZusatz(const QString& notizen, const QString& nutzer, const QS
 
 void notizAnhaengen(Eintrag& e, const QString& name, const QString& wert)
 {
-    const QString w = wert.trimmed();
-    if (w.isEmpty())
+    if (wert.isEmpty())
         return;
     QString& notizen = e[Spalte::Sonstiges];
     if (!notizen.isEmpty())
         notizen += u'\n';
-    notizen += name + u": "_s + w;
+    notizen += name + u": "_s + wert;
 }
 
 } // namespace umzug

@@ -21,10 +21,23 @@ namespace umzug {
 
 inline constexpr int FelderAnzahl = passwortdatei::nr(passwortdatei::Spalte::Datum); // the eight text columns
 
+// A value of the source that neither a column nor a line of the notes carries.
+struct Verlust
+{
+    enum class Art {
+        Anhang,   // an attached file
+        Unlesbar, // a protected value that is no base64 of UTF-8 text (encrypted with a key the file lacks)
+    };
+    Art art = Art::Anhang;
+    QString name; // the attachment's file name or the field's name
+    friend bool operator==(const Verlust&, const Verlust&) = default;
+};
+
 struct Eintrag
 {
-    std::array<QString, FelderAnzahl> felder; // indexed like the columns, trimmed
+    std::array<QString, FelderAnzahl> felder; // indexed like the columns, as the source has them
     std::optional<QDate> geaendert;           // the source's change date, if it has one
+    std::vector<Verlust> verluste;            // what the entry had that no cell can take
 
     QString& operator[](passwortdatei::Spalte s) { return felder[std::size_t(passwortdatei::nr(s))]; }
     const QString& operator[](passwortdatei::Spalte s) const { return felder[std::size_t(passwortdatei::nr(s))]; }
@@ -91,7 +104,8 @@ void zusatzAusNotizen(Eintrag& e);
 // The notes with those lines appended where the fields differ from what zusatzAusNotizen derives.
 QString notizenMitZusatz(const QString& notizen, const QString& nutzer, const QString& email,
                          const QString& kundennummer);
-// Appends "Name: Wert" as a line to the notes (for values that have no column, such as TOTP).
+// Appends "Name: Wert" as a line to the notes (for values that have no column, such as TOTP);
+// the value as it is, nothing for an empty one.
 void notizAnhaengen(Eintrag& e, const QString& name, const QString& wert);
 
 } // namespace umzug

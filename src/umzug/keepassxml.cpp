@@ -1,10 +1,13 @@
 #include "keepassxml.h"
 
+#include "quelldatei.h"
+
 #include "passwortdatei/datum.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,59 +33,141 @@ std::optional<QDate> keepassTag(const QString& text)
     return anfang.addDays(sekunden / 86400);
 }
 
+// Groups nested deeper than this are refused: no password manager nests that deep, and the
+// reader descends once per level.
+constexpr int HoechsteGruppenTiefe = 200;
+
+// The reader's error in German, with where it was found (Qt's own texts are English).
+QString xmlFehlerText(const QXmlStreamReader& xml)
+{
+    if (xml.error() == QXmlStreamReader::CustomError)
+        return xml.errorString(); // the reader's own German text
+    QString art;
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        art = u"sie endet mitten im Dokument"_s;
+        break;
+    case QXmlStreamReader::UnexpectedElementError:
+        art = u"ein Element steht an einer Stelle, an der es nicht stehen darf"_s;
+        break;
+    default:
+        art = u"sie ist kein wohlgeformtes XML"_s;
+        break;
+    }
+    return u"Zeile %1, Spalte %2: Die XML-Datei ist fehlerhaft (%3)."_s.arg(xml.lineNumber())
+        .arg(xml.columnNumber())
+        .arg(art);
+}
+
 struct Leser
 {
     QXmlStreamReader xml;
     Einlesung ein;
-    QString papierkorb; // UUID of the recycle bin group
+    QString papierkorb;        // UUID of the recycle bin group
+    bool innererStrom = false; // the document was taken out of a KDBX file (its Meta has a HeaderHash)
 
-    explicit Leser(QByteArrayView daten) : xml(daten.toByteArray()) {}
+    // The bytes are not copied: they outlive the reader.
+    explicit Leser(QByteArrayView daten) : xml(QByteArray::fromRawData(daten.data(), daten.size())) {}
 
-    QString text() { return xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+    QString text()
+    {
+        const qint64 zeile = xml.lineNumber();
+        QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (t.size() > HoechsteFeldLaenge) {
+            xml.raiseError(feldZuLangText(zeile));
+            return {};
+        }
+        return t;
+    }
 
     void meta()
     {
         while (xml.readNextStartElement()) {
             if (xml.name() == u"RecycleBinUUID"_s)
                 papierkorb = text().trimmed();
-            else
+            else if (xml.name() == u"HeaderHash"_s)
+                innererStrom = true;
+            if (xml.isStartElement())
                 xml.skipCurrentElement();
         }
+    }
+
+    // A value with Protected="True": base64 of the UTF-8 bytes when the document has no inner
+    // stream. Bytes encrypted with a KDBX file's inner stream (whose key the document lacks) are
+    // no UTF-8 text almost always; they are not taken.
+    std::optional<QString> geschuetzt(const QString& text) const
+    {
+        if (innererStrom)
+            return std::nullopt;
+        const auto bytes =
+            QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes)
+            return std::nullopt;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString wert = utf8.decode(*bytes);
+        if (utf8.hasError())
+            return std::nullopt;
+        return wert;
     }
 
     void eintrag(const QString& kategorie)
     {
         Eintrag e;
         QString totp;
+        QString tags;
         std::optional<QString> email;
+        std::optional<QString> kunde;
+        QList<std::pair<QString, QString>> weitere; // strings without a column, in file order
         while (xml.readNextStartElement()) {
             if (xml.name() == u"String"_s) {
                 QString schluessel;
-                QString wert;
+                std::optional<QString> wert = QString();
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"Key"_s) {
+                        schluessel = text();
+                    } else if (xml.name() == u"Value"_s) {
+                        const bool verschluesselt =
+                            xml.attributes().value(u"Protected"_s).compare(u"True"_s, Qt::CaseInsensitive) == 0;
+                        wert = text();
+                        if (verschluesselt && !wert->isEmpty())
+                            wert = geschuetzt(*wert);
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                if (!wert) {
+                    e.verluste.push_back({Verlust::Art::Unlesbar, schluessel});
+                    continue;
+                }
+                if (schluessel == u"Title"_s)
+                    e[Spalte::Bezeichnung] = *wert;
+                else if (schluessel == u"UserName"_s)
+                    e[Spalte::Benutzername] = *wert;
+                else if (schluessel == u"Password"_s)
+                    e[Spalte::Passwort] = *wert;
+                else if (schluessel == u"URL"_s)
+                    e[Spalte::Webseite] = *wert;
+                else if (schluessel == u"Notes"_s)
+                    e[Spalte::Sonstiges] = *wert;
+                else if (schluessel == u"E-Mail"_s)
+                    email = *wert;
+                else if (schluessel == u"Kundennummer"_s)
+                    kunde = *wert;
+                else if (schluessel == u"otp"_s || schluessel == u"TOTP Seed"_s)
+                    totp = *wert;
+                else
+                    weitere.append({schluessel, *wert});
+            } else if (xml.name() == u"Binary"_s) {
+                QString name;
                 while (xml.readNextStartElement()) {
                     if (xml.name() == u"Key"_s)
-                        schluessel = text();
-                    else if (xml.name() == u"Value"_s)
-                        wert = text().trimmed();
+                        name = text();
                     else
                         xml.skipCurrentElement();
                 }
-                if (schluessel == u"Title"_s)
-                    e[Spalte::Bezeichnung] = wert;
-                else if (schluessel == u"UserName"_s)
-                    e[Spalte::Benutzername] = wert;
-                else if (schluessel == u"Password"_s)
-                    e[Spalte::Passwort] = wert;
-                else if (schluessel == u"URL"_s)
-                    e[Spalte::Webseite] = wert;
-                else if (schluessel == u"Notes"_s)
-                    e[Spalte::Sonstiges] = wert;
-                else if (schluessel == u"E-Mail"_s)
-                    email = wert;
-                else if (schluessel == u"Kundennummer"_s)
-                    e[Spalte::Kundennummer] = wert;
-                else if (schluessel == u"otp"_s || schluessel == u"TOTP Seed"_s)
-                    totp = wert;
+                e.verluste.push_back({Verlust::Art::Anhang, name});
+            } else if (xml.name() == u"Tags"_s) {
+                tags = text();
             } else if (xml.name() == u"Times"_s) {
                 while (xml.readNextStartElement()) {
                     if (xml.name() == u"LastModificationTime"_s)
@@ -91,29 +176,37 @@ struct Leser
                         xml.skipCurrentElement();
                 }
             } else {
-                xml.skipCurrentElement(); // History, AutoType, Binary …
+                xml.skipCurrentElement(); // History, AutoType, icons, colours, CustomData …
             }
         }
-        const QString kunde = e[Spalte::Kundennummer];
         zusatzAusNotizen(e);
-        // Named fields win over what the user name suggests.
+        // Named fields win over what the user name and the notes suggest.
         if (email)
             e[Spalte::Email] = *email;
-        if (!kunde.isEmpty())
-            e[Spalte::Kundennummer] = kunde;
+        if (kunde && !kunde->isEmpty())
+            e[Spalte::Kundennummer] = *kunde;
         e[Spalte::Kategorie] = kategorie;
         notizAnhaengen(e, u"TOTP"_s, totp);
+        for (const auto& [name, wert] : std::as_const(weitere))
+            notizAnhaengen(e, name, wert);
+        notizAnhaengen(e, u"Tags"_s, tags);
         ein.eintraege.push_back(std::move(e));
     }
 
     // oben: the top group, whose entries have no category.
-    void gruppe(bool oben)
+    void gruppe(bool oben, int tiefe)
     {
+        if (tiefe > HoechsteGruppenTiefe) {
+            xml.raiseError(u"Zeile %1: Die Gruppen der XML-Datei sind tiefer als %2 Ebenen verschachtelt; so tief "
+                           u"verschachtelt keine Passwortverwaltung."_s.arg(xml.lineNumber())
+                               .arg(HoechsteGruppenTiefe));
+            return;
+        }
         QString name;
         QString uuid;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Name"_s) {
-                name = text().trimmed();
+                name = text();
             } else if (xml.name() == u"UUID"_s) {
                 uuid = text().trimmed();
             } else if (xml.name() == u"Entry"_s) {
@@ -125,7 +218,7 @@ struct Leser
                 if (!papierkorb.isEmpty() && uuid == papierkorb)
                     xml.skipCurrentElement();
                 else
-                    gruppe(false);
+                    gruppe(false, tiefe + 1);
             } else {
                 xml.skipCurrentElement();
             }
@@ -147,7 +240,7 @@ struct Leser
                 } else if (xml.name() == u"Root"_s) {
                     while (xml.readNextStartElement()) {
                         if (xml.name() == u"Group"_s)
-                            gruppe(true);
+                            gruppe(true, 1);
                         else
                             xml.skipCurrentElement();
                     }
@@ -158,7 +251,7 @@ struct Leser
         }
         if (xml.hasError()) {
             ein.eintraege.clear();
-            ein.fehler = u"Zeile %1: Die XML-Datei ist fehlerhaft (%2)."_s.arg(xml.lineNumber()).arg(xml.errorString());
+            ein.fehler = xmlFehlerText(xml);
         }
     }
 };

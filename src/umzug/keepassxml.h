@@ -1,7 +1,9 @@
 // KeePass 2 XML, as KeePass and KeePassXC export it: KeePassFile/Root/Group with nested Groups
 // and Entries of String Key/Value pairs. Reading maps each entry onto the columns of a password
 // file (the innermost group is the category, entries of the top group have none; the recycle bin
-// and the entries' history are left out); writing puts the entries into one group per category.
+// and the entries' history are left out); strings without a column and the tags become lines of
+// the notes, attachments and protected values that cannot be read are kept as the entry's losses.
+// Writing puts the entries into one group per category.
 #pragma once
 
 #include "eintrag.h"

@@ -3,6 +3,8 @@
 #include "keepassxml.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
@@ -56,25 +58,37 @@ private:
     QHash<QString, int> m_index;
 };
 
-const QStringList KeePassXCPflicht = {u"group"_s, u"title"_s, u"username"_s, u"password"_s, u"url"_s, u"notes"_s};
-const QStringList BitwardenPflicht = {u"folder"_s,    u"type"_s,           u"name"_s,          u"notes"_s,
-                                      u"login_uri"_s, u"login_username"_s, u"login_password"_s};
-const QStringList FirefoxPflicht = {u"url"_s, u"username"_s, u"password"_s};
-const QStringList ChromePflicht = {u"name"_s, u"url"_s, u"username"_s, u"password"_s};
-
-QStringList pflichtSpalten(Quelle q)
+// The columns a source must have, and those that hold no value of an entry (identifiers, icons,
+// marks, times other than the last change). Every other column that no field takes travels as a
+// line of the notes.
+struct Spaltenwahl
 {
+    QStringList pflicht;
+    QSet<QString> verwaltung;
+};
+
+const Spaltenwahl& spaltenwahl(Quelle q)
+{
+    static const Spaltenwahl keepassxc{{u"group"_s, u"title"_s, u"username"_s, u"password"_s, u"url"_s, u"notes"_s},
+                                       {u"icon"_s, u"created"_s}};
+    static const Spaltenwahl bitwarden{
+        {u"folder"_s, u"type"_s, u"name"_s, u"notes"_s, u"login_uri"_s, u"login_username"_s, u"login_password"_s},
+        {u"favorite"_s, u"reprompt"_s}};
+    static const Spaltenwahl firefox{{u"url"_s, u"username"_s, u"password"_s},
+                                     {u"formactionorigin"_s, u"guid"_s, u"timecreated"_s, u"timelastused"_s}};
+    static const Spaltenwahl chrome{{u"name"_s, u"url"_s, u"username"_s, u"password"_s}, {}};
+    static const Spaltenwahl keine;
     switch (q) {
     case Quelle::KeePassXC:
-        return KeePassXCPflicht;
+        return keepassxc;
     case Quelle::Bitwarden:
-        return BitwardenPflicht;
+        return bitwarden;
     case Quelle::Firefox:
-        return FirefoxPflicht;
+        return firefox;
     case Quelle::Chrome:
-        return ChromePflicht;
+        return chrome;
     default:
-        return {};
+        return keine;
     }
 }
 
@@ -82,7 +96,7 @@ QStringList pflichtSpalten(Quelle q)
 QString innersteGruppe(QStringView pfad)
 {
     const QList<QStringView> teile = pfad.split(u'/');
-    return teile.size() < 2 ? QString() : teile.last().trimmed().toString();
+    return teile.size() < 2 ? QString() : teile.last().toString();
 }
 
 } // namespace
@@ -116,13 +130,13 @@ QString quellenBezeichnung(Quelle quelle)
 Quelle csvQuelleErkennen(const QStringList& kopf)
 {
     const Spalten s(kopf);
-    if (s.fehlende(KeePassXCPflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::KeePassXC).pflicht).isEmpty())
         return Quelle::KeePassXC;
-    if (s.fehlende(BitwardenPflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::Bitwarden).pflicht).isEmpty())
         return Quelle::Bitwarden;
-    if (s.fehlende(FirefoxPflicht).isEmpty() && (s.hat(u"guid"_s) || s.hat(u"httprealm"_s)))
+    if (s.fehlende(spaltenwahl(Quelle::Firefox).pflicht).isEmpty() && (s.hat(u"guid"_s) || s.hat(u"httprealm"_s)))
         return Quelle::Firefox;
-    if (s.fehlende(ChromePflicht).isEmpty())
+    if (s.fehlende(spaltenwahl(Quelle::Chrome).pflicht).isEmpty())
         return Quelle::Chrome;
     return Quelle::Unbekannt;
 }
@@ -132,7 +146,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
     Einlesung ein;
     ein.quelle = quelle;
     const Spalten s(csv.kopf);
-    const QStringList fehlend = s.fehlende(pflichtSpalten(quelle));
+    const QStringList fehlend = s.fehlende(spaltenwahl(quelle).pflicht);
     if (quelle == Quelle::Unbekannt || quelle == Quelle::KeePassXml) {
         ein.fehler = u"Die Datei ist keine %1."_s.arg(quellenBezeichnung(quelle));
         return ein;
@@ -142,11 +156,23 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
                                                                                 fehlend.join(u"“, „"_s));
         return ein;
     }
-    const auto spalte = [&s](const char16_t* name) {
-        return s.index(QString::fromUtf16(name));
+    // The columns a mapping takes; the others of a record go into the notes.
+    QSet<int> genommen;
+    const auto spalte = [&s, &genommen](const char16_t* name) {
+        const int i = s.index(QString::fromUtf16(name));
+        genommen.insert(i);
+        return i;
     };
     const auto wert = [](const QStringList& satz, int i) {
-        return i < 0 ? QString() : satz.at(i).trimmed();
+        return i < 0 ? QString() : satz.at(i);
+    };
+    const auto restAnhaengen = [&](Eintrag& e, const QStringList& satz) {
+        const QSet<QString>& verwaltung = spaltenwahl(quelle).verwaltung;
+        for (int i = 0; i < int(satz.size()); ++i) {
+            const QString name = csv.kopf.at(i).trimmed();
+            if (!genommen.contains(i) && !verwaltung.contains(name.toLower()))
+                notizAnhaengen(e, name, satz.at(i));
+        }
     };
     ein.eintraege.reserve(csv.saetze.size());
     switch (quelle) {
@@ -164,6 +190,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
             e[Spalte::Sonstiges] = wert(z, notizen);
             zusatzAusNotizen(e);
             notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            restAnhaengen(e, z);
             e.geaendert = isoTag(wert(z, geaendert));
             ein.eintraege.push_back(std::move(e));
         }
@@ -173,25 +200,30 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
         const int ordner = spalte(u"folder"), art = spalte(u"type"), name = spalte(u"name"), notizen = spalte(u"notes"),
                   felder = spalte(u"fields"), adresse = spalte(u"login_uri"), nutzer = spalte(u"login_username"),
                   kennwort = spalte(u"login_password"), totp = spalte(u"login_totp");
+        // Several addresses stand one per line or after a comma, each with its scheme.
+        static const QRegularExpression adressTrenner(u"\\r?\\n|,(?=[A-Za-z][A-Za-z0-9+.-]*://)"_s);
         for (const QStringList& z : csv.saetze) {
-            if (wert(z, art).compare(u"login"_s, Qt::CaseInsensitive) != 0) {
+            if (wert(z, art).trimmed().compare(u"login"_s, Qt::CaseInsensitive) != 0) {
                 ++ein.andereArt;
                 continue;
             }
             Eintrag e;
             e[Spalte::Bezeichnung] = wert(z, name);
             // Nested folders are written as "Eltern/Kind".
-            e[Spalte::Kategorie] = wert(z, ordner).section(u'/', -1).trimmed();
+            e[Spalte::Kategorie] = wert(z, ordner).section(u'/', -1);
             e[Spalte::Benutzername] = wert(z, nutzer);
             e[Spalte::Passwort] = wert(z, kennwort);
-            // Several addresses are written one per line; the first is the one to keep.
-            e[Spalte::Webseite] = wert(z, adresse).section(u'\n', 0, 0).trimmed();
+            const QStringList adressen = wert(z, adresse).split(adressTrenner);
+            e[Spalte::Webseite] = adressen.front();
             e[Spalte::Sonstiges] = wert(z, notizen);
             if (e[Spalte::Bezeichnung].isEmpty())
                 e[Spalte::Bezeichnung] = hostAusAdresse(e[Spalte::Webseite]);
             zusatzAusNotizen(e);
+            for (qsizetype i = 1; i < adressen.size(); ++i)
+                notizAnhaengen(e, u"Webseite"_s, adressen.at(i));
             notizAnhaengen(e, u"Felder"_s, wert(z, felder));
             notizAnhaengen(e, u"TOTP"_s, wert(z, totp));
+            restAnhaengen(e, z);
             ein.eintraege.push_back(std::move(e));
         }
         break;
@@ -210,6 +242,7 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
             e[Spalte::Passwort] = wert(z, kennwort);
             e[Spalte::Sonstiges] = wert(z, notiz);
             zusatzAusNotizen(e);
+            restAnhaengen(e, z);
             e.geaendert = millisekundenTag(wert(z, geaendert));
             ein.eintraege.push_back(std::move(e));
         }

@@ -1,7 +1,8 @@
 // What an import would lose or change: before anything is written, every entry that would not
-// survive as it is (a field longer than its column, a character outside Windows-1252, the same
-// label, user name and web address as an entry already there) is listed. The user then takes them
-// cut and replaced or skips them; the count of both goes into the closing message.
+// survive as it is (a field longer than its column, a character outside Windows-1252 or a control
+// character, blanks at either end that the file does not keep, an attachment or an unreadable
+// protected value, the same label, user name and web address as an entry already there) is listed. The user then takes
+// them cut and replaced or skips them; the count of both goes into the closing message.
 #pragma once
 
 #include "eintrag.h"
@@ -19,12 +20,12 @@ namespace umzug {
 
 struct Befund
 {
-    enum class Art { ZuLang, FremdesZeichen, Doppelt };
+    enum class Art { ZuLang, FremdesZeichen, Leerzeichen, Verloren, Doppelt };
     int eintrag = 0; // index into the imported entries
     Art art = Art::ZuLang;
-    int spalte = -1;      // the column (ZuLang, FremdesZeichen)
+    int spalte = -1;      // the column (ZuLang, FremdesZeichen, Leerzeichen); the loss (Verloren)
     qsizetype laenge = 0; // characters of the field (ZuLang)
-    char32_t zeichen = 0; // the first character the code page lacks (FremdesZeichen)
+    char32_t zeichen = 0; // the first character the code page lacks or a control character (FremdesZeichen)
     friend bool operator==(const Befund&, const Befund&) = default;
 };
 
@@ -53,7 +54,8 @@ struct Uebernahme
 };
 
 // The rows to append: each entry's cells, its change date or heute; entries with findings cut to
-// their columns and with "?" for characters the code page lacks, or left out.
+// their columns, with "?" for characters the code page lacks and for control characters, without
+// blanks at the ends and without what no cell takes, or left out.
 Uebernahme uebernehmen(const std::vector<Eintrag>& eintraege, const Bericht& bericht, Umgang umgang, QDate heute,
                        const passwortdatei::DatumsFormat& format);
 

@@ -36,6 +36,7 @@ private slots:
     void init();
     void importieren_data();
     void importieren();
+    void importAusGeraet();
     void exportMarkierterZeilen();
     void exportNachWarnungAbgelehnt();
 
@@ -129,6 +130,16 @@ void TestUmzugsbefehle::importieren()
                                      u"Benutzername und Webseite)"_s}));
     QCOMPARE(bezeichnungenImFile(), bezeichnungen);
     QCOMPARE(int(m_liste->zeilen().size()), int(bezeichnungen.size()));
+}
+
+// A device is refused before anything is read (reading /dev/zero would never end).
+void TestUmzugsbefehle::importAusGeraet()
+{
+    m_dialoge.dateiWaehlen(u"/dev/zero"_s);
+    m_dialoge.erwarten(u"/dev/zero ist keine gewöhnliche Datei, sondern ein Gerät"_s);
+    m_befehle->importieren(m_dir.path(), QDate(2026, 12, 13), false);
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QCOMPARE(bezeichnungenImFile(), QStringList({u"Bank"_s, u"Amazon"_s}));
 }
 
 void TestUmzugsbefehle::exportMarkierterZeilen()

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 using testhilfe::EintragDaten;
@@ -43,6 +46,9 @@ private slots:
     void importEntscheidung();
     void importFehler_data();
     void importFehler();
+    void importGrenzen_data();
+    void importGrenzen();
+    void importHeikel();
     void rundreise_data();
     void rundreise();
 
@@ -149,6 +155,86 @@ void TestCliUmzug::importFehler()
     QCOMPARE(l.status, status);
     QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
+}
+
+void TestCliUmzug::importGrenzen_data()
+{
+    QTest::addColumn<QString>("quelle"); // a path, or the kind of file the test makes
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("Gerät") << u"/dev/zero"_s
+                           << u"/dev/zero ist keine gewöhnliche Datei, sondern ein Gerät; importiert werden nur "
+                              u"Exportdateien."_s;
+    QTest::newRow("benannte Pipe") << u"pipe"_s << u"ist keine gewöhnliche Datei, sondern eine benannte Pipe"_s;
+    QTest::newRow("Ordner") << u"ordner"_s << u"ist keine gewöhnliche Datei, sondern ein Ordner"_s;
+    QTest::newRow("2 GiB, dünn belegt") << u"gross"_s << u"ist größer als 64 MiB."_s;
+    QTest::newRow("20 000 verschachtelte Gruppen") << u"tief"_s << u"tiefer als 200 Ebenen verschachtelt"_s;
+}
+
+// Inputs no export looks like are refused at once: nothing is read beyond the limit (the child's
+// peak memory stays small), nothing is written.
+void TestCliUmzug::importGrenzen()
+{
+    QFETCH(QString, quelle);
+    QFETCH(QString, meldung);
+    QString pfad = quelle;
+    if (quelle == u"pipe"_s) {
+        pfad = this->pfad(u"pipe"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    } else if (quelle == u"ordner"_s) {
+        pfad = m_dir.path();
+    } else if (quelle == u"gross"_s) {
+        pfad = this->pfad(u"gross.csv"_s);
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(2) << 30));
+    } else if (quelle == u"tief"_s) {
+        pfad = this->pfad(u"tief.xml"_s);
+        QVERIFY(testhilfe::schreiben(pfad, "<KeePassFile><Root>" + QByteArray("<Group>").repeated(20000) +
+                                               QByteArray("</Group>").repeated(20000) + "</Root></KeePassFile>"));
+    }
+    const QByteArray vorher = testhilfe::lesen(this->pfad());
+    const Lauf l = starten({u"import"_s, this->pfad(), pfad, u"-u"_s, u"max"_s});
+    QCOMPARE(l.status, 1);
+    QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+    QCOMPARE(testhilfe::lesen(this->pfad()), vorher);
+    // The largest child so far (in KiB), this one included.
+    rusage verbrauch{};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &verbrauch), 0);
+    QVERIFY2(verbrauch.ru_maxrss < 100 * 1024, qPrintable(QString::number(verbrauch.ru_maxrss)));
+}
+
+// Values the file keeps arrive exactly; the others are listed, and the count says how many.
+void TestCliUmzug::importHeikel()
+{
+    const QString quelle = QStringLiteral(TRESORIA_TESTDATEN "/umzug/keepass_heikel.xml");
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    Lauf l = starten({u"import"_s, pfad(), quelle, u"-u"_s, u"max"_s});
+    QCOMPARE(l.status, 1);
+    QCOMPARE(l.aus.count(u'\n'), 5);
+    QVERIFY2(l.fehler.contains(u"4 von 6 Einträgen würden nicht unverändert übernommen"_s), qPrintable(l.fehler));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+
+    l = starten({u"import"_s, pfad(), quelle, u"-u"_s, u"max"_s, u"--kuerzen"_s});
+    QCOMPARE(l.status, 0);
+    QVERIFY2(l.fehler.contains(u"6 Einträge importiert, 0 übersprungen, 4 gekürzt oder angepasst."_s),
+             qPrintable(l.fehler));
+    const Ladung ladung = dateiLesen(pfad());
+    QCOMPARE(ladung.zeilen.size(), std::size_t(7));
+    // The imported row of that label (the file already holds a "Bank" of its own).
+    const auto zelle = [&ladung](const QString& bezeichnung, Spalte s) {
+        for (auto z = ladung.zeilen.rbegin(); z != ladung.zeilen.rend(); ++z) {
+            if ((*z)[Spalte::Bezeichnung] == bezeichnung)
+                return (*z)[s];
+        }
+        return u"(fehlt)"_s;
+    };
+    QCOMPARE(zelle(u"Leer"_s, Spalte::Passwort), u"mit Leer"_s);
+    QCOMPARE(zelle(u"Tab"_s, Spalte::Passwort), u"\tTab\r\n"_s);
+    QCOMPARE(zelle(u"Bank"_s, Spalte::Sonstiges),
+             u"Notiz\nPIN: 1234\nSicherheitsfrage: Name des Hundes?\nTags: privat;bank"_s);
+    QCOMPARE(zelle(u"Geschützt"_s, Spalte::Passwort), u"geschützt"_s);
+    QCOMPARE(zelle(u"Geschützt"_s, Spalte::Sonstiges), u"a?b"_s);
 }
 
 void TestCliUmzug::rundreise_data()

@@ -74,4 +74,16 @@ gleich "Liste" "$(tresoria ls c.passwort --show-protected | cut -f1-5)" \
     "$(printf '1\tMail\tArbeit\tchef@firma.de\thttps://mail.firma.de\n2\tOben\t\toben\t')"
 gleich "Mail" "$(tresoria show c.passwort Mail --show-protected --json | grep -E '"(Passwort|hinterlegte Email|sonstiges)"' | tr -d ' ')" \
     "$(printf '%s\n' '"Passwort":"secret,\"1",' '"hinterlegteEmail":"chef@firma.de",' '"sonstiges":"EineNotiz",')"
+# KeePassXC's XML export: blanks at the ends of a password and an attachment are listed, and
+# nothing is imported without a choice.
+printf 'kx\nkx\n' | keepassxc-cli db-create -q -p anhang.kdbx >/dev/null 2>&1
+printf 'kx\n  mit Leer  \n' | keepassxc-cli add -q -u u -p anhang.kdbx Eintrag >/dev/null
+echo hallo >anhang.txt
+kx attachment-import anhang.kdbx Eintrag anhang.txt anhang.txt >/dev/null
+kx export -f xml anhang.kdbx >anhang.xml
+printf 'pw\n' | "$cli" db-create d.passwort -u max 2>/dev/null
+liste=$(tresoria import d.passwort anhang.xml 2>/dev/null) && fehler "Import ohne Entscheidung"
+gleich "Liste" "$liste" "$(printf '%s\n' \
+    'Eintrag 1 „Eintrag“: Passwort beginnt oder endet mit Leerzeichen, die die Datei nicht speichert' \
+    'Eintrag 1 „Eintrag“: der Anhang „anhang.txt“ kann nicht übernommen werden')"
 echo ok

@@ -5,8 +5,12 @@
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
 
+#include "passwortdatei/datensatz.h"
 #include "passwortdatei/datum.h"
+#include "passwortdatei/format.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +31,31 @@ Eintrag eintrag(const QString& bezeichnung, const QString& nutzer = {}, const QS
 
 const QDate Heute(2026, 12, 13);
 
+QByteArray datei(const QString& name)
+{
+    QFile f(QStringLiteral(TRESORIA_TESTDATEN "/umzug/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("Testdatei fehlt");
+    return f.readAll();
+}
+
+// The cells of a row as a saved file gives them back; empty when the row cannot be stored.
+std::optional<std::array<QString, FelderAnzahl>> gespeichert(const Zeile& z)
+{
+    char satz[passwortdatei::format::SatzLaenge] = {};
+    if (passwortdatei::zeileKodieren(z, 1, satz).spalte >= 0)
+        return std::nullopt;
+    bool fehler = false;
+    const Zeile gelesen =
+        passwortdatei::zeileAusSatz(passwortdatei::Datensatz::lesen(satz), passwortdatei::DatumsFormat(), fehler);
+    if (fehler)
+        return std::nullopt;
+    std::array<QString, FelderAnzahl> zellen;
+    for (int s = 0; s < FelderAnzahl; ++s)
+        zellen[std::size_t(s)] = gelesen.zellen[std::size_t(s)];
+    return zellen;
+}
+
 } // namespace
 
 class TestUmzugBericht : public QObject
@@ -40,6 +69,8 @@ private slots:
     void uebernahme();
     void rundreise_data();
     void rundreise();
+    void jederWertUeberlebt_data();
+    void jederWertUeberlebt();
 };
 
 void TestUmzugBericht::bericht_data()
@@ -74,6 +105,20 @@ void TestUmzugBericht::bericht_data()
                        u"Webseite)"_s,
                        u"Eintrag 3 „Bank“: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
                        u"Webseite)"_s};
+    // Compared as the file keeps them: without blanks at the ends, a NUL no separator.
+    QTest::newRow("doppelt bis auf Leerzeichen am Rand")
+        << std::vector<Eintrag>{eintrag(u"Bank "_s, u"max"_s, u"https://bank.de"_s)}
+        << QStringList{u"Eintrag 1 „Bank “: Bezeichnung beginnt oder endet mit Leerzeichen, die die Datei nicht "
+                       u"speichert"_s,
+                       u"Eintrag 1 „Bank “: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
+                       u"Webseite)"_s};
+    const QString nul(1, QChar(0));
+    QTest::newRow("NUL in Bezeichnung und Benutzername")
+        << std::vector<Eintrag>{eintrag(u"a"_s + nul + u"b"_s, u"c"_s), eintrag(u"a"_s, u"b"_s + nul + u"c"_s)}
+        << QStringList{
+               u"Eintrag 1 „a\\x00b“: Bezeichnung enthält das Steuerzeichen U+0000, das die Datei nicht speichern kann"_s,
+               u"Eintrag 2 „a“: Benutzername enthält das Steuerzeichen U+0000, das die Datei nicht speichern "
+               u"kann"_s};
 }
 
 void TestUmzugBericht::bericht()
@@ -183,6 +228,69 @@ void TestUmzugBericht::rundreise()
             QCOMPARE(u.zeilen[i].zellen[std::size_t(s)], erwartet[i].zellen[std::size_t(s)]);
         QCOMPARE(u.zeilen[i].datum, erwartet[i].datum);
     }
+}
+
+void TestUmzugBericht::jederWertUeberlebt_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<QStringList>("texte");
+
+    const QString leer = u"beginnt oder endet mit Leerzeichen, die die Datei nicht speichert"_s;
+    const QString steuer = u"enthält das Steuerzeichen U+%1, das die Datei nicht speichern kann"_s;
+    QTest::newRow("KeePassXC") << u"keepassxc_heikel.csv"_s
+                               << QStringList{u"Eintrag 1 „Leer “: Bezeichnung "_s + leer,
+                                              u"Eintrag 1 „Leer “: Passwort "_s + leer,
+                                              u"Eintrag 3 „Steuer“: Benutzername "_s + steuer.arg(u"0000"_s),
+                                              u"Eintrag 3 „Steuer“: Passwort "_s + steuer.arg(u"001B"_s)};
+    QTest::newRow("Bitwarden") << u"bitwarden_heikel.csv"_s << QStringList{u"Eintrag 1 „Mehrere“: Passwort "_s + leer};
+    QTest::newRow("Firefox") << u"firefox_heikel.csv"_s
+                             << QStringList{u"Eintrag 2 „www.example.com“: Passwort "_s + leer};
+    QTest::newRow("Chrome") << u"chrome_heikel.csv"_s
+                            << QStringList{u"Eintrag 2 „Esc“: Passwort "_s + steuer.arg(u"001B"_s)};
+    QTest::newRow("KeePass XML")
+        << u"keepass_heikel.xml"_s
+        << QStringList{u"Eintrag 1 „Leer“: Passwort "_s + leer,
+                       u"Eintrag 4 „Vertrag“: der Anhang „vertrag.pdf“ kann nicht übernommen werden"_s,
+                       u"Eintrag 5 „Geschützt“: sonstiges "_s + steuer.arg(u"001B"_s),
+                       u"Eintrag 5 „Geschützt“: das Feld „UserName“ ist verschlüsselt gespeichert und kann nicht "
+                       u"gelesen werden"_s,
+                       u"Eintrag 6 „Lang“: sonstiges zu lang (155 statt höchstens 150 Zeichen)"_s};
+    for (const QString& name : {u"keepassxc.csv"_s, u"keepassxc_alt.csv"_s, u"bitwarden.csv"_s, u"firefox.csv"_s,
+                                u"chrome.csv"_s, u"keepass.xml"_s})
+        QTest::newRow(qPrintable(name)) << name << QStringList{};
+}
+
+// Every entry either arrives in the file exactly as read, or is listed; the closing message
+// counts exactly the listed entries as changed.
+void TestUmzugBericht::jederWertUeberlebt()
+{
+    QFETCH(QString, datei);
+    QFETCH(QStringList, texte);
+    const Einlesung ein = einlesen(::datei(datei));
+    QVERIFY2(ein.ok(), qPrintable(ein.fehler));
+    const Bericht b = berichtErstellen(ein.eintraege, {});
+    QCOMPARE(berichtTexte(b, ein.eintraege), texte);
+    QSet<int> gelistet; // for what the file would not keep (the fixtures hold no duplicates)
+    for (const Befund& f : b.befunde) {
+        QVERIFY(f.art != Befund::Art::Doppelt);
+        gelistet.insert(f.eintrag);
+    }
+    QCOMPARE(b.betroffeneAnzahl, int(gelistet.size()));
+
+    const passwortdatei::DatumsFormat format;
+    const Uebernahme u = uebernehmen(ein.eintraege, b, Umgang::Uebernehmen, Heute, format);
+    QCOMPARE(u.zeilen.size(), ein.eintraege.size());
+    QCOMPARE(u.geaendert, int(gelistet.size()));
+    for (std::size_t i = 0; i < ein.eintraege.size(); ++i) {
+        const Eintrag& e = ein.eintraege[i];
+        const auto zellen = gespeichert(u.zeilen[i]);
+        QVERIFY2(zellen, "Die übernommene Zeile muss sich speichern lassen.");
+        const bool genau = *zellen == e.felder && e.verluste.empty();
+        QVERIFY2(genau != gelistet.contains(int(i)), qPrintable(u"Eintrag %1"_s.arg(i + 1)));
+    }
+    const Uebernahme ohne = uebernehmen(ein.eintraege, b, Umgang::Ueberspringen, Heute, format);
+    QCOMPARE(ohne.uebersprungen, int(gelistet.size()));
+    QCOMPARE(ohne.geaendert, 0);
 }
 
 QTEST_GUILESS_MAIN(TestUmzugBericht)

@@ -2,6 +2,7 @@
 // mapping onto the columns of a password file, and the KeePass 2 XML reader.
 #include "umzug/csvleser.h"
 #include "umzug/keepassxml.h"
+#include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 
 #include <QFile>
@@ -70,6 +71,13 @@ void TestUmzugLeser::csv_data()
     QTest::newRow("leere Felder") << QByteArray("a,b,c\n,,\n\"\",x,\n") << QStringList{u"||"_s, u"|x|"_s};
     QTest::newRow("Leerzeilen") << QByteArray("a,b\n\n1,2\r\n\r\n\n") << QStringList{u"1|2"_s};
     QTest::newRow("UTF-8") << QByteArray("a\n\xC3\xA4\xE2\x82\xAC\xF0\x9F\x94\x91\n") << QStringList{u"ä€🔑"_s};
+    // Whatever a field holds arrives as it is; what the file cannot take is listed later.
+    QTest::newRow("NUL und ESC") << QByteArray("a,b\nx\0y,\"\x1b\0\"\n", 13)
+                                 << QStringList{u"x"_s + QChar(0) + u"y|\x1b"_s + QChar(0)};
+    QTest::newRow("Leerraum bleibt") << QByteArray("a,b\n  x ,\"\ty\r\n\"\n") << QStringList{u"  x |\ty\r\n"_s};
+    QTest::newRow("Anführungszeichen mitten im Feld") << QByteArray("a\nx\"y\"\n") << QStringList{u"x\"y\""_s};
+    QTest::newRow("Feld in Höchstlänge") << QByteArray("a\n" + QByteArray(HoechsteFeldLaenge, 'x'))
+                                         << QStringList{QString(HoechsteFeldLaenge, u'x')};
 }
 
 void TestUmzugLeser::csv()
@@ -97,7 +105,13 @@ void TestUmzugLeser::csvFehler_data()
     QTest::newRow("zu viele Felder") << QByteArray("a,b\r\n1,2,3\r\n")
                                      << u"Zeile 2: 3 Felder statt 2 wie in der Kopfzeile."_s;
     QTest::newRow("leer") << QByteArray("\xEF\xBB\xBF") << u"Die Datei ist leer."_s;
-    QTest::newRow("kein UTF-8") << QByteArray("a\n\xE4\n") << u"Die Datei ist nicht in UTF-8 geschrieben."_s;
+    QTest::newRow("kein UTF-8") << QByteArray("a\n\xE4\n") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
+    QTest::newRow("halbes Zeichen am Ende")
+        << QByteArray("a\n\xE2\x82") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
+    QTest::newRow("Ersatzzeichen als UTF-8 kodiert")
+        << QByteArray("a\n\xED\xA0\x80\n") << u"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."_s;
+    QTest::newRow("Feld über der Höchstlänge")
+        << QByteArray("a,b\n1,2\n3,\"" + QByteArray(HoechsteFeldLaenge + 1, 'x') + "\"\n") << feldZuLangText(3);
 }
 
 void TestUmzugLeser::csvFehler()
@@ -140,6 +154,41 @@ void TestUmzugLeser::quellen_data()
                             << QStringList{u"Bank||kunde1|pw1||https://bank.example.de/||Notiz eins|-"_s,
                                            u"android.example.com||nutzer|pw2||https://android.example.com/app|||-"_s}
                             << 0;
+    // Blanks, tabs and line breaks stay; values without a column travel as lines of the notes.
+    QTest::newRow("KeePassXC, heikle Werte")
+        << u"keepassxc_heikel.csv"_s << int(Quelle::KeePassXC)
+        << QStringList{u"Leer |Web|max|  mit Leer  ||https://a.de||Notiz\n|-"_s,
+                       u"Tab|Web|max|\tTab\r\n||https://b.de|||-"_s,
+                       u"Steuer|Web|m"_s + QChar(0) + u"x|p\x1bw||https://c.de|||-"_s}
+        << 0;
+    QTest::newRow("Bitwarden, mehrere Adressen und Felder")
+        << u"bitwarden_heikel.csv"_s << int(Quelle::Bitwarden)
+        << QStringList{u"Mehrere||erika|  mit Leer  ||https://a.example.com||Webseite: https://b.example.com\n"
+                       u"Webseite: androidapp://com.example|-"_s,
+                       u"Komma||erika|pw||https://a.de||Webseite: https://b.de\nFelder: PIN: 1234|-"_s,
+                       u"Anfrage||erika|pw||https://x.de/?a=1,2|||-"_s}
+        << 0;
+    QTest::newRow("Firefox, Realm und Leerraum")
+        << u"firefox_heikel.csv"_s << int(Quelle::Firefox)
+        << QStringList{u"intranet.example.com||anna|\tpw\t||https://intranet.example.com||httpRealm: Intranet|"
+                       u"2024-12-05"_s,
+                       u"www.example.com||anna| pw||https://www.example.com|||2024-12-05"_s}
+        << 0;
+    QTest::newRow("Chrome, Zeilenumbrüche und Steuerzeichen")
+        << u"chrome_heikel.csv"_s << int(Quelle::Chrome)
+        << QStringList{u"Bank||kunde1|pw\n||https://bank.example.de/||Zeile 1\r\nZeile 2\n|-"_s,
+                       u"Esc||kunde1|p\x1bw||https://esc.example.de/|||-"_s}
+        << 0;
+    QTest::newRow("KeePass XML, eigene Felder, Anhänge, geschützte Werte")
+        << u"keepass_heikel.xml"_s << int(Quelle::KeePassXml)
+        << QStringList{u"Leer|Privat||  mit Leer  |||||-"_s,
+                       u"Tab|Privat||\tTab\r\n|||||-"_s,
+                       u"Bank|Privat||||||Notiz\nPIN: 1234\nSicherheitsfrage: Name des Hundes?\nTags: privat;bank|-"_s,
+                       u"Vertrag|Privat|||||||-"_s,
+                       u"Geschützt|Privat||geschützt||||a\x1b"
+                       u"b|-"_s,
+                       u"Lang|Privat||||||Frage: Antwort "_s + QString(140, u'x') + u"|-"_s}
+        << 0;
     QTest::newRow("KeePass XML")
         << u"keepass.xml"_s << int(Quelle::KeePassXml)
         << QStringList{u"Oben||o@example.org|pw-oben|||o@example.org||2024-05-06"_s,
@@ -187,7 +236,8 @@ void TestUmzugLeser::erkennungUndVorgabe_data()
            u"chrome, xml)."_s
         << int(Quelle::Unbekannt);
     QTest::newRow("CSV als XML erzwungen")
-        << chrome << int(Quelle::KeePassXml) << u"Zeile 1: Die XML-Datei ist fehlerhaft (Start tag expected.)."_s
+        << chrome << int(Quelle::KeePassXml)
+        << u"Zeile 1, Spalte 1: Die XML-Datei ist fehlerhaft (sie ist kein wohlgeformtes XML)."_s
         << int(Quelle::KeePassXml);
 }
 
@@ -212,8 +262,42 @@ void TestUmzugLeser::xmlFehler_data()
     QTest::newRow("anderes Wurzelelement")
         << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
         << u"Die Datei ist keine KeePass-XML-Datei (das Wurzelelement ist nicht „KeePassFile“)."_s << 0;
+    // The reader's errors in German with line and column, never Qt's English text.
     QTest::newRow("abgebrochen") << QByteArray("<KeePassFile><Root><Group><Name>R</Name>\n<Entry>")
-                                 << u"Zeile 2: Die XML-Datei ist fehlerhaft (Premature end of document.)."_s << 0;
+                                 << u"Zeile 2, Spalte 7: Die XML-Datei ist fehlerhaft (sie endet mitten im Dokument)."_s
+                                 << 0;
+    QTest::newRow("falsches Endtag")
+        << QByteArray("<KeePassFile><Root><Group><Name>R</Group>")
+        << u"Zeile 1, Spalte 41: Die XML-Datei ist fehlerhaft (sie ist kein wohlgeformtes XML)."_s << 0;
+    QTest::newRow("unbekannte Entität")
+        << QByteArray("<KeePassFile><Root><Group><Name>&gibtsnicht;</Name></Group></Root></KeePassFile>")
+        << u"Zeile 1, Spalte 44: Die XML-Datei ist fehlerhaft (sie ist kein wohlgeformtes XML)."_s << 0;
+    // The group reader descends once per level: a deep file is refused before the stack runs out.
+    const int tief = 20000;
+    QTest::newRow("20 000 verschachtelte Gruppen")
+        << QByteArray("<KeePassFile><Root>" + QByteArray("<Group>").repeated(tief) +
+                      QByteArray("</Group>").repeated(tief) + "</Root></KeePassFile>")
+        << u"Zeile 1: Die Gruppen der XML-Datei sind tiefer als 200 Ebenen verschachtelt; so tief verschachtelt keine "
+           u"Passwortverwaltung."_s
+        << 0;
+    QTest::newRow("20 000 verschachtelte Elemente außerhalb der Gruppen")
+        << QByteArray("<KeePassFile><Meta>" + QByteArray("<x>").repeated(tief) + QByteArray("</x>").repeated(tief) +
+                      "</Meta><Root><Group><Name>R</Name><Group><Name>G</Name><Entry><String><Key>Notes</Key><Value>" +
+                      QByteArray("<y>").repeated(tief) + QByteArray("</y>").repeated(tief) +
+                      "</Value></String></Entry></Group></Group></Root></KeePassFile>")
+        << QString() << 1;
+    // Out of a KDBX file (a HeaderHash in Meta), protected values are encrypted with the file's inner
+    // stream: not taken, even when the bytes happen to be UTF-8.
+    QTest::newRow("geschützter Wert aus einer KDBX-Datei")
+        << QByteArray("<KeePassFile><Meta><HeaderHash>AAAA</HeaderHash></Meta><Root><Group><Name>R</Name><Group>"
+                      "<Name>G</Name><Entry><String><Key>Password</Key><Value Protected=\"True\">cHc=</Value></String>"
+                      "</Entry></Group></Group></Root></KeePassFile>")
+        << QString() << 1;
+    QTest::newRow("Wert über der Höchstlänge")
+        << QByteArray("<KeePassFile><Root><Group><Entry><String><Key>Notes</Key>\n<Value>" +
+                      QByteArray(HoechsteFeldLaenge + 1, 'x') +
+                      "</Value></String></Entry></Group></Root></KeePassFile>")
+        << feldZuLangText(2) << 0;
     QTest::newRow("fehlende Felder und Zeiten")
         << QByteArray("<KeePassFile><Root><Group><Name>R</Name><Group><Name>G</Name><Entry/>"
                       "<Entry><String><Key>Title</Key></String></Entry></Group></Group></Root></KeePassFile>")
