@@ -247,10 +247,11 @@ const QList<VerbBeschreibung>& verben()
              u"import DATEI QUELLE [-u NAME] [--format F] [--kuerzen | --ueberspringen]"_s,
              u"Übernimmt die Einträge eines Exports von KeePassXC (CSV), Bitwarden (CSV), Firefox (CSV), Chrome oder "
              u"Chromium (CSV) oder KeePass 2 (XML) in die Datei, alle in einem Schritt. Das Format wird an der "
-             u"Kopfzeile erkannt. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei "
-             u"nicht "
-             u"speichern kann, Doppel vorhandener Einträge), werden vorher aufgelistet; ohne --kuerzen oder "
-             u"--ueberspringen wird dann nichts importiert."_s,
+             u"Kopfzeile erkannt. Werte ohne eigene Spalte (weitere Felder und Webseiten) kommen als Zeilen in die "
+             u"Notiz. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei nicht "
+             u"speichern kann, Leerzeichen am Rand, Anhänge, Doppel vorhandener Einträge), werden vorher "
+             u"aufgelistet; ohne --kuerzen oder --ueberspringen wird dann nichts importiert. Gelesen werden nur "
+             u"gewöhnliche Dateien bis 64 MiB."_s,
              2,
              2,
              {benutzerOption(),
