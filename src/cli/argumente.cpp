@@ -153,8 +153,10 @@ const QList<VerbBeschreibung>& verben()
            u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s},
           staerkeOption()},
          &befehl::show},
-        {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
-         u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
+        {u"add"_s, u"add DATEI --label TEXT|--felder-von-stdin [-u NAME] [Feldoptionen] [--force]"_s,
+         u"Fügt einen Eintrag mit dem heutigen Datum hinzu. Die Bezeichnung kommt aus --label oder, mit "
+         u"--felder-von-stdin, aus der Zeile label=… der Standardeingabe."_s,
+         1, 1,
          QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true) +
              QList<OptionsBeschreibung>{
                  {u"force"_s, QChar(), QString(), u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}},
