@@ -248,13 +248,16 @@ const QList<VerbBeschreibung>& verben()
           {u"ueberspringen"_s, QChar(), QString(), u"solche Einträge auslassen"_s}},
          &befehl::importieren},
         {u"export"_s,
-         u"export DATEI ZIEL --format csv|xml [-u NAME]"_s,
+         u"export DATEI ZIEL --format csv|xml [-u NAME] [--ersetzen]"_s,
          u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
-         u"Kategorie) nach ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle Passwörter im "
-         u"Klartext."_s,
+         u"Kategorie) als neue Datei ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle "
+         u"Passwörter im Klartext. Ein symbolischer Verweis als ZIEL, die Datei eines anderen Benutzers, eine "
+         u"Passwortdatei und eine Sperrdatei werden nie überschrieben."_s,
          2,
          2,
-         {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
+         {benutzerOption(),
+          {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s},
+          {u"ersetzen"_s, QChar(), QString(), u"eine vorhandene eigene Datei ZIEL durch eine neue ersetzen"_s}},
          &befehl::exportieren},
         {u"convert"_s,
          u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "
