@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -284,6 +285,8 @@ void TestCliUmzug::exportAngriffe()
         QSKIP("Dateien anderer Benutzer anlegen und als nobody exportieren kann nur root.");
     // nobody and root, each as the other's attacker.
     const uid_t wer = benutzer == u"root"_s ? 0 : 65534;
+    if (wer != 0 && QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        QSKIP("Ohne setpriv (util-linux) kann der Test nicht als nobody exportieren.");
     const uid_t anderer = wer == 0 ? 65534 : 0;
 
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
