@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -159,14 +161,47 @@ int ordnerOeffnen(const QByteArray& ordner)
     return ::open(ordner.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A temporary name of our own beside the target, created exclusively (a link or file planted at
-// that name makes O_EXCL fail; another name is drawn then).
-int temporaerAnlegen(int ordnerFd, const Ziel& z, QByteArray& name)
+QByteArray temporaerStamm(const Ziel& z)
 {
     QByteArray stamm = z.name;
     if (stamm.size() > 200)
         stamm.truncate(200);
-    stamm = '.' + stamm + AusgabeMarke.toByteArray();
+    return '.' + stamm + AusgabeMarke.toByteArray();
+}
+
+// Temporary files of this target that a killed run left behind, with every secret in plain text:
+// regular files of ours under the target's temporary names that nobody has written to for a
+// while (a running export writes without pause).
+void resteEntfernen(int ordnerFd, const Ziel& z)
+{
+    constexpr time_t Ruhe = 300; // seconds
+    const int kopie = ::fcntl(ordnerFd, F_DUPFD_CLOEXEC, 0);
+    DIR* verzeichnis = kopie < 0 ? nullptr : ::fdopendir(kopie);
+    if (!verzeichnis) {
+        if (kopie >= 0)
+            ::close(kopie);
+        return;
+    }
+    const QByteArray stamm = temporaerStamm(z);
+    const time_t jetzt = ::time(nullptr);
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const QByteArrayView name(eintrag->d_name);
+        if (!name.startsWith(stamm) || !zwischenName(name, AusgabeMarke))
+            continue;
+        struct stat st
+        {};
+        if (::fstatat(ordnerFd, eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && st.st_mtime + Ruhe < jetzt)
+            ::unlinkat(ordnerFd, eintrag->d_name, 0);
+    }
+    ::closedir(verzeichnis);
+}
+
+// A temporary name of our own beside the target, created exclusively (a link or file planted at
+// that name makes O_EXCL fail; another name is drawn then).
+int temporaerAnlegen(int ordnerFd, const Ziel& z, QByteArray& name)
+{
+    const QByteArray stamm = temporaerStamm(z);
     static constexpr char Zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int versuch = 0; versuch < 100; ++versuch) {
         name = stamm;
@@ -237,6 +272,7 @@ DateiFehler ausgabeSchreiben(const QString& ziel, const std::function<bool(Schre
     if (DateiFehler f = zulaessig(pruefenIn(ordnerFd, z)); !f.ok())
         return f;
 
+    resteEntfernen(ordnerFd, z);
     QByteArray temp;
     int fd = temporaerAnlegen(ordnerFd, z, temp);
     if (fd < 0)

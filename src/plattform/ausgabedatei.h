@@ -7,7 +7,8 @@
 // - the content goes into a new file created exclusively (O_CREAT | O_EXCL) under a temporary name
 //   beside the target (".NAME.ausgabe-XXXXXX"): it belongs to the running user, has mode 0600 and
 //   no access control list, and is renamed to the target once it is complete. An existing file is
-//   never written into, so neither a hard link to it nor its owner or attributes carry over;
+//   never written into, so neither a hard link to it nor its owner or attributes carry over. Such
+//   a temporary file that a killed run left (untouched for minutes) is removed by the next run;
 // - an existing target is replaced only when the caller asks for it (after the user agreed), and
 //   only a regular file of the running user that is not write-protected; without that request a
 //   file that appears at the target meanwhile stays (rename without replacing);

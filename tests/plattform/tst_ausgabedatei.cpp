@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -58,6 +60,7 @@ private slots:
     void ziel_data();
     void ziel();
     void keineZugriffslisteVomOrdner();
+    void resteEinesAbgebrochenenLaufs();
 
 private:
     // Puts the named thing at pfad: eigen, schreibgeschuetzt, verweis, passwortdatei,
@@ -200,6 +203,26 @@ void TestAusgabedatei::keineZugriffslisteVomOrdner()
     QCOMPARE(::getxattr(QFile::encodeName(ziel).constData(), "system.posix_acl_access", nullptr, 0), ssize_t(-1));
     QCOMPARE(errno, ENODATA);
     QCOMPARE(QFileInfo(ziel).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+void TestAusgabedatei::resteEinesAbgebrochenenLaufs()
+{
+    // A killed export's temporary file (every password in it), one being written right now, and
+    // an old one of another target.
+    const QString alt = pfad(u".export.csv.ausgabe-AbC123"_s);
+    const QString frisch = pfad(u".export.csv.ausgabe-XyZ789"_s);
+    const QString anderes = pfad(u".anders.csv.ausgabe-Old111"_s);
+    for (const QString& p : {alt, frisch, anderes})
+        QVERIFY(testhilfe::schreiben(p, "Passwörter"));
+    const struct timespec vorEinerStunde[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& p : {alt, anderes})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), vorEinerStunde, 0), 0);
+    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+        pfad(u"export.csv"_s), [](plattform::Schreiber& s, QString&) { return s.schreiben("neu"); }, false);
+    QVERIFY2(f.ok(), qPrintable(f.meldung()));
+    QVERIFY(!QFileInfo::exists(alt));
+    QVERIFY(QFileInfo::exists(frisch));
+    QVERIFY(QFileInfo::exists(anderes));
 }
 
 QTEST_GUILESS_MAIN(TestAusgabedatei)
