@@ -143,16 +143,19 @@ void TestDateiSperre::leserKannNichtSperren()
 
 void TestDateiSperre::untergeschobeneSperrdatei_data()
 {
-    QTest::addColumn<bool>("sticky"); // the folder is a sticky one of root's, the file nobody's
+    QTest::addColumn<bool>("sticky");   // the folder is a sticky one of root's, the file nobody's
+    QTest::addColumn<bool>("gehalten"); // the planter holds a lock on it
     QTest::addColumn<bool>("gespeichert");
 
-    QTest::newRow("eigener Ordner: ersetzt") << false << true;
-    QTest::newRow("fremder Sticky-Ordner: verweigert") << true << false;
+    QTest::newRow("eigener Ordner: ersetzt") << false << true << true;
+    QTest::newRow("fremder Sticky-Ordner, frei: benutzt") << true << false << true;
+    QTest::newRow("fremder Sticky-Ordner, gehalten: mit Namen verweigert") << true << true << false;
 }
 
 void TestDateiSperre::untergeschobeneSperrdatei()
 {
     QFETCH(bool, sticky);
+    QFETCH(bool, gehalten);
     QFETCH(bool, gespeichert);
     if (::geteuid() != 0)
         QSKIP("Eine Datei eines anderen Benutzers unterschieben kann der Test nur als root.");
@@ -173,7 +176,8 @@ void TestDateiSperre::untergeschobeneSperrdatei()
     QVERIFY(anlegen(sperrdatei, 0644, leser));
     const int fd = ::open(QFile::encodeName(sperrdatei).constData(), O_RDONLY);
     QVERIFY(fd >= 0);
-    QCOMPARE(::flock(fd, LOCK_SH), 0);
+    if (gehalten)
+        QCOMPARE(::flock(fd, LOCK_SH), 0);
 
     const auto erwerben = [&] {
         DateiSperre sperre(ziel);
@@ -182,9 +186,9 @@ void TestDateiSperre::untergeschobeneSperrdatei()
     };
     QVERIFY(besitzer == 0 ? erwerben() : alsNobody(erwerben));
     ::close(fd);
-    QCOMPARE(besitzerVon(sperrdatei), gespeichert ? besitzer : leser);
-    if (gespeichert)
-        QCOMPARE(rechteVon(sperrdatei), mode_t(0600));
+    // Replaced where the folder allowed it, else left as the planter made it.
+    QCOMPARE(besitzerVon(sperrdatei), sticky ? leser : besitzer);
+    QCOMPARE(rechteVon(sperrdatei), mode_t(sticky ? 0644 : 0600));
 }
 
 QTEST_GUILESS_MAIN(TestDateiSperre)
