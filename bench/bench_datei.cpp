@@ -385,7 +385,7 @@ void messen(const QString& pfad, const QString& ordner)
             [&] {
                 QElapsedTimer uhr;
                 uhr.start();
-                if (!umzug::exportieren(ziel, format, zeilen, u"Benchmark"_s).ergebnis.ok())
+                if (!umzug::exportieren(ziel, format, zeilen, u"Benchmark"_s, true).ergebnis.ok())
                     abbrechen("Export fehlgeschlagen");
                 return msSeit(uhr);
             });

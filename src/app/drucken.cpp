@@ -1,6 +1,7 @@
 #include "drucken.h"
 
 #include "app/hersteller.h"
+#include "plattform/ausgabedatei.h"
 #include "sitzung/druckliste.h"
 
 #include <QDir>
@@ -110,13 +111,33 @@ void Drucken::alsPdfAnbieten(const QString& frage, const plattform::Druckdokumen
 {
     if (m_dialoge.zeigen({frage, {}, Symbol::Ausrufezeichen, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
         return;
-    const std::optional<QString> gewaehlt = m_dialoge.dateiSpeichern(pdfTitel(), pdfFilter(), QDir::homePath());
+    // Asked here rather than by the desktop's dialog, for the name with its ending and against
+    // what is there when it is written.
+    const std::optional<QString> gewaehlt = m_dialoge.dateiSpeichern(pdfTitel(), pdfFilter(), QDir::homePath(), false);
     if (!gewaehlt)
         return;
     QString pfad = *gewaehlt;
     if (!pfad.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         pfad += u".pdf"_s;
-    const plattform::DruckErgebnis ergebnis = m_drucker.alsPdf(dokument, pfad);
+    const plattform::AusgabePruefung pruefung = plattform::ausgabeZielPruefen(pfad);
+    if (pruefung.verweigert()) {
+        m_dialoge.zeigen({pdfFehlerMeldung(pfad, pruefung.meldung), {}, Symbol::Kritisch, Knoepfe::Ok, Antwort::Ok});
+        return;
+    }
+    if (pruefung.vorhanden() &&
+        m_dialoge.zeigen({plattform::ausgabeErsetzenFrage(pfad), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Nein}) !=
+            Antwort::Ja)
+        return;
+    QByteArray pdf;
+    plattform::DruckErgebnis ergebnis = m_drucker.pdfErzeugen(dokument, pdf);
+    if (ergebnis.ok) {
+        const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+            pfad, [&pdf](plattform::Schreiber& s, QString&) { return s.schreiben(pdf); }, pruefung.vorhanden());
+        if (!f.ok())
+            ergebnis = {false, f.meldung()};
+    }
+    // The pages may hold every password.
+    pdf.fill('\0');
     if (!ergebnis.ok) {
         m_dialoge.zeigen({pdfFehlerMeldung(pfad, ergebnis.fehler), {}, Symbol::Kritisch, Knoepfe::Ok, Antwort::Ok});
         return;

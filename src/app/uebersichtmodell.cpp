@@ -288,7 +288,7 @@ void UebersichtModell::menueExportieren()
         return;
     Umzugsbefehle befehle(m_dialoge, m_liste, {});
     const passwortdatei::KopfErgebnis kopf = passwortdatei::kopfLesen(aktuellerPfad());
-    befehle.exportieren(aktuellerPfad(), kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
+    befehle.exportieren(kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
                         QFileInfo(aktuellerPfad()).absolutePath());
 }
 

@@ -2,7 +2,7 @@
 
 #include "dialoge/importmodell.h"
 #include "passwortdatei/passwortdatei.h"
-#include "plattform/dateizugriff.h"
+#include "plattform/ausgabedatei.h"
 #include "umzug/export.h"
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
@@ -79,7 +79,7 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
         m_dialoge.zeigen({abschluss, u"Import abgeschlossen"_s, Symbol::Information});
 }
 
-void Umzugsbefehle::exportieren(const QString& pfad, const QString& bezeichnung, const QString& startordner)
+void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& startordner)
 {
     const bool markierte = m_liste.markierteAnzahl() > 0;
     std::vector<sitzung::Zeile> zeilen;
@@ -94,26 +94,30 @@ void Umzugsbefehle::exportieren(const QString& pfad, const QString& bezeichnung,
                           u"Exportieren"_s, Symbol::Ausrufezeichen, plattform::Knoepfe::JaNein, Antwort::Nein}) !=
         Antwort::Ja)
         return;
+    // Asked here rather than by the desktop's dialog, against what is there when it is written.
     const auto ziel =
-        m_dialoge.dateiSpeichern(u"Exportieren"_s, u"KeePassXC-CSV (*.csv);;KeePass-XML (*.xml)"_s, startordner);
+        m_dialoge.dateiSpeichern(u"Exportieren"_s, u"KeePassXC-CSV (*.csv);;KeePass-XML (*.xml)"_s, startordner, false);
     if (!ziel)
         return;
-    if (plattform::zielAufloesen(*ziel) == plattform::zielAufloesen(pfad)) {
-        m_dialoge.zeigen(
-            {u"Die Exportdatei darf nicht die Passwortdatei selbst sein."_s, u"Exportieren"_s, Symbol::Kritisch});
+    const plattform::AusgabePruefung pruefung = plattform::ausgabeZielPruefen(*ziel);
+    if (pruefung.verweigert()) {
+        m_dialoge.zeigen({pruefung.meldung + u"\rEs wurde nichts exportiert."_s, u"Exportieren"_s, Symbol::Kritisch});
         return;
     }
+    if (pruefung.vorhanden() &&
+        m_dialoge.zeigen({plattform::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
+                          plattform::Knoepfe::JaNein, Antwort::Nein}) != Antwort::Ja)
+        return;
     const umzug::ExportFormat format =
         ziel->endsWith(u".xml"_s, Qt::CaseInsensitive) ? umzug::ExportFormat::Xml : umzug::ExportFormat::Csv;
-    const umzug::ExportErgebnis e = umzug::exportieren(*ziel, format, zeilen, bezeichnung);
+    const umzug::ExportErgebnis e = umzug::exportieren(*ziel, format, zeilen, bezeichnung, pruefung.vorhanden());
     if (!e.ergebnis.ok()) {
         m_dialoge.zeigen({e.ergebnis.meldung, u"Exportieren"_s, Symbol::Kritisch});
         return;
     }
-    QString text =
-        (e.geschrieben == 1 ? u"1 Eintrag wurde nach %2 exportiert."_s : u"%1 Einträge wurden nach %2 exportiert."_s)
-            .arg(e.geschrieben)
-            .arg(passwortdatei::anzeigePfad(*ziel));
+    QString text = (e.geschrieben == 1 ? u"1 Eintrag wurde nach %1 exportiert."_s
+                                       : u"%1 Einträge wurden nach %2 exportiert."_s.arg(e.geschrieben))
+                       .arg(passwortdatei::anzeigePfad(*ziel));
     if (e.ausgelassen > 0)
         text += u"\r%1 manipulierte oder fremde Datensätze wurden ausgelassen."_s.arg(e.ausgelassen);
     m_dialoge.zeigen({text, u"Exportieren"_s, Symbol::Information});

@@ -29,8 +29,9 @@ public:
 
     // obenHalten: menu "Programm im Vordergrund", for the dialog.
     void importieren(const QString& startordner, QDate heute, bool obenHalten);
-    // pfad: the open password file (never the target); bezeichnung names the XML's top group.
-    void exportieren(const QString& pfad, const QString& bezeichnung, const QString& startordner);
+    // bezeichnung names the XML's top group. An existing target is replaced only after the user
+    // agreed (plattform/ausgabedatei: what is never replaced, the open password file among them).
+    void exportieren(const QString& bezeichnung, const QString& startordner);
 
     static QString titel() { return QStringLiteral("Importieren"); }
 

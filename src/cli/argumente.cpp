@@ -165,8 +165,10 @@ const QList<VerbBeschreibung>& verben()
                u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\""_s},
               staerkeOption()},
              &befehl::show},
-            {u"add"_s, u"add DATEI --label TEXT [-u NAME] [Feldoptionen] [--force]"_s,
-             u"Fügt einen Eintrag mit dem heutigen Datum hinzu."_s, 1, 1,
+            {u"add"_s, u"add DATEI --label TEXT|--felder-von-stdin [-u NAME] [Feldoptionen] [--force]"_s,
+             u"Fügt einen Eintrag mit dem heutigen Datum hinzu. Die Bezeichnung kommt aus --label oder, mit "
+             u"--felder-von-stdin, aus der Zeile label=… der Standardeingabe."_s,
+             1, 1,
              QList<OptionsBeschreibung>{benutzerOption()} + feldOptionen(true) +
                  QList<OptionsBeschreibung>{
                      {u"force"_s, QChar(), QString(), u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist"_s}},
@@ -261,13 +263,16 @@ const QList<VerbBeschreibung>& verben()
               {u"ueberspringen"_s, QChar(), QString(), u"solche Einträge auslassen"_s}},
              &befehl::importieren},
             {u"export"_s,
-             u"export DATEI ZIEL --format csv|xml [-u NAME]"_s,
+             u"export DATEI ZIEL --format csv|xml [-u NAME] [--ersetzen]"_s,
              u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
-             u"Kategorie) nach ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle Passwörter im "
-             u"Klartext."_s,
+             u"Kategorie) als neue Datei ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle "
+             u"Passwörter im Klartext. Ein symbolischer Verweis als ZIEL, die Datei eines anderen Benutzers, eine "
+             u"Passwortdatei und eine Sperrdatei werden nie überschrieben."_s,
              2,
              2,
-             {benutzerOption(), {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s}},
+             {benutzerOption(),
+              {u"format"_s, QChar(), u"F"_s, u"csv oder xml"_s},
+              {u"ersetzen"_s, QChar(), QString(), u"eine vorhandene eigene Datei ZIEL durch eine neue ersetzen"_s}},
              &befehl::exportieren},
             {u"convert"_s,
              u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "

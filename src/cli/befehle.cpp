@@ -172,8 +172,11 @@ int show(const Argumente& a, Eingabe& eingabe)
 
 int add(const Argumente& a, Eingabe& eingabe)
 {
-    if (!a.hat(u"label"_s))
-        return falscherAufruf(u"Geben Sie die Bezeichnung mit --label an."_s);
+    // With --felder-von-stdin the label may come as a line label=…; a missing one is refused with
+    // the editor's message once the fields are read.
+    if (!a.hat(u"label"_s) && !a.hat(u"felder-von-stdin"_s))
+        return falscherAufruf(u"Geben Sie die Bezeichnung mit --label oder mit --felder-von-stdin als Zeile "
+                              u"label=… an."_s);
     Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;

@@ -5,7 +5,7 @@
 #include "sitzungshilfen.h"
 
 #include "passwortdatei/datum.h"
-#include "plattform/dateizugriff.h"
+#include "plattform/ausgabedatei.h"
 #include "umzug/export.h"
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
@@ -86,8 +86,13 @@ int exportieren(const Argumente& a, Eingabe& eingabe)
     if (!format)
         return falscherAufruf(u"Geben Sie das Format mit --format csv oder --format xml an."_s);
     const QString ziel = a.positionen.at(1);
-    if (plattform::zielAufloesen(ziel) == plattform::zielAufloesen(a.positionen.at(0)))
-        return falscherAufruf(u"Die Exportdatei darf nicht die Passwortdatei selbst sein."_s);
+    const bool ersetzen = a.hat(u"ersetzen"_s);
+    // Before the master password is asked for; checked again when the file is written.
+    if (const plattform::AusgabePruefung p = plattform::ausgabeZielPruefen(ziel); p.verweigert())
+        return melden(p.meldung);
+    else if (p.vorhanden() && !ersetzen)
+        return melden(u"Die Datei %1 gibt es bereits; mit --ersetzen wird sie ersetzt. Es wurde nichts "
+                      u"exportiert."_s.arg(anzeigePfad(ziel)));
     Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
         return status;
@@ -97,11 +102,11 @@ int exportieren(const Argumente& a, Eingabe& eingabe)
     } else {
         melden(umzug::klartextWarnung(), Erfolg);
     }
-    const umzug::ExportErgebnis e = umzug::exportieren(ziel, *format, s.zeilen, s.kopf.bezeichnung());
+    const umzug::ExportErgebnis e = umzug::exportieren(ziel, *format, s.zeilen, s.kopf.bezeichnung(), ersetzen);
     if (!e.ergebnis.ok())
         return melden(e.ergebnis.meldung);
-    QString text = (e.geschrieben == 1 ? u"1 Eintrag nach %2 exportiert."_s : u"%1 Einträge nach %2 exportiert."_s)
-                       .arg(e.geschrieben)
+    QString text = (e.geschrieben == 1 ? u"1 Eintrag nach %1 exportiert."_s
+                                       : u"%1 Einträge nach %2 exportiert."_s.arg(e.geschrieben))
                        .arg(anzeigePfad(ziel));
     if (e.ausgelassen > 0)
         text += u" %1 manipulierte oder fremde Datensätze wurden ausgelassen."_s.arg(e.ausgelassen);

@@ -68,11 +68,11 @@ plattform::DruckErgebnis NachladenderDrucker::drucken(const plattform::Druckdoku
     return {false, fehler};
 }
 
-plattform::DruckErgebnis NachladenderDrucker::alsPdf(const plattform::Druckdokument& dokument, const QString& pfad)
+plattform::DruckErgebnis NachladenderDrucker::pdfErzeugen(const plattform::Druckdokument& dokument, QByteArray& pdf)
 {
     QString fehler;
     if (plattform::Drucker* d = laden(fehler))
-        return d->alsPdf(dokument, pfad);
+        return d->pdfErzeugen(dokument, pdf);
     return {false, fehler};
 }
 

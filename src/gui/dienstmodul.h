@@ -44,7 +44,7 @@ public:
 
     bool druckerVorhanden() override;
     plattform::DruckErgebnis drucken(const plattform::Druckdokument& dokument) override;
-    plattform::DruckErgebnis alsPdf(const plattform::Druckdokument& dokument, const QString& pfad) override;
+    plattform::DruckErgebnis pdfErzeugen(const plattform::Druckdokument& dokument, QByteArray& pdf) override;
 
 private:
     plattform::Drucker* laden(QString& fehler);

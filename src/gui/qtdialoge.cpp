@@ -103,12 +103,14 @@ std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QStri
 }
 
 std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QString& filter,
-                                                 const QString& startordner)
+                                                 const QString& startordner, bool vorhandeneFragen)
 {
-    // The dialog asks before an existing file is chosen (Qt's default); the file is not touched.
+    // The dialog asks before an existing file is chosen (Qt's default) unless the caller asks
+    // itself; the file is not touched.
     QFileDialog dialog(besitzer(), titel, startordner, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !vorhandeneFragen);
     // The ending of the filter's first pattern ("Passwortdateien (*.passwort)" → passwort).
     const qsizetype stern = filter.indexOf(u"*."_s);
     if (stern >= 0) {

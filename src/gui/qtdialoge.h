@@ -25,8 +25,8 @@ public:
     Antwort zeigen(const Meldung& meldung) override;
     std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
                                         const QString& startordner) override;
-    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter,
-                                          const QString& startordner) override;
+    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString& startordner,
+                                          bool vorhandeneFragen) override;
     std::optional<Schrift> schriftWaehlen(const Schrift& start) override;
     void zeigen(DialogModell& modell) override;
     void nebenherZeigen(std::shared_ptr<DialogModell> modell) override;

@@ -1,5 +1,6 @@
 #include "qtdrucker.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -8,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 using plattform::Druckdokument;
@@ -100,26 +100,20 @@ DruckErgebnis QtDrucker::drucken(const Druckdokument& dokument)
     return {};
 }
 
-DruckErgebnis QtDrucker::alsPdf(const Druckdokument& dokument, const QString& pfad)
+DruckErgebnis QtDrucker::pdfErzeugen(const Druckdokument& dokument, QByteArray& pdf)
 {
-    // Written beside the target and renamed over it: a failed run leaves no half file behind.
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        return {false, datei.errorString()};
-    {
-        QPdfWriter pdf(&datei);
-        pdf.setTitle(dokument.titel);
-        pdf.setCreator(QGuiApplication::applicationName());
-        pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
-                                      QPageLayout::Millimeter));
-        if (malen(pdf, dokument) == 0) {
-            datei.cancelWriting();
-            return {false, u"die Seiten konnten nicht erzeugt werden"_s};
-        }
-    }
-    if (!datei.commit())
-        return {false, datei.errorString()};
+    // In memory: the file is written by the print flow, which decides where and whether.
+    QBuffer puffer(&pdf);
+    if (!puffer.open(QIODevice::WriteOnly))
+        return {false, puffer.errorString()};
+    QPdfWriter schreiber(&puffer);
+    schreiber.setTitle(dokument.titel);
+    schreiber.setCreator(QGuiApplication::applicationName());
+    schreiber.setResolution(600);
+    schreiber.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+                                        QPageLayout::Millimeter));
+    if (malen(schreiber, dokument) == 0)
+        return {false, u"die Seiten konnten nicht erzeugt werden"_s};
     return {};
 }
 

@@ -1,5 +1,5 @@
 // The printer port on Qt Print Support: the default printer of the printing system (CUPS), and PDF
-// files written with QPdfWriter. Both paint the document with the same code (malen), so a PDF
+// documents painted with QPdfWriter. Both paint the document with the same code (malen), so a PDF
 // shows exactly what the printer receives.
 #pragma once
 
@@ -15,7 +15,7 @@ class QtDrucker final : public plattform::Drucker
 public:
     bool druckerVorhanden() override;
     plattform::DruckErgebnis drucken(const plattform::Druckdokument& dokument) override;
-    plattform::DruckErgebnis alsPdf(const plattform::Druckdokument& dokument, const QString& pfad) override;
+    plattform::DruckErgebnis pdfErzeugen(const plattform::Druckdokument& dokument, QByteArray& pdf) override;
 
     // The printer a job goes to: the default one, or the only one there is; a null info when
     // there is none. (QPrinter itself would fall back to writing a PDF file without a word.)

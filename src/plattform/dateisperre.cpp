@@ -42,15 +42,21 @@ QHash<QString, Gehalten>& gehalteneSperren()
     return h;
 }
 
-// Who may read the file may take its lock (flock works on a read-only descriptor); a new lock
-// file is readable by the same classes of users as the file it protects.
-unsigned sperrRechte(const QString& ziel)
+// flock works on any descriptor, so whoever may open the lock file may hold the lock and stall
+// every save. The lock file is therefore readable only by the classes of users that may change
+// the file (its owner; its group or everyone where the file is writable for them), never by a
+// mere reader of a 0644 password file.
+mode_t sperrRechte(const struct stat& ziel)
 {
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(ziel).constData(), &st) == 0)
-        return 0600u | (st.st_mode & 0044u);
-    return 0600u;
+    return 0600u | ((ziel.st_mode & 0020u) ? 0040u : 0u) | ((ziel.st_mode & 0002u) ? 0004u : 0u);
+}
+
+// A lock file of another user that could not change the file: planted by someone who may only
+// read it (or not even that) to block the owner. Where the file is writable for its group or for
+// everyone, another writer's lock file is taken as it is.
+bool untergeschoben(const struct stat& sperre, const struct stat& ziel)
+{
+    return sperre.st_uid != ::geteuid() && sperre.st_uid != ziel.st_uid && (ziel.st_mode & 0022u) == 0;
 }
 
 } // namespace
@@ -114,23 +120,56 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
     }
 
     const QByteArray nativ = QFile::encodeName(m_schluessel);
+    // The file's owner and mode decide who may hold its lock; a file yet to be created is the
+    // caller's own (0600).
+    struct stat ziel
+    {};
+    const bool zielDa = ::stat(QFile::encodeName(m_ziel).constData(), &ziel) == 0;
+    if (!zielDa) {
+        ziel.st_uid = ::geteuid();
+        ziel.st_gid = ::getegid();
+        ziel.st_mode = S_IFREG | 0600u;
+    }
+    const mode_t rechte = sperrRechte(ziel);
+    const QString fremdeSperre =
+        u"Die Sperrdatei „%1“ gehört einem anderen Benutzer; die Datei „%2“ kann daher nicht gespeichert "
+        u"werden, es wurde nichts verändert. Lassen Sie die Sperrdatei löschen."_s.arg(
+            QDir::toNativeSeparators(m_schluessel), QDir::toNativeSeparators(m_ziel));
     // O_NONBLOCK: a named pipe planted at that name must not hang the save.
     constexpr int Art = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(nativ.constData(), Art | O_CREAT | O_EXCL, sperrRechte(m_ziel));
-    if (fd >= 0) {
-        // A lock file that root makes for a user's file belongs to that user, or root's save
-        // would lock the owner out of every later one.
-        struct stat ziel
+    int fd = -1;
+    bool fremd = false; // a planted lock file that could not be removed
+    for (int versuch = 0; fd < 0 && versuch < 2; ++versuch) {
+        fd = ::open(nativ.constData(), Art | O_CREAT | O_EXCL, rechte);
+        if (fd >= 0) {
+            // Exactly these rights whatever the umask. A lock file that root makes for a user's
+            // file belongs to that user, or root's save would lock the owner out of every later one.
+            static_cast<void>(::fchmod(fd, rechte));
+            if (::geteuid() == 0 && zielDa)
+                static_cast<void>(::fchown(fd, ziel.st_uid, ziel.st_gid));
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+        struct stat sperre
         {};
-        if (::geteuid() == 0 && ::stat(QFile::encodeName(m_ziel).constData(), &ziel) == 0)
-            static_cast<void>(::fchown(fd, ziel.st_uid, ziel.st_gid));
-    } else if (errno == EEXIST) {
+        if (::lstat(nativ.constData(), &sperre) != 0)
+            continue; // removed meanwhile: create it again
+        // Removed where the folder allows it (not in another user's sticky folder), then made
+        // anew; else used as long as its owner does not hold it.
+        fremd = S_ISREG(sperre.st_mode) && untergeschoben(sperre, ziel);
+        if (fremd && ::unlink(nativ.constData()) == 0)
+            continue;
         fd = ::open(nativ.constData(), Art);
         if (fd < 0 && (errno == EACCES || errno == EPERM))
-            return {0,
-                    u"Die Sperrdatei „%1“ gehört einem anderen Benutzer; die Datei „%2“ kann daher nicht gespeichert "
-                    u"werden, es wurde nichts verändert."_s.arg(QDir::toNativeSeparators(m_schluessel),
-                                                                QDir::toNativeSeparators(m_ziel))};
+            return {0, fremdeSperre};
+        struct stat offen
+        {};
+        // One made by an older version may be readable by everyone: brought to the rights above
+        // where this process may (its owner, root), so that no mere reader opens it from now on.
+        if (fd >= 0 && ::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && (offen.st_mode & 07777u) != rechte)
+            static_cast<void>(::fchmod(fd, rechte));
+        break;
     }
     if (fd < 0) {
         // A folder without write access, a read-only medium: the save could not write either.
@@ -159,6 +198,8 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
             continue;
         if (nr != EWOULDBLOCK || gewartet >= wartezeitMs) {
             ::close(fd);
+            if (nr == EWOULDBLOCK && fremd)
+                return {0, fremdeSperre};
             if (nr == EWOULDBLOCK)
                 return {0, u"Die Datei „%1“ wird gerade von einem anderen Programm geändert. Versuchen Sie es in "
                            u"einem Augenblick noch einmal; es wurde nichts verändert."_s.arg(

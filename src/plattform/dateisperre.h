@@ -5,6 +5,12 @@
 // a save replaces the file by renaming a new one over it, which would leave a lock on the old
 // inode behind. Within one process the lock is re-entrant: a command that holds it can call the
 // engine's save, which takes it again, without waiting for itself.
+//
+// Whoever can open the lock file can hold the lock, so it is readable only by those who may change
+// the file (owner; group or everyone where the file is writable for them). An older, wider lock
+// file is narrowed when it is next used; one that another user planted (who may not change the
+// file) is removed and made anew where the folder allows it (else, while that user holds it, the
+// save is refused with a message that names it).
 #pragma once
 
 #include "dateizugriff.h"

@@ -1,9 +1,11 @@
 // The printer as the print flow sees it: a document is a sequence of text lines, each with its
 // own size, weight and colour; the page layout (margins, page breaks) is the printing side's
 // business. The Qt implementation (gui/qtdrucker.*) paints the same lines on the default printer
-// or into a PDF file; tests use a double that keeps what it was given.
+// or into a PDF; tests use a double that keeps what it was given. The PDF comes back in memory:
+// the print flow writes it as an output file of its own (plattform/ausgabedatei).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -42,8 +44,8 @@ public:
     virtual bool druckerVorhanden() = 0;
     // Prints the document on the default printer as one job.
     virtual DruckErgebnis drucken(const Druckdokument& dokument) = 0;
-    // Writes the same pages into a PDF file at pfad.
-    virtual DruckErgebnis alsPdf(const Druckdokument& dokument, const QString& pfad) = 0;
+    // Paints the same pages into a PDF document (its bytes into pdf).
+    virtual DruckErgebnis pdfErzeugen(const Druckdokument& dokument, QByteArray& pdf) = 0;
 };
 
 } // namespace plattform

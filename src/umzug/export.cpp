@@ -5,7 +5,7 @@
 #include "keepassxml.h"
 
 #include "passwortdatei/datum.h"
-#include "plattform/dateizugriff.h"
+#include "plattform/ausgabedatei.h"
 
 #include <QDateTime>
 
@@ -73,22 +73,20 @@ QString klartextWarnung()
 }
 
 ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<Zeile>& zeilen,
-                           const QString& name)
+                           const QString& name, bool ersetzen)
 {
     ExportErgebnis e;
     for (const Zeile& z : zeilen)
         (z.istFremd() ? e.ausgelassen : e.geschrieben) += 1;
-    plattform::ErsetzOptionen optionen;
-    optionen.modus = 0600;
-    const plattform::DateiFehler f = plattform::dateiErsetzen(
-        plattform::zielAufloesen(ziel),
+    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+        ziel,
         [&](plattform::Schreiber& s, QString&) {
             const Senke senke = [&s](QByteArrayView stueck) {
                 return s.schreiben(stueck);
             };
             return format == ExportFormat::Csv ? csvSchreiben(zeilen, senke) : keepassXmlSchreiben(zeilen, name, senke);
         },
-        optionen);
+        ersetzen);
     if (!f.ok())
         e.ergebnis = {passwortdatei::Status::SchreibFehler,
                       u"Die Exportdatei %1 konnte nicht geschrieben werden: %2"_s.arg(passwortdatei::anzeigePfad(ziel),

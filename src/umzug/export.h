@@ -1,8 +1,8 @@
 // Export of a password file's rows for other password managers: KeePassXC's CSV (ten columns,
 // the category as group below the root group "Root") and KeePass 2 XML (one group per category).
-// The file is written with mode 0600 through the safe rewrite, since it holds every password in
-// plain text. Tampered rows are left out. A "/" in a category reads back as a group path in
-// KeePassXC, so such a category returns as the text after its last slash.
+// The file holds every password in plain text: it is written as a new file of the user with mode
+// 0600 by the rule for output files (plattform/ausgabedatei). Tampered rows are left out. A "/" in a category reads
+// back as a group path in KeePassXC, so such a category returns as the text after its last slash.
 #pragma once
 
 #include "eintrag.h"
@@ -37,8 +37,10 @@ struct ExportErgebnis
     int ausgelassen = 0; // tampered rows
 };
 
-// Writes the rows into ziel (created or replaced, mode 0600); name names the XML's top group.
+// Writes the rows into ziel, a new file with mode 0600; an existing file there is replaced only
+// with ersetzen, and never a link, another user's file, a password file or a lock file. name
+// names the XML's top group.
 ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<passwortdatei::Zeile>& zeilen,
-                           const QString& name);
+                           const QString& name, bool ersetzen);
 
 } // namespace umzug

@@ -1,10 +1,16 @@
 // Printing the marked entries as the user goes through it: the questions with scripted answers,
 // the document handed to a printer double, and the PDF offered when there is no printer or the
-// printer refuses the job.
+// printer refuses the job, written as a new 0600 file and never through a link at its name.
 #include "skriptdialoge.h"
 
 #include "app/drucken.h"
 
+#include "dateibauer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,10 +32,10 @@ public:
         gedruckt.push_back(d);
         return druckFehler.isEmpty() ? DruckErgebnis{} : DruckErgebnis{false, druckFehler};
     }
-    DruckErgebnis alsPdf(const Druckdokument& d, const QString& pfad) override
+    DruckErgebnis pdfErzeugen(const Druckdokument& d, QByteArray& bytes) override
     {
         pdf.push_back(d);
-        pdfPfade << pfad;
+        bytes = "%PDF-1.4 Seiten";
         return pdfFehler.isEmpty() ? DruckErgebnis{} : DruckErgebnis{false, pdfFehler};
     }
 
@@ -38,7 +44,6 @@ public:
     QString pdfFehler;
     std::vector<Druckdokument> gedruckt;
     std::vector<Druckdokument> pdf;
-    QStringList pdfPfade;
 };
 
 QStringList texte(const Druckdokument& d)
@@ -73,12 +78,17 @@ private:
     testhilfe::FesteUhr m_uhr;
     MerkenderDrucker m_drucker;
     std::unique_ptr<sitzung::ListenModell> m_liste;
+    QTemporaryDir m_ordner; // where the PDF goes
 };
 
 void TestDrucken::init()
 {
     m_dialoge = {};
     m_drucker = {};
+    QVERIFY(m_ordner.isValid());
+    for (const QString& name : QDir(m_ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY(QFile::remove(m_ordner.filePath(name)));
+    QVERIFY(testhilfe::schreiben(m_ordner.filePath(u"arbeit.txt"_s), "Meine Arbeit"));
     m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German));
     // Added out of order: the list sorts them by label.
     m_liste->zeilenSetzen({
@@ -176,26 +186,34 @@ void TestDrucken::ohneDruckerOderMitFehler_data()
     QTest::addColumn<QString>("druckFehler");
     QTest::addColumn<Antwort>("pdfAntwort");
     QTest::addColumn<QString>("speicherort"); // empty: save dialog cancelled or not shown
+    QTest::addColumn<QString>("amOrt");       // what is there already: "datei", "verweis" or nothing
+    QTest::addColumn<int>("ersetzen");        // the answer to the question whether to replace it; -1: none
     QTest::addColumn<QString>("pdfFehler");
-    QTest::addColumn<QString>("pdfPfad"); // where the PDF is written; empty: none
+    QTest::addColumn<bool>("erzeugt");    // the printer was asked for the PDF
     QTest::addColumn<QString>("schluss"); // the last message; empty: none after the save dialog
 
-    const QString frage = Drucken::keinDruckerFrage();
-    const QString ort = u"/tmp/liste.pdf"_s;
+    const QString ort = m_ordner.filePath(u"liste.pdf"_s);
+    const QString gespeichert = Drucken::pdfGespeichertMeldung(ort);
+    const Antwort ja = Antwort::Ja;
     QTest::addRow("kein Drucker, PDF abgelehnt")
-        << false << QString() << Antwort::Nein << QString() << QString() << QString() << QString();
+        << false << QString() << Antwort::Nein << QString() << QString() << -1 << QString() << false << QString();
     QTest::addRow("kein Drucker, Speichern abgebrochen")
-        << false << QString() << Antwort::Ja << QString() << QString() << QString() << QString();
+        << false << QString() << ja << QString() << QString() << -1 << QString() << false << QString();
     QTest::addRow("kein Drucker, PDF gespeichert")
-        << false << QString() << Antwort::Ja << ort << QString() << ort << Drucken::pdfGespeichertMeldung(ort);
-    QTest::addRow("Dateiname ohne Endung bekommt .pdf") << false << QString() << Antwort::Ja << u"/tmp/liste"_s
-                                                        << QString() << ort << Drucken::pdfGespeichertMeldung(ort);
-    QTest::addRow("PDF nicht schreibbar: Meldung mit Systemtext")
-        << false << QString() << Antwort::Ja << ort << u"Keine Berechtigung"_s << ort
+        << false << QString() << ja << ort << QString() << -1 << QString() << true << gespeichert;
+    QTest::addRow("Dateiname ohne Endung bekommt .pdf") << false << QString() << ja << m_ordner.filePath(u"liste"_s)
+                                                        << QString() << -1 << QString() << true << gespeichert;
+    QTest::addRow("PDF nicht erzeugt: Meldung mit dem Text des Druckers")
+        << false << QString() << ja << ort << QString() << -1 << u"Keine Berechtigung"_s << true
         << Drucken::pdfFehlerMeldung(ort, u"Keine Berechtigung"_s);
-    QTest::addRow("Drucker lehnt ab, PDF gespeichert")
-        << true << u"Drucker „PDF“ nimmt den Auftrag nicht an"_s << Antwort::Ja << ort << QString() << ort
-        << Drucken::pdfGespeichertMeldung(ort);
+    QTest::addRow("Drucker lehnt ab, PDF gespeichert") << true << u"Drucker „PDF“ nimmt den Auftrag nicht an"_s << ja
+                                                       << ort << QString() << -1 << QString() << true << gespeichert;
+    QTest::addRow("vorhandene Datei ersetzt")
+        << false << QString() << ja << ort << u"datei"_s << int(Antwort::Ja) << QString() << true << gespeichert;
+    QTest::addRow("vorhandene Datei behalten")
+        << false << QString() << ja << ort << u"datei"_s << int(Antwort::Nein) << QString() << false << QString();
+    QTest::addRow("Verweis am Ziel") << false << QString() << ja << ort << u"verweis"_s << -1 << QString() << false
+                                     << u"ist ein symbolischer Verweis"_s;
 }
 
 void TestDrucken::ohneDruckerOderMitFehler()
@@ -204,33 +222,54 @@ void TestDrucken::ohneDruckerOderMitFehler()
     QFETCH(QString, druckFehler);
     QFETCH(Antwort, pdfAntwort);
     QFETCH(QString, speicherort);
+    QFETCH(QString, amOrt);
+    QFETCH(int, ersetzen);
     QFETCH(QString, pdfFehler);
-    QFETCH(QString, pdfPfad);
+    QFETCH(bool, erzeugt);
     QFETCH(QString, schluss);
     m_drucker.vorhanden = vorhanden;
     m_drucker.druckFehler = druckFehler;
     m_drucker.pdfFehler = pdfFehler;
     markieren({0, 1});
+    const QString ort = m_ordner.filePath(u"liste.pdf"_s);
+    const QString arbeit = m_ordner.filePath(u"arbeit.txt"_s);
+    if (amOrt == u"datei"_s)
+        QVERIFY(testhilfe::schreiben(ort, "alt"));
+    else if (amOrt == u"verweis"_s)
+        QVERIFY(QFile::link(arbeit, ort));
 
     m_dialoge.erwarten(Drucken::passwoerterFrage(), Antwort::Nein);
     m_dialoge.erwarten(vorhanden ? Drucken::druckFehlerFrage(druckFehler) : Drucken::keinDruckerFrage(), pdfAntwort);
     if (pdfAntwort == Antwort::Ja)
         m_dialoge.speicherortWaehlen(speicherort.isEmpty() ? std::nullopt : std::optional<QString>(speicherort));
+    if (ersetzen >= 0)
+        m_dialoge.erwarten(u"gibt es bereits.\rMöchten Sie sie ersetzen?"_s, Antwort(ersetzen));
     if (!schluss.isEmpty())
         m_dialoge.erwarten(schluss);
     ablauf().listeDrucken();
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
 
     QCOMPARE(m_drucker.gedruckt.size(), vorhanden ? 1u : 0u);
-    QCOMPARE(m_drucker.pdfPfade, pdfPfad.isEmpty() ? QStringList() : QStringList{pdfPfad});
-    if (!pdfPfad.isEmpty()) {
+    QCOMPARE(m_drucker.pdf.size(), erzeugt ? 1u : 0u);
+    if (erzeugt) {
         QCOMPARE(m_dialoge.letzterFilter, Drucken::pdfFilter());
+        QVERIFY(!m_dialoge.letztesVorhandeneFragen);
         // The PDF holds the same pages the printer would have received, without passwords.
         const QStringList pdfTexte = texte(m_drucker.pdf.front());
         QCOMPARE(pdfTexte.front(), u"  Alpha"_s);
         QCOMPARE(pdfTexte.at(1), u" Benutzername: anna"_s);
         QVERIFY(!pdfTexte.join(u'\n').contains(u"Kennwort"_s));
     }
+    if (schluss == Drucken::pdfGespeichertMeldung(ort)) {
+        QVERIFY(!QFileInfo(ort).isSymLink());
+        QCOMPARE(testhilfe::lesen(ort), QByteArray("%PDF-1.4 Seiten"));
+        QCOMPARE(QFileInfo(ort).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    } else if (amOrt == u"datei"_s) {
+        QCOMPARE(testhilfe::lesen(ort), QByteArray("alt"));
+    } else if (amOrt.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(ort));
+    }
+    QCOMPARE(testhilfe::lesen(arbeit), QByteArray("Meine Arbeit"));
     // The offer names the printer's own complaint.
     if (vorhanden)
         QVERIFY(m_dialoge.gezeigt.at(1).text.contains(u"(" + druckFehler + u")"));

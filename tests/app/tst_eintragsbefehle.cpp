@@ -568,7 +568,7 @@ void TestEintragsbefehle::druckenDerMarkiertenZeilen()
                 texte << z.text;
             return {true, {}};
         }
-        plattform::DruckErgebnis alsPdf(const plattform::Druckdokument&, const QString&) override { return {}; }
+        plattform::DruckErgebnis pdfErzeugen(const plattform::Druckdokument&, QByteArray&) override { return {}; }
         QStringList texte;
     } drucker;
     m_modell->desktopSetzen({&m_ablage, &m_oeffner, nullptr, &drucker});

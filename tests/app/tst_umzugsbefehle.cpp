@@ -1,6 +1,6 @@
 // "Importieren …" and "Exportieren …" of the menu "Datei" with scripted dialogs on a real file:
 // the user's choice about entries that would not survive, the one rewrite, and the export of
-// the marked rows after the warning.
+// the marked rows after the warning into a new file, never through a link or over a password file.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 
@@ -9,8 +9,11 @@
 #include "passwortdatei/passwortdatei.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -39,6 +42,8 @@ private slots:
     void importAusGeraet();
     void exportMarkierterZeilen();
     void exportNachWarnungAbgelehnt();
+    void exportZiel_data();
+    void exportZiel();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -149,8 +154,8 @@ void TestUmzugsbefehle::exportMarkierterZeilen()
     m_liste->markierungUebernehmen({amazon}, amazon);
     m_dialoge.erwarten(u"Der markierte Eintrag wird exportiert. Fortfahren?"_s, Antwort::Ja);
     m_dialoge.speicherortWaehlen(pfad(u"export.xml"_s));
-    m_dialoge.erwarten(u"1 Eintrag wurde nach"_s);
-    m_befehle->exportieren(pfad(), u"Test"_s, m_dir.path());
+    m_dialoge.erwarten(u"1 Eintrag wurde nach "_s + pfad(u"export.xml"_s) + u" exportiert."_s);
+    m_befehle->exportieren(u"Test"_s, m_dir.path());
     QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
     QFile f(pfad(u"export.xml"_s));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -164,11 +169,80 @@ void TestUmzugsbefehle::exportMarkierterZeilen()
 void TestUmzugsbefehle::exportNachWarnungAbgelehnt()
 {
     m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert."_s, Antwort::Nein);
-    m_befehle->exportieren(pfad(), u"Test"_s, m_dir.path());
+    m_befehle->exportieren(u"Test"_s, m_dir.path());
     // No save dialog followed (an unexpected one would be noted).
     QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
     QCOMPARE(m_dialoge.gezeigt.size(), std::size_t(1));
     QVERIFY(m_dialoge.gezeigt.front().text.contains(u"im Klartext"_s));
+}
+
+void TestUmzugsbefehle::exportZiel_data()
+{
+    QTest::addColumn<QString>("falle");   // what is at the chosen place
+    QTest::addColumn<int>("antwort");     // to the question whether to replace it; -1: no question
+    QTest::addColumn<QString>("meldung"); // the last message
+    QTest::addColumn<bool>("geschrieben");
+
+    QTest::newRow("frei") << u""_s << -1 << u"2 Einträge wurden nach"_s << true;
+    QTest::newRow("eigene Datei ersetzt") << u"datei"_s << int(Antwort::Ja) << u"2 Einträge wurden nach"_s << true;
+    QTest::newRow("eigene Datei behalten") << u"datei"_s << int(Antwort::Nein) << QString() << false;
+    QTest::newRow("Verweis") << u"verweis"_s << -1 << u"ist ein symbolischer Verweis"_s << false;
+    QTest::newRow("die Passwortdatei") << u"passwortdatei"_s << -1 << u"ist eine Passwortdatei"_s << false;
+    QTest::newRow("ihre Sperrdatei") << u"sperrdatei"_s << -1 << u"Sperrdatei"_s << false;
+}
+
+void TestUmzugsbefehle::exportZiel()
+{
+    QFETCH(QString, falle);
+    QFETCH(int, antwort);
+    QFETCH(QString, meldung);
+    QFETCH(bool, geschrieben);
+    // An own file with a second name, and a file a link points to.
+    const QString arbeit = pfad(u"arbeit.txt"_s);
+    QVERIFY(testhilfe::schreiben(arbeit, "Meine Arbeit"));
+    QString ziel = pfad(u"export.csv"_s);
+    ::unlink(QFile::encodeName(ziel).constData()); // left by the row before
+    if (falle == u"datei"_s)
+        QVERIFY(::link(QFile::encodeName(arbeit).constData(), QFile::encodeName(ziel).constData()) == 0);
+    else if (falle == u"verweis"_s)
+        QVERIFY(QFile::link(arbeit, ziel));
+    else if (falle == u"passwortdatei"_s)
+        ziel = pfad();
+    else if (falle == u"sperrdatei"_s)
+        ziel = pfad(u".test.passwort.lock"_s);
+    const QByteArray passwortdatei = testhilfe::lesen(pfad());
+    const auto zustand = [&ziel] {
+        const QFileInfo info(ziel);
+        return info.isSymLink() ? u"-> "_s + info.symLinkTarget()
+               : info.exists()  ? QString::fromLatin1(testhilfe::lesen(ziel))
+                                : u"fehlt"_s;
+    };
+    const QString vorher = zustand();
+
+    m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert."_s, Antwort::Ja);
+    m_dialoge.speicherortWaehlen(ziel);
+    if (antwort >= 0)
+        m_dialoge.erwarten(u"gibt es bereits.\rMöchten Sie sie ersetzen?"_s, Antwort(antwort));
+    if (!meldung.isEmpty())
+        m_dialoge.erwarten(meldung);
+    m_befehle->exportieren(u"Test"_s, m_dir.path());
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    // The desktop's dialog leaves the question to the export, which asks against what is there.
+    QVERIFY(!m_dialoge.letztesVorhandeneFragen);
+    QCOMPARE(m_dialoge.gezeigt.back().text.contains(u"Es wurde nichts exportiert."_s),
+             !meldung.isEmpty() && !geschrieben);
+
+    QCOMPARE(testhilfe::lesen(arbeit), QByteArray("Meine Arbeit"));
+    QCOMPARE(testhilfe::lesen(pfad()), passwortdatei);
+    if (geschrieben) {
+        const QFileInfo info(ziel);
+        QVERIFY(!info.isSymLink());
+        QCOMPARE(info.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QVERIFY(testhilfe::lesen(ziel).startsWith("\"Group\""));
+        QVERIFY(m_dialoge.gezeigt.back().text.contains(ziel));
+    } else {
+        QCOMPARE(zustand(), vorher);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUmzugsbefehle)

@@ -352,6 +352,17 @@ void TestCli::felderVonDerStandardeingabe()
     l = starten({u"edit"_s, pfad(), u"Post"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}, "Geheim\nlabel=Briefe\n");
     QCOMPARE(l.status, 0);
     QVERIFY(starten({u"show"_s, pfad(), u"Briefe"_s, u"-u"_s, u"max"_s}, "Geheim\n").aus.contains(u"hans=wurst"_s));
+
+    // The label may come on the standard input alone; without one nothing is added.
+    l = starten({u"add"_s, pfad(), u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}, "Geheim\nlabel=Zeitung\nurl=z.de\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QVERIFY(starten({u"show"_s, pfad(), u"Zeitung"_s, u"-u"_s, u"max"_s}, "Geheim\n").aus.contains(u"z.de"_s));
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    l = starten({u"add"_s, pfad(), u"--felder-von-stdin"_s, u"-u"_s, u"max"_s}, "Geheim\nurl=ohne.de\n");
+    QCOMPARE(l.status, 1);
+    QVERIFY2(l.fehler.contains(u"Geben Sie eine Bezeichnung"_s), qPrintable(l.fehler));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
+    QCOMPARE(starten({u"add"_s, pfad(), u"-u"_s, u"max"_s}, "Geheim\n").status, 2);
 }
 
 void TestCli::steuerzeichenWerdenMaskiertAusgegeben()

@@ -1,18 +1,23 @@
 // tresoria-cli import and export run as processes on real files: the import refuses, skips or
-// cuts what would not fit and writes nothing when refused; exports read back to the same entries.
+// cuts what would not fit and writes nothing when refused; exports read back to the same entries,
+// and an export planted with links and other users' files changes nothing but its own new file.
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
 #include "passwortdatei/passwortdatei.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -34,6 +39,36 @@ EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& kategorie,
     return e;
 }
 
+// Everything about the files below a folder that an export must not change: kind, owner, mode,
+// inode, link target and content of each (the count of names aside: replacing one name of a
+// hard-linked file leaves the file itself as it was).
+QMap<QString, QString> bestand(const QString& ordner)
+{
+    QMap<QString, QString> b;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+            continue;
+        QString text = u"%1 %2:%3 %4"_s.arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_gid).arg(st.st_ino);
+        if (S_ISLNK(st.st_mode))
+            text += u" -> "_s + QFileInfo(pfad).symLinkTarget();
+        else if (S_ISREG(st.st_mode))
+            text += u" "_s + QString::fromLatin1(
+                                 QCryptographicHash::hash(testhilfe::lesen(pfad), QCryptographicHash::Sha256).toHex());
+        b.insert(pfad, text);
+    }
+    return b;
+}
+
+bool besitzerSetzen(const QString& pfad, uid_t benutzer)
+{
+    return ::lchown(QFile::encodeName(pfad).constData(), benutzer, benutzer) == 0;
+}
+
 } // namespace
 
 class TestCliUmzug : public QObject
@@ -51,25 +86,28 @@ private slots:
     void importHeikel();
     void rundreise_data();
     void rundreise();
+    void exportAngriffe_data();
+    void exportAngriffe();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = "Geheim\n") const;
-    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
+    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir->filePath(name); }
     void quelleSchreiben(const QByteArray& inhalt) const
     {
         QVERIFY(testhilfe::schreiben(pfad(u"quelle.csv"_s), inhalt));
     }
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // a fresh one for each test
 };
 
 Lauf TestCliUmzug::starten(const QStringList& argumente, const QByteArray& eingabe) const
 {
-    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(), argumente, eingabe);
+    return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir->path(), argumente, eingabe);
 }
 
 void TestCliUmzug::init()
 {
-    QVERIFY(m_dir.isValid());
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
     QVERIFY(testhilfe::schreiben(
         pfad(), testhilfe::datei({}, {eintrag("Bank", "Geld", {{2, "hans"}, {3, "pw"}, {5, "https://bank.de"}})})));
 }
@@ -264,7 +302,7 @@ void TestCliUmzug::rundreise()
     const QString ziel = pfad(u"export."_s + format);
     QVERIFY(testhilfe::schreiben(ziel, "alt"));
     QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
-    Lauf l = starten({u"export"_s, pfad(), ziel, u"--format"_s, format, u"-u"_s, u"max"_s});
+    Lauf l = starten({u"export"_s, pfad(), ziel, u"--format"_s, format, u"-u"_s, u"max"_s, u"--ersetzen"_s});
     QCOMPARE(l.status, 0);
     QVERIFY2(l.fehler.contains(u"enthält alle Passwörter im Klartext"_s), qPrintable(l.fehler));
     QVERIFY2(l.fehler.contains(u"2 Einträge nach"_s), qPrintable(l.fehler));
@@ -286,9 +324,132 @@ void TestCliUmzug::rundreise()
         QCOMPARE(b.datum, a.datum);
     }
 
-    // The password file itself is no export target.
-    l = starten({u"export"_s, pfad(), pfad(), u"--format"_s, format, u"-u"_s, u"max"_s});
-    QCOMPARE(l.status, 2);
+    // The password file itself is no export target, not even through a link.
+    QVERIFY(QFile::link(pfad(), pfad(u"verweis"_s)));
+    for (const QString& falsch : {pfad(), pfad(u"verweis"_s)}) {
+        const QByteArray vorher = testhilfe::lesen(pfad());
+        l = starten({u"export"_s, pfad(), falsch, u"--format"_s, format, u"-u"_s, u"max"_s, u"--ersetzen"_s});
+        QCOMPARE(l.status, 1);
+        QCOMPARE(testhilfe::lesen(pfad()), vorher);
+    }
+}
+
+void TestCliUmzug::exportAngriffe_data()
+{
+    QTest::addColumn<QString>("benutzer"); // who exports
+    QTest::addColumn<QString>("falle");    // what waits at the target
+    QTest::addColumn<bool>("ersetzen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+
+    for (const QString& benutzer : {u"root"_s, u"nobody"_s}) {
+        const auto zeile = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", qPrintable(benutzer), name) << benutzer << QString::fromUtf8(name);
+        };
+        zeile("Verweis auf eigene Datei") << true << 1 << u"ist ein symbolischer Verweis"_s;
+        zeile("Datei eines anderen Benutzers") << true << 1 << u"gehört einem anderen Benutzer"_s;
+        zeile("Passwortdatei") << true << 1 << u"ist eine Passwortdatei"_s;
+        zeile("verschlüsselte Passwortdatei") << true << 1 << u"ist eine Passwortdatei"_s;
+        zeile("Sperrdatei") << true << 1 << u"Sperrdatei"_s;
+        zeile("eigene Datei") << false << 1 << u"mit --ersetzen wird sie ersetzt"_s;
+        zeile("eigene Datei ersetzt") << true << 0 << u"1 Eintrag nach /"_s;
+        zeile("harter Verweis auf eigene Datei") << true << 0 << u"1 Eintrag nach /"_s;
+        zeile("frei im Sticky-Ordner") << false << 0 << u"1 Eintrag nach /"_s;
+    }
+}
+
+void TestCliUmzug::exportAngriffe()
+{
+    QFETCH(QString, benutzer);
+    QFETCH(QString, falle);
+    QFETCH(bool, ersetzen);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    if (::geteuid() != 0)
+        QSKIP("Dateien anderer Benutzer anlegen und als nobody exportieren kann nur root.");
+    // nobody and root, each as the other's attacker.
+    const uid_t wer = benutzer == u"root"_s ? 0 : 65534;
+    if (wer != 0 && QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        QSKIP("Ohne setpriv (util-linux) kann der Test nicht als nobody exportieren.");
+    const uid_t anderer = wer == 0 ? 65534 : 0;
+
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString sticky = m_dir->filePath(u"sticky"_s);
+    QVERIFY(QDir().mkdir(sticky));
+    QVERIFY(::chmod(QFile::encodeName(sticky).constData(), 01777) == 0);
+    const QString eigen = m_dir->filePath(u"eigen"_s);
+    QVERIFY(QDir().mkdir(eigen));
+    QVERIFY(besitzerSetzen(eigen, wer));
+    const QString arbeit = eigen + u"/arbeit.txt"_s;
+    QVERIFY(testhilfe::schreiben(arbeit, "Meine Arbeit"));
+    QVERIFY(besitzerSetzen(arbeit, wer));
+
+    QString ziel = sticky + u"/export.csv"_s;
+    const QByteArray zielNativ = QFile::encodeName(ziel);
+    if (falle == u"Verweis auf eigene Datei"_s) {
+        QVERIFY(QFile::link(arbeit, ziel));
+        QVERIFY(besitzerSetzen(ziel, anderer));
+    } else if (falle == u"Datei eines anderen Benutzers"_s) {
+        QVERIFY(testhilfe::schreiben(ziel, "fremd"));
+        QVERIFY(besitzerSetzen(ziel, anderer));
+    } else if (falle == u"Passwortdatei"_s) {
+        ziel = eigen + u"/zweite.passwort"_s;
+        QVERIFY(QFile::copy(pfad(), ziel));
+        QVERIFY(besitzerSetzen(ziel, wer));
+    } else if (falle == u"verschlüsselte Passwortdatei"_s) {
+        ziel = eigen + u"/k.passwort"_s;
+        QVERIFY(testhilfe::schreiben(ziel, QByteArray("\x89TRK\r\n\x1a\n", 8) + QByteArray(200, 'x')));
+        QVERIFY(besitzerSetzen(ziel, wer));
+    } else if (falle == u"Sperrdatei"_s) {
+        ziel = eigen + u"/.zweite.passwort.lock"_s;
+        QVERIFY(testhilfe::schreiben(ziel, {}));
+        QVERIFY(besitzerSetzen(ziel, wer));
+    } else if (falle.startsWith(u"eigene Datei"_s)) {
+        QVERIFY(testhilfe::schreiben(ziel, "alt"));
+        QVERIFY(besitzerSetzen(ziel, wer));
+    } else if (falle == u"harter Verweis auf eigene Datei"_s) {
+        QVERIFY(::link(QFile::encodeName(arbeit).constData(), zielNativ.constData()) == 0);
+    }
+    struct stat vorherStat
+    {};
+    const bool warDa = ::lstat(QFile::encodeName(ziel).constData(), &vorherStat) == 0;
+
+    QStringList argumente{u"export"_s, pfad(), ziel, u"--format"_s, u"csv"_s, u"-u"_s, u"max"_s};
+    if (ersetzen)
+        argumente << u"--ersetzen"_s;
+    QString programm = QStringLiteral(TRESORIA_CLI);
+    if (wer != 0) {
+        argumente = QStringList{u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, programm} + argumente;
+        programm = u"setpriv"_s;
+    }
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(u"HOME"_s, eigen);
+    const QMap<QString, QString> vorher = bestand(m_dir->path());
+    const Lauf l = testhilfe::cliStarten(programm, m_dir->path(), argumente, "Geheim\n", umgebung);
+    QVERIFY2(l.status == status, qPrintable(l.fehler));
+    QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+
+    // Nothing changed but the target's name, which now names a new file of the exporting user.
+    QMap<QString, QString> nachher = bestand(m_dir->path());
+    QMap<QString, QString> erwartet = vorher;
+    if (status == 0) {
+        QVERIFY(l.fehler.contains(ziel));
+        struct stat st
+        {};
+        QVERIFY(::lstat(QFile::encodeName(ziel).constData(), &st) == 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, 0600u);
+        QCOMPARE(st.st_uid, wer);
+        QCOMPARE(st.st_nlink, nlink_t(1));
+        QVERIFY(!warDa || st.st_ino != vorherStat.st_ino);
+        QVERIFY(testhilfe::lesen(ziel).startsWith("\"Group\",\"Title\""));
+        erwartet.remove(ziel);
+        nachher.remove(ziel);
+    }
+    QCOMPARE(nachher, erwartet);
 }
 
 QTEST_GUILESS_MAIN(TestCliUmzug)

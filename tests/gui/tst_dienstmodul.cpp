@@ -29,14 +29,11 @@ class TstDienstmodul : public QObject
 private slots:
     void druckenUeberDasModul()
     {
-        QTemporaryDir ordner;
-        const QString pdf = ordner.filePath(u"liste.pdf"_s);
         gui::NachladenderDrucker drucker(Modul);
-        const plattform::DruckErgebnis e = drucker.alsPdf(dokument(), pdf);
+        QByteArray pdf;
+        const plattform::DruckErgebnis e = drucker.pdfErzeugen(dokument(), pdf);
         QVERIFY2(e.ok, qPrintable(e.fehler));
-        QFile f(pdf);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.read(5) == "%PDF-");
+        QVERIFY(pdf.startsWith("%PDF-"));
     }
 
     void abrufUeberDasModul()
@@ -60,10 +57,11 @@ private slots:
         const QString fehlt = ordner.filePath(u"tresoria-dienste.so"_s);
         gui::NachladenderDrucker drucker(fehlt);
         QVERIFY(!drucker.druckerVorhanden());
-        const plattform::DruckErgebnis e = drucker.alsPdf(dokument(), ordner.filePath(u"x.pdf"_s));
+        QByteArray pdf;
+        const plattform::DruckErgebnis e = drucker.pdfErzeugen(dokument(), pdf);
         QVERIFY(!e.ok);
         QVERIFY2(e.fehler.contains(u"fehlt oder ist beschädigt"_s), qPrintable(e.fehler));
-        QVERIFY(!QFile::exists(ordner.filePath(u"x.pdf"_s)));
+        QVERIFY(pdf.isEmpty());
         QVERIFY(!drucker.drucken(dokument()).ok);
 
         int aufrufe = 0;

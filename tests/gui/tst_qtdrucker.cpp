@@ -1,12 +1,10 @@
-// The PDF side of the Qt printer: the pages it writes (one page for a short list, more pages for
-// a long one) and a failing target that leaves nothing behind. What the pages read is checked
-// with pdftotext in the desktop test (tests/e2e/drucken.sh).
+// The PDF side of the Qt printer: the pages it paints (one page for a short list, more pages for a
+// long one). What the pages read is checked with pdftotext in the desktop test
+// (tests/e2e/drucken.sh); writing the file is the print flow's (tests/app/tst_drucken.cpp).
 #include "gui/qtdrucker.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,13 +25,9 @@ Druckdokument dokument(int zeilen)
     return d;
 }
 
-int seitenIn(const QString& pfad)
+int seitenIn(const QByteArray& pdf)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString inhalt = QString::fromLatin1(f.readAll());
-    return int(inhalt.count(QRegularExpression(u"/Type\\s*/Page(?!s)"_s)));
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(u"/Type\\s*/Page(?!s)"_s)));
 }
 
 } // namespace
@@ -45,7 +39,6 @@ class TestQtDrucker : public QObject
 private slots:
     void seiten_data();
     void seiten();
-    void ziel_nicht_schreibbar();
 };
 
 void TestQtDrucker::seiten_data()
@@ -60,30 +53,16 @@ void TestQtDrucker::seiten()
 {
     QFETCH(int, zeilen);
     QFETCH(bool, mehrereSeiten);
-    QTemporaryDir dir;
-    const QString pfad = dir.filePath(u"liste.pdf"_s);
     gui::QtDrucker drucker;
-    const plattform::DruckErgebnis e = drucker.alsPdf(dokument(zeilen), pfad);
+    QByteArray pdf;
+    const plattform::DruckErgebnis e = drucker.pdfErzeugen(dokument(zeilen), pdf);
     QVERIFY2(e.ok, qPrintable(e.fehler));
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.read(5) == "%PDF-");
-    const int seiten = seitenIn(pfad);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const int seiten = seitenIn(pdf);
     if (mehrereSeiten)
         QVERIFY2(seiten > 1, qPrintable(QString::number(seiten)));
     else
         QCOMPARE(seiten, 1);
-}
-
-void TestQtDrucker::ziel_nicht_schreibbar()
-{
-    QTemporaryDir dir;
-    const QString pfad = dir.filePath(u"fehlt/liste.pdf"_s);
-    gui::QtDrucker drucker;
-    const plattform::DruckErgebnis e = drucker.alsPdf(dokument(3), pfad);
-    QVERIFY(!e.ok);
-    QVERIFY(!e.fehler.isEmpty());
-    QVERIFY(!QFile::exists(pfad));
 }
 
 QTEST_MAIN(TestQtDrucker)

@@ -90,9 +90,11 @@ public:
         return wahl.pfad;
     }
 
-    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&) override
+    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&,
+                                          bool vorhandeneFragen) override
     {
         letzterDateiTitel = titel;
+        letztesVorhandeneFragen = vorhandeneFragen;
         letzterFilter = filter;
         if (m_speicherorte.empty()) {
             fehler << QStringLiteral("unerwarteter Speichern-Dialog");
@@ -185,6 +187,8 @@ public:
     AnmeldungsStart letzteAnmeldung;
     QString letzterDateiTitel;
     QString letzterFilter;
+    // Whether the last save dialog was to ask before an existing file is chosen.
+    bool letztesVorhandeneFragen = true;
     plattform::Schrift letzteStartSchrift;
 
 private:
