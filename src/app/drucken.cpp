@@ -1,7 +1,7 @@
 #include "drucken.h"
 
 #include "app/hersteller.h"
-#include "plattform/ausgabedatei.h"
+#include "passwortdatei/ausgabedatei.h"
 #include "sitzung/druckliste.h"
 
 #include <QDir>
@@ -119,19 +119,20 @@ void Drucken::alsPdfAnbieten(const QString& frage, const plattform::Druckdokumen
     QString pfad = *gewaehlt;
     if (!pfad.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         pfad += u".pdf"_s;
-    const plattform::AusgabePruefung pruefung = plattform::ausgabeZielPruefen(pfad);
+    const passwortdatei::AusgabePruefung pruefung = passwortdatei::ausgabeZielPruefen(pfad);
     if (pruefung.verweigert()) {
         m_dialoge.zeigen({pdfFehlerMeldung(pfad, pruefung.meldung), {}, Symbol::Kritisch, Knoepfe::Ok, Antwort::Ok});
         return;
     }
     if (pruefung.vorhanden() &&
-        m_dialoge.zeigen({plattform::ausgabeErsetzenFrage(pfad), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Nein}) !=
+        m_dialoge.zeigen(
+            {passwortdatei::ausgabeErsetzenFrage(pfad), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Nein}) !=
             Antwort::Ja)
         return;
     QByteArray pdf;
     plattform::DruckErgebnis ergebnis = m_drucker.pdfErzeugen(dokument, pdf);
     if (ergebnis.ok) {
-        const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+        const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
             pfad, [&pdf](plattform::Schreiber& s, QString&) { return s.schreiben(pdf); }, pruefung.vorhanden());
         if (!f.ok())
             ergebnis = {false, f.meldung()};

@@ -2,7 +2,7 @@
 // are printed too, builds the lines of the marked rows in list order (sitzung/druckliste) and
 // hands them to the printer as one job. Without a usable printer, or when the printer refuses the
 // job, it offers to save the same pages as a PDF file instead, written as a new 0600 file by the
-// rule for output files (plattform/ausgabedatei); an existing file is replaced only after a question.
+// rule for output files (passwortdatei/ausgabedatei); an existing file is replaced only after a question.
 #pragma once
 
 #include "plattform/drucker.h"

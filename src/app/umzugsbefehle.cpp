@@ -1,8 +1,8 @@
 #include "umzugsbefehle.h"
 
 #include "dialoge/importmodell.h"
+#include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/passwortdatei.h"
-#include "plattform/ausgabedatei.h"
 #include "umzug/export.h"
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
@@ -99,13 +99,13 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
         m_dialoge.dateiSpeichern(u"Exportieren"_s, u"KeePassXC-CSV (*.csv);;KeePass-XML (*.xml)"_s, startordner, false);
     if (!ziel)
         return;
-    const plattform::AusgabePruefung pruefung = plattform::ausgabeZielPruefen(*ziel);
+    const passwortdatei::AusgabePruefung pruefung = passwortdatei::ausgabeZielPruefen(*ziel);
     if (pruefung.verweigert()) {
         m_dialoge.zeigen({pruefung.meldung + u"\rEs wurde nichts exportiert."_s, u"Exportieren"_s, Symbol::Kritisch});
         return;
     }
     if (pruefung.vorhanden() &&
-        m_dialoge.zeigen({plattform::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
+        m_dialoge.zeigen({passwortdatei::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
                           plattform::Knoepfe::JaNein, Antwort::Nein}) != Antwort::Ja)
         return;
     const umzug::ExportFormat format =

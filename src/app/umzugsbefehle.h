@@ -30,7 +30,7 @@ public:
     // obenHalten: menu "Programm im Vordergrund", for the dialog.
     void importieren(const QString& startordner, QDate heute, bool obenHalten);
     // bezeichnung names the XML's top group. An existing target is replaced only after the user
-    // agreed (plattform/ausgabedatei: what is never replaced, the open password file among them).
+    // agreed (passwortdatei/ausgabedatei: what is never replaced, the open password file among them).
     void exportieren(const QString& bezeichnung, const QString& startordner);
 
     static QString titel() { return QStringLiteral("Importieren"); }

@@ -4,8 +4,8 @@
 #include "befehle.h"
 #include "sitzungshilfen.h"
 
+#include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/datum.h"
-#include "plattform/ausgabedatei.h"
 #include "umzug/export.h"
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
@@ -88,7 +88,7 @@ int exportieren(const Argumente& a, Eingabe& eingabe)
     const QString ziel = a.positionen.at(1);
     const bool ersetzen = a.hat(u"ersetzen"_s);
     // Before the master password is asked for; checked again when the file is written.
-    if (const plattform::AusgabePruefung p = plattform::ausgabeZielPruefen(ziel); p.verweigert())
+    if (const passwortdatei::AusgabePruefung p = passwortdatei::ausgabeZielPruefen(ziel); p.verweigert())
         return melden(p.meldung);
     else if (p.vorhanden() && !ersetzen)
         return melden(u"Die Datei %1 gibt es bereits; mit --ersetzen wird sie ersetzt. Es wurde nichts "

@@ -2,7 +2,7 @@
 // own size, weight and colour; the page layout (margins, page breaks) is the printing side's
 // business. The Qt implementation (gui/qtdrucker.*) paints the same lines on the default printer
 // or into a PDF; tests use a double that keeps what it was given. The PDF comes back in memory:
-// the print flow writes it as an output file of its own (plattform/ausgabedatei).
+// the print flow writes it as an output file of its own (passwortdatei/ausgabedatei).
 #pragma once
 
 #include <QByteArray>

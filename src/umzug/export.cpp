@@ -4,8 +4,8 @@
 #include "eintrag.h"
 #include "keepassxml.h"
 
+#include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/datum.h"
-#include "plattform/ausgabedatei.h"
 
 #include <QDateTime>
 
@@ -78,7 +78,7 @@ ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::
     ExportErgebnis e;
     for (const Zeile& z : zeilen)
         (z.istFremd() ? e.ausgelassen : e.geschrieben) += 1;
-    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+    const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         ziel,
         [&](plattform::Schreiber& s, QString&) {
             const Senke senke = [&s](QByteArrayView stueck) {

@@ -1,7 +1,7 @@
 // Export of a password file's rows for other password managers: KeePassXC's CSV (ten columns,
 // the category as group below the root group "Root") and KeePass 2 XML (one group per category).
 // The file holds every password in plain text: it is written as a new file of the user with mode
-// 0600 by the rule for output files (plattform/ausgabedatei). Tampered rows are left out. A "/" in a category reads
+// 0600 by the rule for output files (passwortdatei/ausgabedatei). Tampered rows are left out. A "/" in a category reads
 // back as a group path in KeePassXC, so such a category returns as the text after its last slash.
 #pragma once
 

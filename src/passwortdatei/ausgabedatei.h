@@ -18,13 +18,13 @@
 // What is checked before the user is asked is checked again right before the rename.
 #pragma once
 
-#include "dateizugriff.h"
+#include "plattform/dateizugriff.h"
 
 #include <QString>
 
 #include <functional>
 
-namespace plattform {
+namespace passwortdatei {
 
 struct AusgabePruefung
 {
@@ -45,10 +45,11 @@ AusgabePruefung ausgabeZielPruefen(const QString& ziel);
 
 // Writes a new file at ziel by the rule above; ersetzen: an existing file of the user may be
 // replaced. The callback returns false to abort (its reason goes into abbruchText).
-DateiFehler ausgabeSchreiben(const QString& ziel, const std::function<bool(Schreiber&, QString& abbruchText)>& inhalt,
-                             bool ersetzen);
+plattform::DateiFehler ausgabeSchreiben(const QString& ziel,
+                                        const std::function<bool(plattform::Schreiber&, QString& abbruchText)>& inhalt,
+                                        bool ersetzen);
 
 // The question before an existing file is replaced (lines separated by CR, as message boxes take them).
 QString ausgabeErsetzenFrage(const QString& ziel);
 
-} // namespace plattform
+} // namespace passwortdatei

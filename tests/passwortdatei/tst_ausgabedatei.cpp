@@ -2,7 +2,7 @@
 // PDF): what waits at the target, and what appears there while the file is written, against what
 // is written and refused; and that the new file is the user's own 0600 file with no inherited
 // access list.
-#include "plattform/ausgabedatei.h"
+#include "passwortdatei/ausgabedatei.h"
 
 #include "dateibauer.h"
 
@@ -136,13 +136,13 @@ void TestAusgabedatei::ziel()
     QFETCH(QString, meldung);
     const QString ziel = m_dir->path() + u'/' + name;
     QVERIFY(hinlegen(vorher, ziel));
-    const plattform::AusgabePruefung pruefung = plattform::ausgabeZielPruefen(ziel);
+    const passwortdatei::AusgabePruefung pruefung = passwortdatei::ausgabeZielPruefen(ziel);
     QCOMPARE(pruefung.vorhanden(), vorher == u"eigen"_s);
     QCOMPARE(pruefung.verweigert(), !meldung.isEmpty() && waehrend.isEmpty() && vorher != u"eigen"_s);
 
     QMap<QString, QString> erwartet;
     const mode_t maske = ::umask(0); // a lax umask changes nothing
-    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+    const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         ziel,
         [&](plattform::Schreiber& s, QString&) {
             if (!waehrend.isEmpty()) {
@@ -197,7 +197,7 @@ void TestAusgabedatei::keineZugriffslisteVomOrdner()
                    size_t(liste.size()), 0) != 0)
         QSKIP("Das Dateisystem des temporären Ordners kennt keine Zugriffslisten.");
     const QString ziel = ordner + u"/export.csv"_s;
-    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+    const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         ziel, [](plattform::Schreiber& s, QString&) { return s.schreiben("neu"); }, false);
     QVERIFY2(f.ok(), qPrintable(f.meldung()));
     QCOMPARE(::getxattr(QFile::encodeName(ziel).constData(), "system.posix_acl_access", nullptr, 0), ssize_t(-1));
@@ -217,7 +217,7 @@ void TestAusgabedatei::resteEinesAbgebrochenenLaufs()
     const struct timespec vorEinerStunde[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     for (const QString& p : {alt, anderes})
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), vorEinerStunde, 0), 0);
-    const plattform::DateiFehler f = plattform::ausgabeSchreiben(
+    const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         pfad(u"export.csv"_s), [](plattform::Schreiber& s, QString&) { return s.schreiben("neu"); }, false);
     QVERIFY2(f.ok(), qPrintable(f.meldung()));
     QVERIFY(!QFileInfo::exists(alt));

@@ -1,10 +1,10 @@
 #include "ausgabedatei.h"
 
-#include "systemfehler.h"
+#include "plattform/systemfehler.h"
 
-#include "passwortdatei/container.h"
-#include "passwortdatei/format.h"
-#include "passwortdatei/passwortdatei.h"
+#include "container.h"
+#include "format.h"
+#include "passwortdatei.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,9 +21,12 @@
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
-using Zustand = plattform::AusgabePruefung::Zustand;
+using plattform::DateiFehler;
+using plattform::Schreiber;
+using plattform::systemFehlerText;
+using Zustand = passwortdatei::AusgabePruefung::Zustand;
 
-namespace plattform {
+namespace passwortdatei {
 
 namespace {
 
@@ -39,7 +42,7 @@ struct Ziel
 Ziel zerlegen(const QString& pfad)
 {
     Ziel z;
-    z.anzeige = passwortdatei::anzeigePfad(pfad);
+    z.anzeige = anzeigePfad(pfad);
     const QByteArray nativ = QFile::encodeName(pfad);
     const qsizetype schnitt = nativ.lastIndexOf('/');
     z.ordner = schnitt < 0 ? QByteArray(".") : schnitt == 0 ? QByteArray("/") : nativ.left(schnitt);
@@ -81,9 +84,9 @@ std::optional<QString> namePruefen(const Ziel& z)
 // A password file, plain (the signature in its header) or encrypted (the container's magic).
 bool istPasswortdatei(const char* anfang, qint64 laenge)
 {
-    using namespace passwortdatei::format;
+    using namespace format;
     constexpr qint64 SignaturEnde = kopf::SignaturPos + SignaturLaenge;
-    return passwortdatei::container::istContainer(anfang, laenge) ||
+    return container::istContainer(anfang, laenge) ||
            (laenge >= SignaturEnde && std::memcmp(anfang + kopf::SignaturPos, SignaturText, SignaturLaenge) == 0);
 }
 
@@ -98,7 +101,7 @@ bool anfangLesen(int ordnerFd, const char* name, const struct stat& st, QByteArr
     {};
     bool ok = ::fstat(fd, &offen) == 0 && offen.st_dev == st.st_dev && offen.st_ino == st.st_ino;
     if (ok) {
-        anfang.resize(passwortdatei::format::kopf::SignaturPos + passwortdatei::format::SignaturLaenge);
+        anfang.resize(format::kopf::SignaturPos + format::SignaturLaenge);
         qsizetype gelesen = 0;
         while (gelesen < anfang.size()) {
             const ssize_t n = ::pread(fd, anfang.data() + gelesen, size_t(anfang.size() - gelesen), off_t(gelesen));
@@ -324,7 +327,7 @@ DateiFehler ausgabeSchreiben(const QString& ziel, const std::function<bool(Schre
 
 QString ausgabeErsetzenFrage(const QString& ziel)
 {
-    return u"Die Datei „%1“ gibt es bereits.\rMöchten Sie sie ersetzen?"_s.arg(passwortdatei::anzeigePfad(ziel));
+    return u"Die Datei „%1“ gibt es bereits.\rMöchten Sie sie ersetzen?"_s.arg(anzeigePfad(ziel));
 }
 
-} // namespace plattform
+} // namespace passwortdatei
