@@ -83,10 +83,17 @@ void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(p
         abbrechen(u"Der Update-Server hat nach %1 s nicht geantwortet."_s.arg(sekunden(zeitlimitMs)));
     });
     uhr->start(zeitlimitMs);
-    // A body announced larger than the cap is not waited for.
-    connect(antwort, &QNetworkReply::metaDataChanged, this, [antwort, abbrechen] {
-        if (antwort->header(QNetworkRequest::ContentLengthHeader).toLongLong() > Hoechstgroesse)
-            abbrechen(zuGross());
+    // A body announced larger than the cap is not waited for (aborted from the event loop: Qt's
+    // reply does not expect to be aborted while it reports its header).
+    connect(antwort, &QNetworkReply::metaDataChanged, this, [antwort, lauf] {
+        if (!lauf->abbruchGrund.isEmpty() ||
+            antwort->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= Hoechstgroesse)
+            return;
+        lauf->abbruchGrund = zuGross();
+        QTimer::singleShot(0, antwort, [antwort] {
+            if (!antwort->isFinished())
+                antwort->abort();
+        });
     });
     connect(antwort, &QNetworkReply::readyRead, this, [antwort, lauf, abbrechen] {
         if (!lauf->abbruchGrund.isEmpty())

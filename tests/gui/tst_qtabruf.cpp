@@ -222,6 +222,9 @@ void TestQtAbruf::grenzen_data()
     QTest::addRow("mehr als 64 KiB ohne Längenangabe")
         << QByteArray("HTTP/1.1 200 X\r\nConnection: close\r\n\r\n" + voll + voll) << false << QByteArray()
         << u"größer als 64 KiB"_s;
+    QTest::addRow("mehr als 64 KiB angekündigt, der Rest fehlt")
+        << QByteArray("HTTP/1.1 200 X\r\nContent-Length: 65537\r\nConnection: close\r\n\r\n1.4.0.") << false
+        << QByteArray() << u"größer als 64 KiB"_s;
     QTest::addRow("Umleitung auf http desselben Servers")
         << http(302, "", "Location: %BASIS%/ziel\r\n") << true << QByteArray("1.4.0.") << QString();
     QTest::addRow("Umleitung auf eine Datei")
