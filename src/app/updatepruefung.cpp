@@ -27,6 +27,12 @@ QString updateFehler()
     return u"Konnte auf das Internet nicht zugreifen oder Versionsdatei wurde nicht gefunden."_s;
 }
 
+QString updateLaeuft(int zeitlimitMs)
+{
+    return u"Die Suche nach einer neuen Version läuft bereits. Die Antwort erscheint, sobald der "
+           u"Update-Server antwortet, spätestens %1 s nach dem Beginn der Suche."_s.arg((zeitlimitMs + 999) / 1000);
+}
+
 Updatepruefung::Updatepruefung(plattform::Dialoge& dialoge, plattform::Abruf& abruf, plattform::Oeffner& oeffner,
                                const plattform::Einstellungen& einstellungen, Version eigene, int zeitlimitMs)
     : m_dialoge(dialoge), m_abruf(abruf), m_oeffner(oeffner), m_einstellungen(einstellungen), m_eigene(eigene),
@@ -54,8 +60,10 @@ QUrl Updatepruefung::versionsdateiAdresse() const
 
 void Updatepruefung::suchen()
 {
-    if (m_laeuft)
+    if (m_laeuft) {
+        m_dialoge.zeigen({updateLaeuft(m_zeitlimitMs), {}, Symbol::Information, Knoepfe::Ok, Antwort::Ok});
         return;
+    }
     const QUrl adresse = versionsdateiAdresse();
     if (adresse.isEmpty()) {
         fehlschlag(u"ungültige Adresse des Update-Servers: "_s + m_einstellungen.lesen(UpdateServer, QString()));
@@ -89,8 +97,10 @@ void Updatepruefung::angekommen(const plattform::AbrufErgebnis& ergebnis)
         m_dialoge.zeigen({updateKeineNeue(), {}, Symbol::Information, Knoepfe::Ok, Antwort::Ok});
         return;
     }
-    const Antwort antwort = m_dialoge.zeigen(
-        {updateFrage(getrimmt), u"Suche erfolgreich"_s, Symbol::Information, Knoepfe::JaNein, Antwort::Ja});
+    // The server's text is shown, but only a few short lines of it.
+    const Antwort antwort =
+        m_dialoge.zeigen({updateFrage(anzeigeText(getrimmt, AnzeigeZeilen, AnzeigeZeichen)), u"Suche erfolgreich"_s,
+                          Symbol::Information, Knoepfe::JaNein, Antwort::Ja});
     if (antwort == Antwort::Ja)
         webseiteBesuchen();
 }
@@ -100,7 +110,7 @@ void Updatepruefung::fehlschlag(const QString& grund)
     // The reason follows the program's own text in parentheses on its own line.
     QString text = updateFehler();
     if (!grund.isEmpty())
-        text += u"\r("_s + grund + u')';
+        text += u"\r("_s + anzeigeText(grund, 1, GrundZeichen) + u')';
     m_dialoge.zeigen({text, {}, Symbol::Kritisch, Knoepfe::Ok, Antwort::Ok});
 }
 

@@ -25,6 +25,10 @@ class Updatepruefung final
 {
 public:
     static constexpr int StandardZeitlimitMs = 10000;
+    // How much of the server's text the question shows (anzeigeText), and of a reason why not.
+    static constexpr int AnzeigeZeilen = 3;
+    static constexpr int AnzeigeZeichen = 60;
+    static constexpr int GrundZeichen = 120;
 
     Updatepruefung(plattform::Dialoge& dialoge, plattform::Abruf& abruf, plattform::Oeffner& oeffner,
                    const plattform::Einstellungen& einstellungen, Version eigene = eigeneVersion(),
@@ -34,7 +38,8 @@ public:
     Updatepruefung& operator=(const Updatepruefung&) = delete;
 
     // Menü_Update: starts the search and returns at once; the answer is shown when the version
-    // file has arrived or the fetch has failed. While a search runs, another request is ignored.
+    // file has arrived or the fetch has failed. While a search runs, another request starts no
+    // second one but says that the first still runs and how long it may take.
     void suchen();
     // Menü_WWW: opens the maker's web site.
     void webseiteBesuchen();
@@ -61,9 +66,10 @@ private:
     std::shared_ptr<Updatepruefung*> m_selbst;
 };
 
-// The texts of the three answers.
+// The texts of the three answers, and of a request while a search runs (zeitlimitMs: its limit).
 QString updateFrage(const QString& versionstext);
 QString updateKeineNeue();
 QString updateFehler();
+QString updateLaeuft(int zeitlimitMs);
 
 } // namespace app

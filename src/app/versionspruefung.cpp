@@ -4,10 +4,13 @@
 #include "version.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace app {
 
@@ -81,6 +84,49 @@ bool istNeuer(const Version& server, const Version& eigene)
     if (eigene.neben < server.neben && eigene.haupt == server.haupt)
         return true;
     return eigene.revision < server.revision && eigene.neben == server.neben && eigene.haupt == server.haupt;
+}
+
+QString anzeigeText(QStringView text, int zeilen, int zeichen)
+{
+    const auto zeilenende = [](char32_t z) {
+        return z == u'\n' || z == u'\r' || z == u'\v' || z == u'\f' || z == 0x85 || z == 0x2028 || z == 0x2029;
+    };
+    const QList<uint> punkte = text.toUcs4();
+    QStringList fertig;
+    QString zeile;
+    qsizetype laenge = 0; // characters in zeile, "…" included
+    int marken = 0;       // combining marks on the last character
+    for (qsizetype i = 0; i < punkte.size(); ++i) {
+        char32_t z = punkte[i];
+        if (zeilenende(z)) {
+            if (z == u'\r' && i + 1 < punkte.size() && punkte[i + 1] == u'\n')
+                ++i;
+            fertig << zeile;
+            zeile.clear();
+            laenge = 0;
+            marken = 0;
+            if (fertig.size() == zeilen) {
+                if (i + 1 < punkte.size())
+                    fertig << u"…"_s;
+                return fertig.join(u'\r');
+            }
+            continue;
+        }
+        if (z == u'\t')
+            z = u' ';
+        else if (!QChar::isPrint(z))
+            z = QChar::ReplacementCharacter;
+        if (!QChar::isMark(z))
+            marken = 0;
+        else if (++marken > 2)
+            continue;
+        if (laenge > zeichen)
+            continue;
+        zeile += laenge == zeichen ? u"…"_s : QString::fromUcs4(&z, 1);
+        ++laenge;
+    }
+    fertig << zeile;
+    return fertig.join(u'\r');
 }
 
 QString versionstextDekodieren(QByteArrayView bytes)

@@ -35,6 +35,14 @@ Version versionLesen(QStringView text);
 // the same major, or a greater revision with the same major and minor (signed comparisons).
 bool istNeuer(const Version& server, const Version& eigene);
 
+// What a message shows of a text from the network: at most zeilen lines (further ones become a
+// last line "…") of at most zeichen characters (a longer line ends in "…"), so that no answer makes
+// the box taller or wider than the screen. A tab becomes a blank; every other control or format
+// character (bidirectional overrides, zero-width characters) and a lone surrogate becomes "�", so
+// that nothing in the answer is hidden or turned around; more than two combining marks on one
+// character are dropped (they pile up above and below it).
+QString anzeigeText(QStringView text, int zeilen, int zeichen);
+
 // The fetched bytes as text: UTF-8 when they are valid UTF-8 (a byte order mark dropped), else
 // Windows-1252, the program's code page.
 QString versionstextDekodieren(QByteArrayView bytes);

@@ -8,6 +8,7 @@
 #include "gui/desktopdienste.h"
 #include "gui/dienstmodul.h"
 #include "gui/endsignale.h"
+#include "gui/klartext.h"
 #include "gui/qtdialoge.h"
 #include "gui/qtfenster.h"
 #include "gui/sperrmelder.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
     // and waits for the answer (15-30 ms where no session bus runs and libdbus tries to start one).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    // Labels, message boxes and tooltips show every text as plain text, links and tags included.
+    gui::Klartextwaechter klartext;
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     // Links the windows to the menu entry and its icon (the Wayland app id, docks).

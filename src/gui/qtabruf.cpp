@@ -31,8 +31,13 @@ struct Lauf
 {
     std::function<void(plattform::AbrufErgebnis)> fertig;
     QByteArray daten;
-    QString abbruchGrund; // set when the fetch was aborted here (too large)
+    QString abbruchGrund; // set when the fetch was aborted here (too large, too slow)
 };
+
+QString zuGross()
+{
+    return u"Die Versionsdatei ist größer als %1 KiB."_s.arg(QtAbruf::Hoechstgroesse / 1024);
+}
 
 } // namespace
 
@@ -48,7 +53,6 @@ void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(p
         return;
     }
     QNetworkRequest anfrage(adresse);
-    anfrage.setTransferTimeout(zeitlimitMs);
     // Qt follows redirects only to http and https, and with this policy never from https down to
     // http; more than HoechstUmleitungen end the fetch with an error.
     anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -59,33 +63,56 @@ void QtAbruf::abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(p
         m_netz = new QNetworkAccessManager(this);
     }
     QNetworkReply* antwort = m_netz->get(anfrage);
+    antwort->setReadBufferSize(Hoechstgroesse + 1); // Qt holds no more than the cap either
     auto lauf = std::make_shared<Lauf>();
     lauf->fertig = std::move(fertig);
 
-    connect(antwort, &QNetworkReply::readyRead, this, [antwort, lauf] {
+    auto abbrechen = [antwort, lauf](const QString& grund) {
+        if (!lauf->abbruchGrund.isEmpty() || antwort->isFinished())
+            return;
+        lauf->abbruchGrund = grund;
+        lauf->daten.clear();
+        antwort->abort();
+    };
+    // The limit counts from the request to the last byte: a server that trickles a byte now and
+    // then does not hold the search open (Qt's transfer timeout would start again at every byte).
+    // The timer belongs to the reply and ends with it.
+    auto* uhr = new QTimer(antwort);
+    uhr->setSingleShot(true);
+    connect(uhr, &QTimer::timeout, antwort, [abbrechen, zeitlimitMs] {
+        abbrechen(u"Der Update-Server hat nach %1 s nicht geantwortet."_s.arg(sekunden(zeitlimitMs)));
+    });
+    uhr->start(zeitlimitMs);
+    // A body announced larger than the cap is not waited for (aborted from the event loop: Qt's
+    // reply does not expect to be aborted while it reports its header).
+    connect(antwort, &QNetworkReply::metaDataChanged, this, [antwort, lauf] {
+        if (!lauf->abbruchGrund.isEmpty() ||
+            antwort->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= Hoechstgroesse)
+            return;
+        lauf->abbruchGrund = zuGross();
+        QTimer::singleShot(0, antwort, [antwort] {
+            if (!antwort->isFinished())
+                antwort->abort();
+        });
+    });
+    connect(antwort, &QNetworkReply::readyRead, this, [antwort, lauf, abbrechen] {
         if (!lauf->abbruchGrund.isEmpty())
             return;
-        lauf->daten += antwort->readAll();
-        if (lauf->daten.size() > Hoechstgroesse) {
-            lauf->abbruchGrund = u"Die Versionsdatei ist größer als %1 KiB."_s.arg(Hoechstgroesse / 1024);
-            lauf->daten.clear();
-            antwort->abort();
-        }
+        lauf->daten += antwort->read(Hoechstgroesse + 1 - lauf->daten.size());
+        if (lauf->daten.size() > Hoechstgroesse)
+            abbrechen(zuGross());
     });
-    connect(antwort, &QNetworkReply::finished, this, [antwort, lauf, zeitlimitMs] {
+    connect(antwort, &QNetworkReply::finished, this, [antwort, lauf] {
         antwort->deleteLater();
         if (lauf->abbruchGrund.isEmpty() && antwort->error() == QNetworkReply::NoError) {
-            lauf->daten += antwort->readAll();
-            if (lauf->daten.size() > Hoechstgroesse)
-                lauf->abbruchGrund = u"Die Versionsdatei ist größer als %1 KiB."_s.arg(Hoechstgroesse / 1024);
+            lauf->daten += antwort->read(Hoechstgroesse + 1 - lauf->daten.size());
+            if (lauf->daten.size() > Hoechstgroesse || antwort->bytesAvailable() > 0)
+                lauf->abbruchGrund = zuGross();
         }
         plattform::AbrufErgebnis ergebnis;
         const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!lauf->abbruchGrund.isEmpty()) {
             ergebnis.fehlerText = lauf->abbruchGrund;
-        } else if (antwort->error() == QNetworkReply::OperationCanceledError) {
-            // Apart from the size cap above, only the transfer time limit aborts a reply.
-            ergebnis.fehlerText = u"Der Update-Server hat nach %1 s nicht geantwortet."_s.arg(sekunden(zeitlimitMs));
         } else if (antwort->error() == QNetworkReply::TooManyRedirectsError ||
                    antwort->error() == QNetworkReply::InsecureRedirectError ||
                    antwort->error() == QNetworkReply::ProtocolUnknownError) {

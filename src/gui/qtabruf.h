@@ -1,5 +1,5 @@
 // The Qt side of the fetch port: an HTTP(S) GET with QNetworkAccessManager, asynchronous, with a
-// transfer time limit, redirects only to http/https (never from https down to http) and a cap on
+// time limit for the whole fetch, redirects only to http/https (never from https down to http) and a cap on
 // the size of the body. Used by the update check for its version file.
 #pragma once
 

@@ -26,6 +26,8 @@ QWidget* QtDialoge::besitzer() const
 Antwort QtDialoge::zeigen(const Meldung& meldung)
 {
     QMessageBox box(besitzer());
+    // A message may quote an entry, a file name or a server's answer: never as HTML with live links.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(meldung.titel.isEmpty() ? anwendungsTitel() : meldung.titel);
     QString text = meldung.text;
     text.replace(u"\r\n"_s, u"\n"_s);

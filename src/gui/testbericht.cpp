@@ -1,7 +1,10 @@
 #include "testbericht.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,11 +23,20 @@ void knoepfeMelden(QWidget& fenster, const char* endung)
         QFile datei(pfad);
         if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
+        const auto melden = [&datei](const QString& name, QPoint mitte) {
+            datei.write(u"%1 %2 %3\n"_s.arg(name).arg(mitte.x()).arg(mitte.y()).toUtf8());
+        };
         for (const QAbstractButton* knopf : fenster.findChildren<QAbstractButton*>()) {
-            if (!knopf->isVisible() || knopf->objectName().isEmpty())
-                continue;
-            const QPoint mitte = knopf->mapTo(&fenster, knopf->rect().center());
-            datei.write(u"%1 %2 %3\n"_s.arg(knopf->objectName()).arg(mitte.x()).arg(mitte.y()).toUtf8());
+            if (knopf->isVisible() && !knopf->objectName().isEmpty())
+                melden(knopf->objectName(), knopf->mapTo(&fenster, knopf->rect().center()));
+        }
+        // The menus of a menu bar, as "Menue_" and their title without blanks ("Menue_Info").
+        for (const QMenuBar* leiste : fenster.findChildren<QMenuBar*>()) {
+            for (QAction* aktion : leiste->actions()) {
+                if (leiste->isVisible() && aktion->menu())
+                    melden(u"Menue_"_s + aktion->text().remove(u'&').remove(u' '),
+                           leiste->mapTo(&fenster, leiste->actionGeometry(aktion).center()));
+            }
         }
     });
 }

@@ -23,7 +23,9 @@ public:
     virtual ~Abruf() = default;
     // Starts fetching the address and returns at once. fertig is called exactly once, later, from
     // the event loop: with the body, or with the reason when the address is not http(s), the
-    // server cannot be reached, answers with an error, or has not finished within zeitlimitMs.
+    // server cannot be reached, answers with an error, sends a body larger than the
+    // implementation's cap (a version file is a few bytes), or has not finished within zeitlimitMs
+    // of this call (the whole fetch, however the bytes trickle in).
     // Nothing is called after the port is destroyed.
     virtual void abrufen(const QUrl& adresse, int zeitlimitMs, std::function<void(AbrufErgebnis)> fertig) = 0;
 };

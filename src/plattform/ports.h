@@ -25,7 +25,7 @@ inline QString anwendungsTitel()
 
 struct Meldung
 {
-    QString text;  // a single carriage return is a line break
+    QString text;  // shown as plain text, tags and all; a single carriage return is a line break
     QString titel; // empty: the application title
     Symbol symbol = Symbol::Keins;
     Knoepfe knoepfe = Knoepfe::Ok;

@@ -108,6 +108,18 @@ void TestUpdatepruefung::antwort_data()
                                                             "1.4.0.")
                                               << QString() << Antwort::Nein << frage.arg(u"1.4.0."_s) << suche
                                               << Symbol::Information << Knoepfe::JaNein << false;
+    QTest::addRow("Auszeichnung in der Antwort bleibt Text")
+        << true << QByteArray("9.9.9 <a href=\"file:///etc/passwd\">Klick</a>") << QString() << Antwort::Nein
+        << frage.arg(u"9.9.9 <a href=\"file:///etc/passwd\">Klick</a>"_s) << suche << Symbol::Information
+        << Knoepfe::JaNein << false;
+    QTest::addRow("von einer langen Antwort drei Zeilen")
+        << true << QByteArray("9.9.9.\r\n") + QByteArray("Sicherheitswarnung\r\n").repeated(500) << QString()
+        << Antwort::Nein << frage.arg(u"9.9.9.\rSicherheitswarnung\rSicherheitswarnung\r…"_s) << suche
+        << Symbol::Information << Knoepfe::JaNein << false;
+    QTest::addRow("von einer langen Zeile 60 Zeichen")
+        << true << "9.9.9." + QByteArray(64 * 1024, 'W') << QString() << Antwort::Nein
+        << frage.arg(u"9.9.9."_s + QString(54, u'W') + u'…') << suche << Symbol::Information << Knoepfe::JaNein
+        << false;
     QTest::addRow("gleiche Version") << true << QByteArray("1.3.12.\n") << QString() << Antwort::Ok << keineNeue
                                      << QString() << Symbol::Information << Knoepfe::Ok << false;
     QTest::addRow("ältere Version") << true << QByteArray("1.2.99.") << QString() << Antwort::Ok << keineNeue
@@ -130,6 +142,12 @@ void TestUpdatepruefung::antwort_data()
                                         << u"Der Update-Server hat nach 10 s nicht geantwortet."_s << Antwort::Ok
                                         << fehler + u"\r(Der Update-Server hat nach 10 s nicht geantwortet.)"_s
                                         << QString() << Symbol::Kritisch << Knoepfe::Ok << false;
+    QTest::addRow("ein langer Grund wird gekürzt")
+        << false << QByteArray() << u"Grund\r\n"_s + QString(500, u'x') << Antwort::Ok << fehler + u"\r(Grund\r…)"_s
+        << QString() << Symbol::Kritisch << Knoepfe::Ok << false;
+    QTest::addRow("eine lange Zeile als Grund wird gekürzt")
+        << false << QByteArray() << QString(500, u'x') << Antwort::Ok
+        << fehler + u"\r("_s + QString(120, u'x') + u"…)"_s << QString() << Symbol::Kritisch << Knoepfe::Ok << false;
 }
 
 void TestUpdatepruefung::antwort()
@@ -222,15 +240,21 @@ void TestUpdatepruefung::ungueltigeAdresse()
 }
 
 // The search returns while the server has not answered; a second request meanwhile starts no
-// second fetch (and so no second answer); after the answer a new search fetches again.
+// second fetch but says that the first runs and when its answer comes at the latest; after the
+// answer a new search fetches again.
 void TestUpdatepruefung::wartetOhneZuBlockieren()
 {
     Umgebung u;
     u.pruefung.suchen();
     QVERIFY(u.pruefung.laeuft());
     QVERIFY(u.dialoge.gezeigt.empty());
+    u.dialoge.erwarten(u"Die Suche nach einer neuen Version läuft bereits. Die Antwort erscheint, sobald der "
+                       u"Update-Server antwortet, spätestens 2 s nach dem Beginn der Suche."_s);
     u.pruefung.suchen();
     QCOMPARE(u.abruf.anfragen.size(), std::size_t{1});
+    QCOMPARE(u.dialoge.gezeigt.size(), std::size_t{1});
+    QCOMPARE(u.dialoge.gezeigt.back().symbol, Symbol::Information);
+    QVERIFY(u.pruefung.laeuft());
 
     u.dialoge.erwarten(u"keine neue Version"_s);
     u.abruf.antworten({true, "1.3.12.", {}});
@@ -238,7 +262,7 @@ void TestUpdatepruefung::wartetOhneZuBlockieren()
     u.pruefung.suchen();
     QCOMPARE(u.abruf.anfragen.size(), std::size_t{2});
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
-    QCOMPARE(u.dialoge.gezeigt.size(), std::size_t{1});
+    QCOMPARE(u.dialoge.gezeigt.size(), std::size_t{2});
 }
 
 // An answer that arrives after the flow is gone (the program ended meanwhile) shows nothing.

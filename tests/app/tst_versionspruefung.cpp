@@ -36,6 +36,8 @@ private slots:
     void neuer();
     void dekodieren_data();
     void dekodieren();
+    void anzeige_data();
+    void anzeige();
 };
 
 void TestVersionspruefung::eigeneVersion()
@@ -123,6 +125,36 @@ void TestVersionspruefung::dekodieren()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(app::versionstextDekodieren(bytes), text);
+}
+
+// What a message shows of the server's text: 2 lines of 6 characters here.
+void TestVersionspruefung::anzeige_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("anzeige");
+
+    QTest::addRow("kurz bleibt, wie es ist") << u"1.4.0."_s << u"1.4.0."_s;
+    QTest::addRow("Auszeichnung bleibt Text") << u"<b>x"_s << u"<b>x"_s;
+    QTest::addRow("lange Zeile endet mit …") << u"1.4.0.123456789"_s << u"1.4.0.…"_s;
+    QTest::addRow("Zeilenenden aller Art") << u"a\r\nb"_s << u"a\rb"_s;
+    QTest::addRow("weitere Zeilen werden zu …") << u"1\n2\n3\n4"_s << u"1\r2\r…"_s;
+    QTest::addRow("Trenner von Unicode zählen als Zeilen") << u"1\u20282\u20293"_s << u"1\r2\r…"_s;
+    QTest::addRow("Tabulator wird Leerzeichen") << u"1\t2"_s << u"1 2"_s;
+    QTest::addRow("Steuerzeichen sichtbar ersetzt") << u"1\x1b[2J"_s << u"1\uFFFD[2J"_s;
+    QTest::addRow("Richtungsumkehr sichtbar ersetzt") << u"\u202Ecba"_s << u"\uFFFDcba"_s;
+    QTest::addRow("unsichtbare Zeichen sichtbar ersetzt") << u"1.\u200B4"_s << u"1.\uFFFD4"_s;
+    QTest::addRow("einzelnes Surrogat ersetzt") << QString(u"a"_s + QChar(0xD800)) << u"a\uFFFD"_s;
+    QTest::addRow("Zeichen außerhalb der BMP zählen einmal")
+        << u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600x"_s
+        << u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600…"_s;
+    QTest::addRow("gestapelte Akzente gekappt") << u"a\u0301\u0301\u0301\u0301\u0301b"_s << u"a\u0301\u0301b"_s;
+}
+
+void TestVersionspruefung::anzeige()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, anzeige);
+    QCOMPARE(app::anzeigeText(text, 2, 6), anzeige);
 }
 
 QTEST_GUILESS_MAIN(TestVersionspruefung)

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -29,12 +30,15 @@ QByteArray http(int status, const QByteArray& koerper, const QByteArray& kopfzei
 }
 
 // Answers each GET with what antwort returns for its path; an empty answer leaves the connection
-// open without a word.
+// open without a word. With tropfenMs the head goes out at once and the body one byte at a time at
+// that interval.
 class Testserver final : public QObject
 {
 public:
     std::function<QByteArray(const QByteArray& pfad)> antwort;
     QList<QByteArray> pfade;
+    int tropfenMs = 0;
+    qsizetype gesendet = 0; // bytes of the body written while trickling
 
     Testserver()
     {
@@ -52,6 +56,10 @@ public:
                     const QByteArray text = antwort(pfad);
                     if (text.isEmpty())
                         return;
+                    if (tropfenMs > 0) {
+                        tropfen(verbindung, text);
+                        return;
+                    }
                     verbindung->write(text);
                     verbindung->disconnectFromHost();
                 });
@@ -61,6 +69,22 @@ public:
     QString basis() const { return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()); }
 
 private:
+    void tropfen(QTcpSocket* verbindung, const QByteArray& ganz)
+    {
+        const qsizetype kopfEnde = ganz.indexOf("\r\n\r\n") + 4;
+        verbindung->write(ganz.left(kopfEnde));
+        const QByteArray text = ganz.mid(kopfEnde);
+        auto* uhr = new QTimer(verbindung);
+        connect(uhr, &QTimer::timeout, verbindung, [this, verbindung, text, uhr] {
+            if (verbindung->state() != QAbstractSocket::ConnectedState || gesendet >= text.size()) {
+                uhr->stop();
+                return;
+            }
+            verbindung->write(text.mid(gesendet++, 1));
+        });
+        uhr->start(tropfenMs);
+    }
+
     QTcpServer m_server;
 };
 
@@ -112,6 +136,7 @@ private slots:
     void updatesuche();
     void grenzen_data();
     void grenzen();
+    void tropfenderServer();
     void keineWebadresse();
     void endeWaehrendDesAbrufs();
 };
@@ -197,6 +222,9 @@ void TestQtAbruf::grenzen_data()
     QTest::addRow("mehr als 64 KiB ohne Längenangabe")
         << QByteArray("HTTP/1.1 200 X\r\nConnection: close\r\n\r\n" + voll + voll) << false << QByteArray()
         << u"größer als 64 KiB"_s;
+    QTest::addRow("mehr als 64 KiB angekündigt, der Rest fehlt")
+        << QByteArray("HTTP/1.1 200 X\r\nContent-Length: 65537\r\nConnection: close\r\n\r\n1.4.0.") << false
+        << QByteArray() << u"größer als 64 KiB"_s;
     QTest::addRow("Umleitung auf http desselben Servers")
         << http(302, "", "Location: %BASIS%/ziel\r\n") << true << QByteArray("1.4.0.") << QString();
     QTest::addRow("Umleitung auf eine Datei")
@@ -227,6 +255,24 @@ void TestQtAbruf::grenzen()
     QCOMPARE(ergebnis->daten, daten);
     QVERIFY2(ergebnis->fehlerText.contains(fehlerTeil), qPrintable(ergebnis->fehlerText));
     QVERIFY(server.pfade.size() <= 1 + gui::QtAbruf::HoechstUmleitungen);
+}
+
+// A server that sends a byte every 200 ms keeps every single wait short: the limit of 1 s still
+// ends the fetch, because it counts from the request.
+void TestQtAbruf::tropfenderServer()
+{
+    Testserver server;
+    server.tropfenMs = 200;
+    server.antwort = [](const QByteArray&) {
+        return http(200, QByteArray(1000, '1'));
+    };
+    gui::QtAbruf abruf;
+    const auto ergebnis = holen(abruf, QUrl(server.basis() + u"/start"_s), 1000);
+    QVERIFY2(ergebnis, "der Abruf endet nicht");
+    QVERIFY(!ergebnis->ok);
+    QCOMPARE(ergebnis->fehlerText, u"Der Update-Server hat nach 1 s nicht geantwortet."_s);
+    QVERIFY(ergebnis->daten.isEmpty());
+    QVERIFY2(server.gesendet > 1, "der Server hat nicht getropft");
 }
 
 void TestQtAbruf::keineWebadresse()
