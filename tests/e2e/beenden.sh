@@ -72,8 +72,9 @@ xdotool key Return
 box=$(warten_auf_fenster '^Passw.+rter$' 20) || fehler "keine Meldung nach dem Anlegen"
 aktivieren "$box"
 xdotool key Return
-# "Datei verschlüsseln (empfohlen)" stays ticked: the header record and one tag around it.
-[ "$(stat -c %s "$datei")" = $((60 + 937 + 16)) ] || fehler "neue Datei hat $(stat -c %s "$datei") Bytes"
+# "Datei verschlüsseln (empfohlen)" stays ticked: the container header (format 2), the header record
+# and one tag.
+[ "$(stat -c %s "$datei")" = $((124 + 937 + 16)) ] || fehler "neue Datei hat $(stat -c %s "$datei") Bytes"
 printf 'geheim1\n' | "$cli" db-info "$datei" -u erika 2>&1 | grep -q 'Geschützt: *ja (verschlüsselt)' ||
     fehler "tresoria-cli liest die neue Datei nicht: $(printf 'geheim1\n' | "$cli" db-info "$datei" -u erika 2>&1)"
 for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done

@@ -223,7 +223,8 @@ void TestPasswortdatei::speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen()
     z[7] = QString(151, u'n');
     const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
-    QVERIFY2(e.meldung.contains(u"Eintrag 2, Spalte 8"_s), qPrintable(e.meldung));
+    QVERIFY2(e.meldung.contains(u"Eintrag „neu“, Spalte „sonstiges“: der Text ist länger als 150 Zeichen"_s),
+             qPrintable(e.meldung));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
     QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
 }
