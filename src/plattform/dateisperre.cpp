@@ -161,7 +161,9 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
         if (fremd && ::unlink(nativ.constData()) == 0)
             continue;
         fd = ::open(nativ.constData(), Art);
-        if (fd < 0 && (errno == EACCES || errno == EPERM))
+        // A planted one names its owner; the rightful one closed to us means that this user may
+        // not change the file at all (a reader of a 0644 file): no lock file is to blame then.
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && fremd)
             return {0, fremdeSperre};
         struct stat offen
         {};

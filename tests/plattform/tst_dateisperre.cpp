@@ -137,8 +137,12 @@ void TestDateiSperre::leserKannNichtSperren()
         const int fd = ::open(sperrdatei.constData(), O_RDONLY | O_NOFOLLOW);
         return fd < 0 && errno == EACCES;
     }));
-    // The same reader cannot take the lock through the class either.
-    QVERIFY(alsNobody([&] { return !DateiSperre(ziel).erwerben(0).ok(); }));
+    // The same reader cannot take the lock through the class either, and is told that access is
+    // denied, not that the owner's lock file is a stranger's to be deleted.
+    QVERIFY(alsNobody([&] {
+        const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+        return f.nummer == EACCES && !f.meldung().contains(u"Sperrdatei"_s);
+    }));
 }
 
 void TestDateiSperre::untergeschobeneSperrdatei_data()
