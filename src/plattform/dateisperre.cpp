@@ -59,6 +59,17 @@ bool untergeschoben(const struct stat& sperre, const struct stat& ziel)
     return sperre.st_uid != ::geteuid() && sperre.st_uid != ziel.st_uid && (ziel.st_mode & 0022u) == 0;
 }
 
+// The group that may open the lock file is the file's: a lock file made with the creator's own
+// group would shut the other members of a file's group out of every save.
+void gruppeAngleichen(int fd, const struct stat& ziel)
+{
+    struct stat sperre
+    {};
+    if ((ziel.st_mode & 0020u) && ::fstat(fd, &sperre) == 0 && sperre.st_uid == ::geteuid() &&
+        sperre.st_gid != ziel.st_gid)
+        static_cast<void>(::fchown(fd, uid_t(-1), ziel.st_gid));
+}
+
 } // namespace
 
 QString DateiSperre::sperrPfad(const QString& ziel)
@@ -147,6 +158,8 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
             static_cast<void>(::fchmod(fd, rechte));
             if (::geteuid() == 0 && zielDa)
                 static_cast<void>(::fchown(fd, ziel.st_uid, ziel.st_gid));
+            else
+                gruppeAngleichen(fd, ziel);
             break;
         }
         if (errno != EEXIST)
@@ -171,6 +184,8 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
         // where this process may (its owner, root), so that no mere reader opens it from now on.
         if (fd >= 0 && ::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && (offen.st_mode & 07777u) != rechte)
             static_cast<void>(::fchmod(fd, rechte));
+        if (fd >= 0 && zielDa)
+            gruppeAngleichen(fd, ziel);
         break;
     }
     if (fd < 0) {

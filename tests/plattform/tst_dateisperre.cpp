@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,6 +60,19 @@ template <class F> bool alsNobody(F pruefung)
     return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs pruefung in a child process as the user with that single supplementary group.
+template <class F> bool alsBenutzer(uid_t benutzer, gid_t gruppe, F pruefung)
+{
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgroups(1, &gruppe) != 0 || ::setgid(benutzer) != 0 || ::setuid(benutzer) != 0)
+            ::_exit(3);
+        ::_exit(pruefung() ? 0 : 1);
+    }
+    int status = 0;
+    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 class TestDateiSperre : public QObject
@@ -70,6 +84,7 @@ private slots:
     void rechteDerSperrdatei_data();
     void rechteDerSperrdatei();
     void leserKannNichtSperren();
+    void gruppeDerDateiDarfSperren();
     void untergeschobeneSperrdatei_data();
     void untergeschobeneSperrdatei();
 
@@ -143,6 +158,31 @@ void TestDateiSperre::leserKannNichtSperren()
         const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
         return f.nummer == EACCES && !f.meldung().contains(u"Sperrdatei"_s);
     }));
+}
+
+void TestDateiSperre::gruppeDerDateiDarfSperren()
+{
+    if (::geteuid() != 0)
+        QSKIP("Zwei Benutzer einer Gruppe gibt es nur, wenn der Test als root läuft.");
+    // A file shared by its group (0660): the owner's lock file must open for the other member too,
+    // whichever of them made it first.
+    constexpr uid_t Besitzer = 1001;
+    constexpr uid_t Mitglied = 1002;
+    constexpr gid_t Gruppe = 2000;
+    const QByteArray ordner = QFile::encodeName(m_dir->path());
+    QCOMPARE(::chown(ordner.constData(), Besitzer, Gruppe), 0);
+    QCOMPARE(::chmod(ordner.constData(), 0770), 0);
+    const QString ziel = pfad(u"test.passwort"_s);
+    QVERIFY(anlegen(ziel, 0660, Besitzer));
+    QCOMPARE(::chown(QFile::encodeName(ziel).constData(), Besitzer, Gruppe), 0);
+    const auto erwerben = [&] {
+        return DateiSperre(ziel).erwerben(0).ok();
+    };
+    QVERIFY(alsBenutzer(Besitzer, Gruppe, erwerben));
+    QVERIFY(alsBenutzer(Mitglied, Gruppe, erwerben));
+    QVERIFY(QFile::remove(DateiSperre::sperrPfad(ziel)));
+    QVERIFY(alsBenutzer(Mitglied, Gruppe, erwerben));
+    QVERIFY(alsBenutzer(Besitzer, Gruppe, erwerben));
 }
 
 void TestDateiSperre::untergeschobeneSperrdatei_data()
