@@ -84,6 +84,7 @@ private slots:
     void rechteDerSperrdatei_data();
     void rechteDerSperrdatei();
     void leserKannNichtSperren();
+    void frueherGeoeffneteSperrdateiBlockiertNicht();
     void gruppeDerDateiDarfSperren();
     void untergeschobeneSperrdatei_data();
     void untergeschobeneSperrdatei();
@@ -158,6 +159,24 @@ void TestDateiSperre::leserKannNichtSperren()
         const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
         return f.nummer == EACCES && !f.meldung().contains(u"Sperrdatei"_s);
     }));
+}
+
+void TestDateiSperre::frueherGeoeffneteSperrdateiBlockiertNicht()
+{
+    // A reader opened the world-readable lock file of an older version before it was next used;
+    // holding a lock on that descriptor afterwards must not block the owner's saves.
+    const QString ziel = pfad(u"test.passwort"_s);
+    const QString sperrdatei = DateiSperre::sperrPfad(ziel);
+    QVERIFY(anlegen(ziel, 0644, ::geteuid()));
+    QVERIFY(anlegen(sperrdatei, 0644, ::geteuid()));
+    const int alt = ::open(QFile::encodeName(sperrdatei).constData(), O_RDONLY);
+    QVERIFY(alt >= 0);
+    QVERIFY(DateiSperre(ziel).erwerben(0).ok());
+    QCOMPARE(rechteVon(sperrdatei), mode_t(0600));
+    QCOMPARE(::flock(alt, LOCK_SH | LOCK_NB), 0);
+    const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+    ::close(alt);
+    QVERIFY2(f.ok(), qPrintable(f.meldung()));
 }
 
 void TestDateiSperre::gruppeDerDateiDarfSperren()
