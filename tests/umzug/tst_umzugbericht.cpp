@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +70,8 @@ private slots:
     void uebernahme();
     void rundreise_data();
     void rundreise();
+    void steuerzeichenImExport_data();
+    void steuerzeichenImExport();
     void jederWertUeberlebt_data();
     void jederWertUeberlebt();
 };
@@ -228,6 +231,31 @@ void TestUmzugBericht::rundreise()
             QCOMPARE(u.zeilen[i].zellen[std::size_t(s)], erwartet[i].zellen[std::size_t(s)]);
         QCOMPARE(u.zeilen[i].datum, erwartet[i].datum);
     }
+}
+
+void TestUmzugBericht::steuerzeichenImExport_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("ohne");
+    QTest::newRow("CSV behält sie") << int(ExportFormat::Csv) << 0;
+    QTest::newRow("XML nennt sie") << int(ExportFormat::Xml) << 2;
+}
+
+void TestUmzugBericht::steuerzeichenImExport()
+{
+    // XML 1.0 cannot hold ESC or NUL even as a reference: the rows that lose them are counted and
+    // named to the user, never left out silently.
+    QFETCH(int, format);
+    QFETCH(int, ohne);
+    const std::vector<Zeile> zeilen{Zeile({u"Esc"_s, {}, {}, u"p\x1bw"_s}), Zeile({u"Tab"_s, {}, {}, u"\tp\r\n"_s}),
+                                    Zeile({u"Nul"_s, {}, {}, {}, {}, {}, {}, u"a"_s + QChar(0) + u"b"_s})};
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const ExportErgebnis e = exportieren(ordner.filePath(u"export"_s), ExportFormat(format), zeilen, u"Test"_s, false);
+    QVERIFY(e.ergebnis.ok());
+    QCOMPARE(e.geschrieben, 3);
+    QCOMPARE(e.ohneSteuerzeichen, ohne);
+    QCOMPARE(steuerzeichenHinweis(e).isEmpty(), ohne == 0);
 }
 
 void TestUmzugBericht::jederWertUeberlebt_data()
