@@ -196,8 +196,7 @@ struct Leser
         // holds another value than the named field, the notes stay as they were, that line included.
         const QString nutzerEmail = siehtWieEmailAus(e[Spalte::Benutzername]) ? e[Spalte::Benutzername] : QString();
         const bool emailStreit = email && e[Spalte::Email] != nutzerEmail && e[Spalte::Email] != *email;
-        const bool kundeStreit =
-            kunde && !kunde->isEmpty() && !e[Spalte::Kundennummer].isEmpty() && e[Spalte::Kundennummer] != *kunde;
+        const bool kundeStreit = kunde && !e[Spalte::Kundennummer].isEmpty() && e[Spalte::Kundennummer] != *kunde;
         if (emailStreit || kundeStreit) {
             e[Spalte::Sonstiges] = notizen;
             e[Spalte::Email] = nutzerEmail;
@@ -386,11 +385,13 @@ void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitbloecke& ze
     textFeld(ziel, u"Password", z[Spalte::Passwort], true);
     textFeld(ziel, u"URL", z[Spalte::Webseite]);
     textFeld(ziel, u"Notes", z[Spalte::Sonstiges]);
-    // The e-mail field, where it differs from what an e-mail-looking user name fills in on import.
+    // The e-mail field, where it differs from what an e-mail-looking user name fills in on import;
+    // both fields where the notes end with a line an import would take for one of them.
     const QString& nutzer = z[Spalte::Benutzername];
-    if (z[Spalte::Email] != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
+    const bool beide = zusatzZeileAmEnde(z[Spalte::Sonstiges]);
+    if (beide || z[Spalte::Email] != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
         textFeld(ziel, u"E-Mail", z[Spalte::Email]);
-    if (!z[Spalte::Kundennummer].isEmpty())
+    if (beide || !z[Spalte::Kundennummer].isEmpty())
         textFeld(ziel, u"Kundennummer", z[Spalte::Kundennummer]);
     ziel += u"   </Entry>\n"_s;
 }

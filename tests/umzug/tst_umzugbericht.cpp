@@ -210,6 +210,9 @@ void TestUmzugBericht::rundreise()
               QDate(2026, 12, 5)),
         zeile({u"Kurz"_s, u"Privat"_s, {}, {}, {}, {}, u"andere@post.de"_s, {}}, QDate(1999, 12, 31)),
         zeile({u"Forum"_s, u"Privat & Web"_s, u"a,b"_s, {}, {}, {}, {}, u"x"_s}, QDate(2010, 6, 1)),
+        // Notes that end like the lines an export adds for the e-mail address and customer number.
+        zeile({u"Zeilen"_s, {}, u"max"_s, {}, {}, {}, {}, u"Hallo\nE-Mail: x@y.de"_s}, QDate(2010, 6, 1)),
+        zeile({u"Nummer"_s, {}, u"k@y.de"_s, {}, {}, {}, u"k@y.de"_s, u"Kundennummer: 5"_s}, QDate(2010, 6, 1)),
     };
     std::vector<Zeile> mitFremdem = zeilen;
     mitFremdem.insert(mitFremdem.begin() + 1, passwortdatei::manipulierteZeile(QByteArray(956, 'x')));
@@ -225,7 +228,7 @@ void TestUmzugBericht::rundreise()
     // The XML puts the entries group by group; both keep the order within a category.
     std::vector<Zeile> erwartet = zeilen;
     if (ExportFormat(format) == ExportFormat::Xml)
-        erwartet = {zeilen[2], zeilen[0], zeilen[1], zeilen[3], zeilen[4]};
+        erwartet = {zeilen[2], zeilen[5], zeilen[6], zeilen[0], zeilen[1], zeilen[3], zeilen[4]};
     for (std::size_t i = 0; i < erwartet.size(); ++i) {
         for (int s = 0; s < FelderAnzahl; ++s)
             QCOMPARE(u.zeilen[i].zellen[std::size_t(s)], erwartet[i].zellen[std::size_t(s)]);
