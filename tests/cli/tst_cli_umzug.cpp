@@ -220,7 +220,7 @@ void TestCliUmzug::importGrenzen()
         pfad = this->pfad(u"pipe"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
     } else if (quelle == u"ordner"_s) {
-        pfad = m_dir.path();
+        pfad = m_dir->path();
     } else if (quelle == u"gross"_s) {
         pfad = this->pfad(u"gross.csv"_s);
         QFile f(pfad);
