@@ -199,6 +199,9 @@ DateiFehler DateiSperre::erwerben(int wartezeitMs)
             // A folder without write access, a read-only medium: the save could not write either.
             if (errno == EACCES || errno == EPERM || errno == EROFS)
                 return {errno, {}};
+            if (errno == ELOOP)
+                return {0, u"„%1“ ist ein symbolischer Verweis und keine Sperrdatei; das Speichern wurde abgebrochen "
+                           u"und nichts verändert."_s.arg(QDir::toNativeSeparators(m_schluessel))};
             const int nr = errno;
             return {0, u"Die Datei „%1“ kann nicht für das Speichern gesperrt werden (%2); es wurde nichts "
                        u"verändert."_s.arg(QDir::toNativeSeparators(m_ziel), systemFehlerText(nr))};

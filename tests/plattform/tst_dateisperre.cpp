@@ -86,6 +86,8 @@ private slots:
     void leserKannNichtSperren();
     void frueherGeoeffneteSperrdateiBlockiertNicht();
     void gruppeDerDateiDarfSperren();
+    void keineGewoehnlicheSperrdatei_data();
+    void keineGewoehnlicheSperrdatei();
     void untergeschobeneSperrdatei_data();
     void untergeschobeneSperrdatei();
 
@@ -202,6 +204,33 @@ void TestDateiSperre::gruppeDerDateiDarfSperren()
     QVERIFY(QFile::remove(DateiSperre::sperrPfad(ziel)));
     QVERIFY(alsBenutzer(Mitglied, Gruppe, erwerben));
     QVERIFY(alsBenutzer(Besitzer, Gruppe, erwerben));
+}
+
+void TestDateiSperre::keineGewoehnlicheSperrdatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Verweis") << u"verweis"_s << u"ist ein symbolischer Verweis und keine Sperrdatei"_s;
+    QTest::newRow("benannte Pipe") << u"pipe"_s << u"ist keine gewöhnliche Datei"_s;
+    QTest::newRow("Ordner") << u"ordner"_s << u"ist keine gewöhnliche Datei"_s;
+}
+
+void TestDateiSperre::keineGewoehnlicheSperrdatei()
+{
+    // Something else at the lock file's name: the save stops at once and says what is there.
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+    const QString ziel = pfad(u"test.passwort"_s);
+    QVERIFY(anlegen(ziel, 0600, ::geteuid()));
+    const QByteArray sperrdatei = QFile::encodeName(DateiSperre::sperrPfad(ziel));
+    if (art == u"verweis"_s)
+        QCOMPARE(::symlink(QFile::encodeName(ziel).constData(), sperrdatei.constData()), 0);
+    else if (art == u"pipe"_s)
+        QCOMPARE(::mkfifo(sperrdatei.constData(), 0600), 0);
+    else
+        QCOMPARE(::mkdir(sperrdatei.constData(), 0700), 0);
+    const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+    QVERIFY2(f.meldung().contains(meldung), qPrintable(f.meldung()));
 }
 
 void TestDateiSperre::untergeschobeneSperrdatei_data()
