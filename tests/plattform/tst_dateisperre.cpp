@@ -47,19 +47,6 @@ bool anlegen(const QString& pfad, mode_t rechte, uid_t besitzer)
            (besitzer == ::geteuid() || ::chown(n.constData(), besitzer, besitzer) == 0);
 }
 
-// Runs pruefung as nobody in a child process; true when it returned true there.
-template <class F> bool alsNobody(F pruefung)
-{
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(3);
-        ::_exit(pruefung() ? 0 : 1);
-    }
-    int status = 0;
-    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Runs pruefung in a child process as the user with that single supplementary group.
 template <class F> bool alsBenutzer(uid_t benutzer, gid_t gruppe, F pruefung)
 {
@@ -71,6 +58,12 @@ template <class F> bool alsBenutzer(uid_t benutzer, gid_t gruppe, F pruefung)
     }
     int status = 0;
     return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs pruefung as nobody in a child process; true when it returned true there.
+template <class F> bool alsNobody(F pruefung)
+{
+    return alsBenutzer(Nobody, Nobody, pruefung);
 }
 
 } // namespace
