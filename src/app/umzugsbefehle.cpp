@@ -120,6 +120,8 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
                        .arg(passwortdatei::anzeigePfad(*ziel));
     if (e.ausgelassen > 0)
         text += u"\r%1 manipulierte oder fremde Datensätze wurden ausgelassen."_s.arg(e.ausgelassen);
+    if (const QString hinweis = umzug::steuerzeichenHinweis(e); !hinweis.isEmpty())
+        text += u'\r' + hinweis;
     m_dialoge.zeigen({text, u"Exportieren"_s, Symbol::Information});
 }
 

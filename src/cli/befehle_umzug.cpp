@@ -110,6 +110,8 @@ int exportieren(const Argumente& a, Eingabe& eingabe)
                        .arg(anzeigePfad(ziel));
     if (e.ausgelassen > 0)
         text += u" %1 manipulierte oder fremde Datensätze wurden ausgelassen."_s.arg(e.ausgelassen);
+    if (const QString hinweis = umzug::steuerzeichenHinweis(e); !hinweis.isEmpty())
+        text += u' ' + hinweis;
     melden(text, Erfolg);
     return Erfolg;
 }

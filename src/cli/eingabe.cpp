@@ -39,6 +39,35 @@ void aufforderungZeigen(const QString& text)
     std::fflush(stderr);
 }
 
+// No line that tresoria-cli reads (a password, a user name, a field) comes near this; a longer
+// one (a file or a stream without line ends fed in by mistake) is not gathered into memory.
+constexpr std::size_t HoechsteZeile = 64 * 1024;
+
+// The next line without its line end (and a CR before it); std::nullopt at the end of the input
+// or for a line over the limit, after which nothing more is read.
+std::optional<QString> zeileLesen()
+{
+    std::string z;
+    bool etwas = false;
+    for (int c = std::cin.get(); c != std::char_traits<char>::eof(); c = std::cin.get()) {
+        etwas = true;
+        if (c == '\n')
+            break;
+        if (z.size() >= HoechsteZeile) {
+            std::cin.setstate(std::ios::failbit);
+            aufforderungZeigen(u"tresoria-cli: Eine Zeile der Eingabe ist länger als %1 Zeichen; die Eingabe wird "
+                               u"nicht weiter gelesen.\n"_s.arg(HoechsteZeile));
+            return std::nullopt;
+        }
+        z.push_back(char(c));
+    }
+    if (!etwas)
+        return std::nullopt;
+    if (!z.empty() && z.back() == '\r')
+        z.pop_back();
+    return QString::fromUtf8(z.data(), qsizetype(z.size()));
+}
+
 } // namespace
 
 Eingabe::Eingabe() : m_terminal(isatty(STDIN_FILENO) != 0) {}
@@ -47,12 +76,7 @@ std::optional<QString> Eingabe::zeile(const QString& aufforderung)
 {
     if (m_terminal)
         aufforderungZeigen(aufforderung);
-    std::string z;
-    if (!std::getline(std::cin, z))
-        return std::nullopt;
-    if (!z.empty() && z.back() == '\r')
-        z.pop_back();
-    return QString::fromUtf8(z.data(), qsizetype(z.size()));
+    return zeileLesen();
 }
 
 std::optional<QString> Eingabe::passwort(const QString& aufforderung)
@@ -67,15 +91,10 @@ std::optional<QString> Eingabe::passwort(const QString& aufforderung)
         std::signal(SIGTERM, beiAbbruch);
         g_echoAus = tcsetattr(STDIN_FILENO, TCSANOW, &ohneEcho) == 0;
     }
-    std::string z;
-    const bool gelesen = bool(std::getline(std::cin, z));
+    std::optional<QString> z = zeileLesen();
     echoWiederherstellen();
     aufforderungZeigen(u"\n"_s);
-    if (!gelesen)
-        return std::nullopt;
-    if (!z.empty() && z.back() == '\r')
-        z.pop_back();
-    return QString::fromUtf8(z.data(), qsizetype(z.size()));
+    return z;
 }
 
 bool Eingabe::frage(const QString& text)

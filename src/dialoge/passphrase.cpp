@@ -1,7 +1,8 @@
 #include "passphrase.h"
 
+#include "umzug/quelldatei.h"
 #include <QDir>
-#include <QFile>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -52,14 +53,18 @@ Wortliste wortlisteAusText(const QString& text, const QString& name)
 
 Wortliste wortlisteLesen(const QString& pfad)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    // A device, a pipe or a huge file is refused before it is read: no word list comes near 16 MiB
+    // (the diceware lists have some hundred kilobytes).
+    constexpr qint64 HoechsteGroesse = qint64(16) << 20;
+    const umzug::Quelldatei datei = umzug::dateiBegrenztLesen(
+        pfad, HoechsteGroesse, u"Die Wortliste „%1“ ist größer als 16 MiB; so lang ist keine Wortliste."_s.arg(pfad),
+        u"gelesen werden nur Textdateien"_s);
+    if (!datei.ok()) {
         Wortliste liste;
-        liste.fehler = u"Die Wortliste „%1“ kann nicht gelesen werden: %2"_s.arg(pfad, datei.errorString());
+        liste.fehler = datei.fehler;
         return liste;
     }
-    const QByteArray inhalt = datei.readAll();
-    const QString text = QString::fromUtf8(inhalt);
+    const QString text = QString::fromUtf8(datei.daten);
     if (text.contains(QChar::ReplacementCharacter)) {
         Wortliste liste;
         liste.fehler = u"Die Wortliste „%1“ ist keine Textdatei in UTF-8."_s.arg(pfad);

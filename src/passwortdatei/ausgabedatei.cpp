@@ -173,8 +173,8 @@ QByteArray temporaerStamm(const Ziel& z)
 }
 
 // Temporary files of this target that a killed run left behind, with every secret in plain text:
-// regular files of ours under the target's temporary names that nobody has written to for a
-// while (a running export writes without pause).
+// regular files of ours (mode 0600 at most) under the target's temporary names that nobody has
+// written to for a while (a running export writes without pause).
 void resteEntfernen(int ordnerFd, const Ziel& z)
 {
     constexpr time_t Ruhe = 300; // seconds
@@ -193,8 +193,10 @@ void resteEntfernen(int ordnerFd, const Ziel& z)
             continue;
         struct stat st
         {};
+        // Ours never have more rights than 0600 (made so, whatever the umask): a file of the user's
+        // own under such a name, with the rights the user's files get, stays.
         if (::fstatat(ordnerFd, eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid() && st.st_mtime + Ruhe < jetzt)
+            st.st_uid == ::geteuid() && (st.st_mode & 07177u) == 0 && st.st_mtime + Ruhe < jetzt)
             ::unlinkat(ordnerFd, eintrag->d_name, 0);
     }
     ::closedir(verzeichnis);

@@ -7,8 +7,9 @@
 // engine's save, which takes it again, without waiting for itself.
 //
 // Whoever can open the lock file can hold the lock, so it is readable only by those who may change
-// the file (owner; group or everyone where the file is writable for them). An older, wider lock
-// file is narrowed when it is next used; one that another user planted (who may not change the
+// the file (owner; group or everyone where the file is writable for them). An older lock file
+// with other rights is replaced by a new one when it is next used (narrowing its rights would
+// leave a reader that opened it before able to hold it); one that another user planted (who may not change the
 // file) is removed and made anew where the folder allows it (else, while that user holds it, the
 // save is refused with a message that names it).
 #pragma once

@@ -123,18 +123,26 @@ void zusatzAusNotizen(Eintrag& e)
     }
 }
 
+bool zusatzZeileAmEnde(QStringView notizen)
+{
+    const QStringView letzte = notizen.sliced(notizen.lastIndexOf(u'\n') + 1);
+    return letzte.startsWith(QStringView(EmailZeile).chopped(1)) ||
+           letzte.startsWith(QStringView(KundennummerZeile).chopped(1));
+}
+
 QString notizenMitZusatz(const QString& notizen, const QString& nutzer, const QString& email,
                          const QString& kundennummer)
 {
+    const bool beide = zusatzZeileAmEnde(notizen);
     QString text = notizen;
     const auto anhaengen = [&text](const QString& zeile) {
         if (!text.isEmpty())
             text += u'\n';
         text += zeile;
     };
-    if (!kundennummer.isEmpty())
+    if (beide || !kundennummer.isEmpty())
         anhaengen(QString(KundennummerZeile + kundennummer).trimmed());
-    if (email != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
+    if (beide || email != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
         anhaengen(QString(EmailZeile + email).trimmed());
     return text;
 }

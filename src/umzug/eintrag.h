@@ -101,7 +101,11 @@ std::optional<QDate> millisekundenTag(QStringView text);
 // Fills the e-mail field from an e-mail-looking user name, then takes the lines "E-Mail: …" and
 // "Kundennummer: …" from the end of the notes into their fields (an export writes them there).
 void zusatzAusNotizen(Eintrag& e);
-// The notes with those lines appended where the fields differ from what zusatzAusNotizen derives.
+// True when the notes themselves end with such a line: an export then writes both fields
+// explicitly, so that the line stays in the notes when the file is read back.
+bool zusatzZeileAmEnde(QStringView notizen);
+// The notes with those lines appended where the fields differ from what zusatzAusNotizen derives
+// (both of them where the notes end with such a line).
 QString notizenMitZusatz(const QString& notizen, const QString& nutzer, const QString& email,
                          const QString& kundennummer);
 // Appends "Name: Wert" as a line to the notes (for values that have no column, such as TOTP);

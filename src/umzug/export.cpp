@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
 using passwortdatei::Zeile;
@@ -72,12 +74,39 @@ QString klartextWarnung()
            u"brauchen."_s;
 }
 
+namespace {
+
+// A character XML 1.0 cannot hold even as a reference (the XML writer leaves it out).
+bool ohneXml(const Zeile& z)
+{
+    return std::any_of(z.begin(), z.end(), [](const QString& zelle) {
+        return std::any_of(zelle.begin(), zelle.end(),
+                           [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; });
+    });
+}
+
+} // namespace
+
+QString steuerzeichenHinweis(const ExportErgebnis& e)
+{
+    if (e.ohneSteuerzeichen == 0)
+        return {};
+    return (e.ohneSteuerzeichen == 1
+                ? u"1 Eintrag enthält Steuerzeichen, die eine XML-Datei nicht aufnehmen kann; "
+                  u"sie fehlen dort (eine CSV-Datei behält sie)."_s
+                : u"%1 Einträge enthalten Steuerzeichen, die eine XML-Datei nicht aufnehmen "
+                  u"kann; sie fehlen dort (eine CSV-Datei behält sie)."_s.arg(e.ohneSteuerzeichen));
+}
+
 ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<Zeile>& zeilen,
                            const QString& name, bool ersetzen)
 {
     ExportErgebnis e;
-    for (const Zeile& z : zeilen)
+    for (const Zeile& z : zeilen) {
         (z.istFremd() ? e.ausgelassen : e.geschrieben) += 1;
+        if (format == ExportFormat::Xml && !z.istFremd() && ohneXml(z))
+            ++e.ohneSteuerzeichen;
+    }
     const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         ziel,
         [&](plattform::Schreiber& s, QString&) {

@@ -34,8 +34,12 @@ struct ExportErgebnis
 {
     passwortdatei::Ergebnis ergebnis;
     int geschrieben = 0;
-    int ausgelassen = 0; // tampered rows
+    int ausgelassen = 0;       // tampered rows
+    int ohneSteuerzeichen = 0; // rows written to XML without the control characters XML cannot hold
 };
+
+// The sentence that names the rows written without their control characters; empty for none.
+QString steuerzeichenHinweis(const ExportErgebnis& e);
 
 // Writes the rows into ziel, a new file with mode 0600; an existing file there is replaced only
 // with ersetzen, and never a link, another user's file, a password file or a lock file. name

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -118,6 +119,7 @@ struct Leser
         std::optional<QString> email;
         std::optional<QString> kunde;
         QList<std::pair<QString, QString>> weitere; // strings without a column, in file order
+        QSet<QString> belegt;                       // keys whose value already has its place
         while (xml.readNextStartElement()) {
             if (xml.name() == u"String"_s) {
                 QString schluessel;
@@ -138,6 +140,15 @@ struct Leser
                 if (!wert) {
                     e.verluste.push_back({Verlust::Art::Unlesbar, schluessel});
                     continue;
+                }
+                // A key given twice (or both keys of the one-time password): the second value
+                // travels as a line of the notes instead of replacing the first.
+                const bool einmalkennwort = schluessel == u"otp"_s || schluessel == u"TOTP Seed"_s;
+                if (const QString platz = einmalkennwort ? u"TOTP"_s : schluessel; belegt.contains(platz)) {
+                    weitere.append({schluessel, *wert});
+                    continue;
+                } else {
+                    belegt.insert(platz);
                 }
                 if (schluessel == u"Title"_s)
                     e[Spalte::Bezeichnung] = *wert;
@@ -179,8 +190,18 @@ struct Leser
                 xml.skipCurrentElement(); // History, AutoType, icons, colours, CustomData …
             }
         }
+        const QString notizen = e[Spalte::Sonstiges];
         zusatzAusNotizen(e);
-        // Named fields win over what the user name and the notes suggest.
+        // Named fields win over what the user name and the notes suggest. Where a line of the notes
+        // holds another value than the named field, the notes stay as they were, that line included.
+        const QString nutzerEmail = siehtWieEmailAus(e[Spalte::Benutzername]) ? e[Spalte::Benutzername] : QString();
+        const bool emailStreit = email && e[Spalte::Email] != nutzerEmail && e[Spalte::Email] != *email;
+        const bool kundeStreit = kunde && !e[Spalte::Kundennummer].isEmpty() && e[Spalte::Kundennummer] != *kunde;
+        if (emailStreit || kundeStreit) {
+            e[Spalte::Sonstiges] = notizen;
+            e[Spalte::Email] = nutzerEmail;
+            e[Spalte::Kundennummer].clear();
+        }
         if (email)
             e[Spalte::Email] = *email;
         if (kunde && !kunde->isEmpty())
@@ -364,11 +385,13 @@ void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitbloecke& ze
     textFeld(ziel, u"Password", z[Spalte::Passwort], true);
     textFeld(ziel, u"URL", z[Spalte::Webseite]);
     textFeld(ziel, u"Notes", z[Spalte::Sonstiges]);
-    // The e-mail field, where it differs from what an e-mail-looking user name fills in on import.
+    // The e-mail field, where it differs from what an e-mail-looking user name fills in on import;
+    // both fields where the notes end with a line an import would take for one of them.
     const QString& nutzer = z[Spalte::Benutzername];
-    if (z[Spalte::Email] != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
+    const bool beide = zusatzZeileAmEnde(z[Spalte::Sonstiges]);
+    if (beide || z[Spalte::Email] != (siehtWieEmailAus(nutzer) ? nutzer : QString()))
         textFeld(ziel, u"E-Mail", z[Spalte::Email]);
-    if (!z[Spalte::Kundennummer].isEmpty())
+    if (beide || !z[Spalte::Kundennummer].isEmpty())
         textFeld(ziel, u"Kundennummer", z[Spalte::Kundennummer]);
     ziel += u"   </Entry>\n"_s;
 }

@@ -40,6 +40,11 @@ QString artText(mode_t art)
 
 Quelldatei quelldateiLesen(const QString& pfad)
 {
+    return dateiBegrenztLesen(pfad, HoechsteDateiGroesse, zuGross(pfad), u"importiert werden nur Exportdateien"_s);
+}
+
+Quelldatei dateiBegrenztLesen(const QString& pfad, qint64 grenze, const QString& zuGrossText, const QString& nurText)
+{
     Quelldatei q;
     const auto systemFehler = [&](int nummer) {
         q.daten.clear();
@@ -61,12 +66,12 @@ Quelldatei quelldateiLesen(const QString& pfad)
     if (::fstat(fd, &info) != 0)
         return systemFehler(errno);
     if (!S_ISREG(info.st_mode)) {
-        q.fehler = u"%1 ist keine gewöhnliche Datei, sondern %2; importiert werden nur Exportdateien."_s.arg(
-            passwortdatei::anzeigePfad(pfad), artText(info.st_mode));
+        q.fehler = u"%1 ist keine gewöhnliche Datei, sondern %2; %3."_s.arg(passwortdatei::anzeigePfad(pfad),
+                                                                            artText(info.st_mode), nurText);
         return q;
     }
-    if (info.st_size > HoechsteDateiGroesse) {
-        q.fehler = zuGross(pfad);
+    if (info.st_size > grenze) {
+        q.fehler = zuGrossText;
         return q;
     }
     // The file may grow while it is read: never more than the limit and one byte.
@@ -74,12 +79,12 @@ Quelldatei quelldateiLesen(const QString& pfad)
     qsizetype gelesen = 0;
     for (;;) {
         if (gelesen == q.daten.size()) {
-            if (gelesen > HoechsteDateiGroesse) {
+            if (gelesen > grenze) {
                 q.daten.clear();
-                q.fehler = zuGross(pfad);
+                q.fehler = zuGrossText;
                 return q;
             }
-            q.daten.resize(std::min<qsizetype>(q.daten.size() + 4 * MiB, HoechsteDateiGroesse + 1));
+            q.daten.resize(std::min<qsizetype>(q.daten.size() + 4 * MiB, grenze + 1));
         }
         const ssize_t n = ::read(fd, q.daten.data() + gelesen, std::size_t(q.daten.size() - gelesen));
         if (n < 0 && errno == EINTR)

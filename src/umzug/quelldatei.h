@@ -23,6 +23,11 @@ struct Quelldatei
 
 Quelldatei quelldateiLesen(const QString& pfad);
 
+// The same for any file read whole (a word list): at most grenze bytes of a regular file;
+// zuGrossText is the refusal of a larger one, nurText ends that of a device or pipe
+// ("gelesen werden nur …").
+Quelldatei dateiBegrenztLesen(const QString& pfad, qint64 grenze, const QString& zuGrossText, const QString& nurText);
+
 // "Zeile 3: Ein Wert ist länger als 1048576 Zeichen …"
 QString feldZuLangText(qint64 zeile);
 

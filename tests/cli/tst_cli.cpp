@@ -156,6 +156,8 @@ void TestCli::fehlerfaelle_data()
                                        << QByteArray("Geheim\n") << 1 << u"Zugang verweigert!"_s;
     QTest::addRow("kein Passwort auf der Eingabe")
         << QStringList{u"ls"_s, f, u"-u"_s, u"max"_s} << QByteArray() << 1 << u"kein Master-Passwort"_s;
+    QTest::addRow("Eingabe ohne Zeilenende") << QStringList{u"ls"_s, f, u"-u"_s, u"max"_s} << QByteArray(4 << 20, 'a')
+                                             << 1 << u"Eine Zeile der Eingabe ist länger als 65536 Zeichen"_s;
     QTest::addRow("mehrdeutige Bezeichnung") << QStringList{u"show"_s, f, u"amazon"_s, u"-u"_s, u"max"_s}
                                              << QByteArray("Geheim\n") << 1 << u"mehreren Zeilen (2, 3)"_s;
     QTest::addRow("Zeile passt nicht zur Bezeichnung")

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -206,6 +207,9 @@ void TestCliPasswoerter::falscheWortliste_data()
     QTest::addRow("999 Wörter, mit Doppelten über 1000 Zeilen")
         << u"kurz"_s << u"enthält 999 verschiedene Wörter; nötig sind mindestens 1000."_s;
     QTest::addRow("fehlende Datei") << u"fehlt"_s << u"kann nicht gelesen werden"_s;
+    // Refused before anything is read into memory.
+    QTest::addRow("64 MiB ohne Inhalt") << u"riesig"_s << u"ist größer als 16 MiB"_s;
+    QTest::addRow("benannte Pipe") << u"pipe"_s << u"keine gewöhnliche Datei, sondern eine benannte Pipe"_s;
 }
 
 void TestCliPasswoerter::falscheWortliste()
@@ -213,6 +217,11 @@ void TestCliPasswoerter::falscheWortliste()
     QFETCH(QString, datei);
     QFETCH(QString, meldung);
     liste(u"kurz"_s, 999, 100);
+    QFile riesig(m_dir.filePath(u"riesig"_s));
+    QVERIFY(riesig.open(QIODevice::WriteOnly) && riesig.resize(qint64(64) << 20));
+    riesig.close();
+    if (!QFile::exists(m_dir.filePath(u"pipe"_s)))
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(u"pipe"_s)).constData(), 0600), 0);
     const Lauf l = starten({u"passphrase"_s, u"--wortliste"_s, m_dir.filePath(datei)});
     QCOMPARE(l.status, 1);
     QVERIFY(l.aus.isEmpty());

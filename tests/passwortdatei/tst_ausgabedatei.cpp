@@ -207,15 +207,18 @@ void TestAusgabedatei::keineZugriffslisteVomOrdner()
 
 void TestAusgabedatei::resteEinesAbgebrochenenLaufs()
 {
-    // A killed export's temporary file (every password in it), one being written right now, and
-    // an old one of another target.
+    // A killed export's temporary file (every password in it), one being written right now, an
+    // old one of another target, and an old file of the user's own (0644) under such a name.
     const QString alt = pfad(u".export.csv.ausgabe-AbC123"_s);
     const QString frisch = pfad(u".export.csv.ausgabe-XyZ789"_s);
     const QString anderes = pfad(u".anders.csv.ausgabe-Old111"_s);
-    for (const QString& p : {alt, frisch, anderes})
+    const QString eigenes = pfad(u".export.csv.ausgabe-Kopie1"_s);
+    for (const QString& p : {alt, frisch, anderes, eigenes}) {
         QVERIFY(testhilfe::schreiben(p, "Passwörter"));
+        QCOMPARE(::chmod(QFile::encodeName(p).constData(), p == eigenes ? 0644 : 0600), 0);
+    }
     const struct timespec vorEinerStunde[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const QString& p : {alt, anderes})
+    for (const QString& p : {alt, anderes, eigenes})
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), vorEinerStunde, 0), 0);
     const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         pfad(u"export.csv"_s), [](plattform::Schreiber& s, QString&) { return s.schreiben("neu"); }, false);
@@ -223,6 +226,7 @@ void TestAusgabedatei::resteEinesAbgebrochenenLaufs()
     QVERIFY(!QFileInfo::exists(alt));
     QVERIFY(QFileInfo::exists(frisch));
     QVERIFY(QFileInfo::exists(anderes));
+    QVERIFY(QFileInfo::exists(eigenes));
 }
 
 QTEST_GUILESS_MAIN(TestAusgabedatei)

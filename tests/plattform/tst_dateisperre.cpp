@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,17 +47,23 @@ bool anlegen(const QString& pfad, mode_t rechte, uid_t besitzer)
            (besitzer == ::geteuid() || ::chown(n.constData(), besitzer, besitzer) == 0);
 }
 
-// Runs pruefung as nobody in a child process; true when it returned true there.
-template <class F> bool alsNobody(F pruefung)
+// Runs pruefung in a child process as the user with that single supplementary group.
+template <class F> bool alsBenutzer(uid_t benutzer, gid_t gruppe, F pruefung)
 {
     const pid_t kind = ::fork();
     if (kind == 0) {
-        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+        if (::setgroups(1, &gruppe) != 0 || ::setgid(benutzer) != 0 || ::setuid(benutzer) != 0)
             ::_exit(3);
         ::_exit(pruefung() ? 0 : 1);
     }
     int status = 0;
     return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs pruefung as nobody in a child process; true when it returned true there.
+template <class F> bool alsNobody(F pruefung)
+{
+    return alsBenutzer(Nobody, Nobody, pruefung);
 }
 
 } // namespace
@@ -70,6 +77,10 @@ private slots:
     void rechteDerSperrdatei_data();
     void rechteDerSperrdatei();
     void leserKannNichtSperren();
+    void frueherGeoeffneteSperrdateiBlockiertNicht();
+    void gruppeDerDateiDarfSperren();
+    void keineGewoehnlicheSperrdatei_data();
+    void keineGewoehnlicheSperrdatei();
     void untergeschobeneSperrdatei_data();
     void untergeschobeneSperrdatei();
 
@@ -137,8 +148,82 @@ void TestDateiSperre::leserKannNichtSperren()
         const int fd = ::open(sperrdatei.constData(), O_RDONLY | O_NOFOLLOW);
         return fd < 0 && errno == EACCES;
     }));
-    // The same reader cannot take the lock through the class either.
-    QVERIFY(alsNobody([&] { return !DateiSperre(ziel).erwerben(0).ok(); }));
+    // The same reader cannot take the lock through the class either, and is told that access is
+    // denied, not that the owner's lock file is a stranger's to be deleted.
+    QVERIFY(alsNobody([&] {
+        const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+        return f.nummer == EACCES && !f.meldung().contains(u"Sperrdatei"_s);
+    }));
+}
+
+void TestDateiSperre::frueherGeoeffneteSperrdateiBlockiertNicht()
+{
+    // A reader opened the world-readable lock file of an older version before it was next used;
+    // holding a lock on that descriptor afterwards must not block the owner's saves.
+    const QString ziel = pfad(u"test.passwort"_s);
+    const QString sperrdatei = DateiSperre::sperrPfad(ziel);
+    QVERIFY(anlegen(ziel, 0644, ::geteuid()));
+    QVERIFY(anlegen(sperrdatei, 0644, ::geteuid()));
+    const int alt = ::open(QFile::encodeName(sperrdatei).constData(), O_RDONLY);
+    QVERIFY(alt >= 0);
+    QVERIFY(DateiSperre(ziel).erwerben(0).ok());
+    QCOMPARE(rechteVon(sperrdatei), mode_t(0600));
+    QCOMPARE(::flock(alt, LOCK_SH | LOCK_NB), 0);
+    const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+    ::close(alt);
+    QVERIFY2(f.ok(), qPrintable(f.meldung()));
+}
+
+void TestDateiSperre::gruppeDerDateiDarfSperren()
+{
+    if (::geteuid() != 0)
+        QSKIP("Zwei Benutzer einer Gruppe gibt es nur, wenn der Test als root läuft.");
+    // A file shared by its group (0660): the owner's lock file must open for the other member too,
+    // whichever of them made it first.
+    constexpr uid_t Besitzer = 1001;
+    constexpr uid_t Mitglied = 1002;
+    constexpr gid_t Gruppe = 2000;
+    const QByteArray ordner = QFile::encodeName(m_dir->path());
+    QCOMPARE(::chown(ordner.constData(), Besitzer, Gruppe), 0);
+    QCOMPARE(::chmod(ordner.constData(), 0770), 0);
+    const QString ziel = pfad(u"test.passwort"_s);
+    QVERIFY(anlegen(ziel, 0660, Besitzer));
+    QCOMPARE(::chown(QFile::encodeName(ziel).constData(), Besitzer, Gruppe), 0);
+    const auto erwerben = [&] {
+        return DateiSperre(ziel).erwerben(0).ok();
+    };
+    QVERIFY(alsBenutzer(Besitzer, Gruppe, erwerben));
+    QVERIFY(alsBenutzer(Mitglied, Gruppe, erwerben));
+    QVERIFY(QFile::remove(DateiSperre::sperrPfad(ziel)));
+    QVERIFY(alsBenutzer(Mitglied, Gruppe, erwerben));
+    QVERIFY(alsBenutzer(Besitzer, Gruppe, erwerben));
+}
+
+void TestDateiSperre::keineGewoehnlicheSperrdatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Verweis") << u"verweis"_s << u"ist ein symbolischer Verweis und keine Sperrdatei"_s;
+    QTest::newRow("benannte Pipe") << u"pipe"_s << u"ist keine gewöhnliche Datei"_s;
+    QTest::newRow("Ordner") << u"ordner"_s << u"ist keine gewöhnliche Datei"_s;
+}
+
+void TestDateiSperre::keineGewoehnlicheSperrdatei()
+{
+    // Something else at the lock file's name: the save stops at once and says what is there.
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+    const QString ziel = pfad(u"test.passwort"_s);
+    QVERIFY(anlegen(ziel, 0600, ::geteuid()));
+    const QByteArray sperrdatei = QFile::encodeName(DateiSperre::sperrPfad(ziel));
+    if (art == u"verweis"_s)
+        QCOMPARE(::symlink(QFile::encodeName(ziel).constData(), sperrdatei.constData()), 0);
+    else if (art == u"pipe"_s)
+        QCOMPARE(::mkfifo(sperrdatei.constData(), 0600), 0);
+    else
+        QCOMPARE(::mkdir(sperrdatei.constData(), 0700), 0);
+    const plattform::DateiFehler f = DateiSperre(ziel).erwerben(0);
+    QVERIFY2(f.meldung().contains(meldung), qPrintable(f.meldung()));
 }
 
 void TestDateiSperre::untergeschobeneSperrdatei_data()

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +70,8 @@ private slots:
     void uebernahme();
     void rundreise_data();
     void rundreise();
+    void steuerzeichenImExport_data();
+    void steuerzeichenImExport();
     void jederWertUeberlebt_data();
     void jederWertUeberlebt();
 };
@@ -207,6 +210,9 @@ void TestUmzugBericht::rundreise()
               QDate(2026, 12, 5)),
         zeile({u"Kurz"_s, u"Privat"_s, {}, {}, {}, {}, u"andere@post.de"_s, {}}, QDate(1999, 12, 31)),
         zeile({u"Forum"_s, u"Privat & Web"_s, u"a,b"_s, {}, {}, {}, {}, u"x"_s}, QDate(2010, 6, 1)),
+        // Notes that end like the lines an export adds for the e-mail address and customer number.
+        zeile({u"Zeilen"_s, {}, u"max"_s, {}, {}, {}, {}, u"Hallo\nE-Mail: x@y.de"_s}, QDate(2010, 6, 1)),
+        zeile({u"Nummer"_s, {}, u"k@y.de"_s, {}, {}, {}, u"k@y.de"_s, u"Kundennummer: 5"_s}, QDate(2010, 6, 1)),
     };
     std::vector<Zeile> mitFremdem = zeilen;
     mitFremdem.insert(mitFremdem.begin() + 1, passwortdatei::manipulierteZeile(QByteArray(956, 'x')));
@@ -222,12 +228,37 @@ void TestUmzugBericht::rundreise()
     // The XML puts the entries group by group; both keep the order within a category.
     std::vector<Zeile> erwartet = zeilen;
     if (ExportFormat(format) == ExportFormat::Xml)
-        erwartet = {zeilen[2], zeilen[0], zeilen[1], zeilen[3], zeilen[4]};
+        erwartet = {zeilen[2], zeilen[5], zeilen[6], zeilen[0], zeilen[1], zeilen[3], zeilen[4]};
     for (std::size_t i = 0; i < erwartet.size(); ++i) {
         for (int s = 0; s < FelderAnzahl; ++s)
             QCOMPARE(u.zeilen[i].zellen[std::size_t(s)], erwartet[i].zellen[std::size_t(s)]);
         QCOMPARE(u.zeilen[i].datum, erwartet[i].datum);
     }
+}
+
+void TestUmzugBericht::steuerzeichenImExport_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("ohne");
+    QTest::newRow("CSV behält sie") << int(ExportFormat::Csv) << 0;
+    QTest::newRow("XML nennt sie") << int(ExportFormat::Xml) << 2;
+}
+
+void TestUmzugBericht::steuerzeichenImExport()
+{
+    // XML 1.0 cannot hold ESC or NUL even as a reference: the rows that lose them are counted and
+    // named to the user, never left out silently.
+    QFETCH(int, format);
+    QFETCH(int, ohne);
+    const std::vector<Zeile> zeilen{Zeile({u"Esc"_s, {}, {}, u"p\x1bw"_s}), Zeile({u"Tab"_s, {}, {}, u"\tp\r\n"_s}),
+                                    Zeile({u"Nul"_s, {}, {}, {}, {}, {}, {}, u"a"_s + QChar(0) + u"b"_s})};
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const ExportErgebnis e = exportieren(ordner.filePath(u"export"_s), ExportFormat(format), zeilen, u"Test"_s, false);
+    QVERIFY(e.ergebnis.ok());
+    QCOMPARE(e.geschrieben, 3);
+    QCOMPARE(e.ohneSteuerzeichen, ohne);
+    QCOMPARE(steuerzeichenHinweis(e).isEmpty(), ohne == 0);
 }
 
 void TestUmzugBericht::jederWertUeberlebt_data()
