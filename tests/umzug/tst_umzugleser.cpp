@@ -191,12 +191,12 @@ void TestUmzugLeser::quellen_data()
         << 0;
     // A value that two strings of an entry claim (a named field and a line of the notes, a key
     // given twice) is never dropped: the notes keep the lines, a second value travels as a line.
-    QTest::newRow("KeePass XML, Werte doppelt") << u"keepass_doppelt.xml"_s << int(Quelle::KeePassXml)
-                                                << QStringList{u"Kunde||||222|||Text\nKundennummer: 111|-"_s,
-                                                               u"Mail||||||neu@example.org|E-Mail: alt@example.org|-"_s,
-                                                               u"Zweimal|||eins||||Password: zwei|-"_s,
-                                                               u"Einmalkennwort|||||||TOTP: AAAA\nTOTP Seed: BBBB|-"_s}
-                                                << 0;
+    QTest::newRow("KeePass XML, Werte doppelt")
+        << u"keepass_doppelt.xml"_s << int(Quelle::KeePassXml)
+        << QStringList{u"Kunde||||222|||Text\nKundennummer: 111|-"_s,
+                       u"Mail||||||neu@example.org|E-Mail: alt@example.org|-"_s,
+                       u"Zweimal|||eins||||Password: zwei|-"_s, u"Einmalkennwort|||||||TOTP: AAAA\nTOTP Seed: BBBB|-"_s}
+        << 0;
     QTest::newRow("KeePass XML")
         << u"keepass.xml"_s << int(Quelle::KeePassXml)
         << QStringList{u"Oben||o@example.org|pw-oben|||o@example.org||2024-05-06"_s,
