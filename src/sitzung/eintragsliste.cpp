@@ -62,6 +62,12 @@ int Eintragsliste::ersetzen(int index, Zeile zeile)
     return hinzufuegen(std::move(zeile));
 }
 
+void Eintragsliste::zuruecksetzen(int von, int nach, Zeile zeile)
+{
+    entfernen(von);
+    m_zeilen.insert(m_zeilen.begin() + nach, std::move(zeile));
+}
+
 void Eintragsliste::entfernen(int index)
 {
     m_zeilen.erase(m_zeilen.begin() + index);

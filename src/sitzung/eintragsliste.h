@@ -56,6 +56,8 @@ public:
     int einfuegeStelle(const Zeile& zeile) const;
     // Replaces a row and moves it to its sorted place; returns the new index.
     int ersetzen(int index, Zeile zeile);
+    // Replaces the row at von and puts it at nach, without sorting: takes back an ersetzen.
+    void zuruecksetzen(int von, int nach, Zeile zeile);
     void entfernen(int index);
     // Removes the rows with the given indexes (any order, duplicates allowed).
     void entfernen(std::vector<int> indexe);

@@ -1,7 +1,7 @@
 #include "eintragsspeicher.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,8 +61,7 @@ int gleicheZeile(const ListenModell& liste, const Zeile& zeile)
 }
 } // namespace
 
-Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(int& zeile)>& aenderung,
-                                                       const QString& nichtGespeichert)
+Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const Aenderung& aenderung, const QString& nichtGespeichert)
 {
     Ausgang ausgang;
     const auto neuLaden = [this] {
@@ -71,20 +70,16 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(
             m_liste.zeilenSetzen(std::move(l.zeilen));
         return l;
     };
-    // The list as it stood right before the change (after a reload: the file as it is now), so
-    // that a change the file did not take is taken back in memory too.
-    std::optional<ListenModell::Sicherung> vorher;
+    // How the change is taken back when the file does not take it: the list then shows what it
+    // showed right before the change (after a reload: the file as it is now).
+    std::function<void()> zuruecknehmen;
     const DateiAbgleich::Ausgang a = m_abgleich.speichern(
-        m_pfad, neuLaden,
-        [&](passwortdatei::Ladung*) {
-            vorher = m_liste.sichern();
-            return aenderung(ausgang.zeile);
-        },
+        m_pfad, neuLaden, [&](passwortdatei::Ladung*) { return aenderung(ausgang.zeile, zuruecknehmen); },
         [this]() -> const std::vector<Zeile>& { return m_liste.zeilen(); });
     ausgang.neuGeladen = a.neuGeladen;
     if (!a.ergebnis.ok()) {
-        if (vorher && !a.verworfen)
-            m_liste.zuruecknehmen(std::move(*vorher));
+        if (zuruecknehmen && !a.verworfen)
+            zuruecknehmen();
         ausgang.zeile = -1;
         m_dialoge.zeigen({fehlschlagText(nichtGespeichert, a.ergebnis.meldung), {}, plattform::Symbol::Kritisch});
         return ausgang;
@@ -93,12 +88,23 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const std::function<bool(
     return ausgang;
 }
 
+std::function<void()> Eintragsspeicher::sicherungZuruecknehmen()
+{
+    auto sicherung = std::make_shared<ListenModell::Sicherung>(m_liste.sichern());
+    return [this, sicherung] {
+        m_liste.zuruecknehmen(std::move(*sicherung));
+    };
+}
+
 Eintragsspeicher::Ausgang Eintragsspeicher::hinzufuegen(Zeile neu)
 {
     const QString text = neuNichtGespeichertText(neu[0]);
     return ausfuehren(
-        [&](int& zeile) {
+        [&](int& zeile, std::function<void()>& zurueck) {
             zeile = m_liste.hinzufuegen(std::move(neu));
+            zurueck = [this, stelle = zeile] {
+                m_liste.entfernen(stelle);
+            };
             return true;
         },
         text);
@@ -108,10 +114,14 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ersetzen(const Zeile& alt, Zeile neu
 {
     const QString text = aenderungNichtGespeichertText(alt[0]);
     return ausfuehren(
-        [&](int& zeile) {
-            const int index = gleicheZeile(m_liste, alt);
-            if (index >= 0) {
+        [&](int& zeile, std::function<void()>& zurueck) {
+            if (const int index = gleicheZeile(m_liste, alt); index >= 0) {
+                // A copy: alt may be the list's own row, which the change overwrites.
+                Zeile vorher = m_liste.zeile(index);
                 zeile = m_liste.zeileErsetzen(index, std::move(neu));
+                zurueck = [this, vorher = std::move(vorher), jetzt = zeile, index] {
+                    m_liste.zeileZuruecksetzen(jetzt, index, vorher);
+                };
                 return true;
             }
             if (m_dialoge.zeigen({verschwundenFrage(alt[0]),
@@ -121,6 +131,9 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ersetzen(const Zeile& alt, Zeile neu
                                   Antwort::Ja}) != Antwort::Ja)
                 return false;
             zeile = m_liste.hinzufuegen(std::move(neu));
+            zurueck = [this, stelle = zeile] {
+                m_liste.entfernen(stelle);
+            };
             return true;
         },
         text);
@@ -131,13 +144,14 @@ Eintragsspeicher::Ausgang Eintragsspeicher::entfernen(const std::vector<Zeile>& 
     const QString text =
         alte.size() == 1 ? nichtGeloeschtText(alte.front()[0]) : mehrereNichtGeloeschtText(qsizetype(alte.size()));
     return ausfuehren(
-        [&](int&) {
+        [&](int&, std::function<void()>& zurueck) {
             // Rows another program removed meanwhile are gone already.
             std::vector<int> indexe;
             for (const Zeile& z : alte) {
                 if (const int i = gleicheZeile(m_liste, z); i >= 0)
                     indexe.push_back(i);
             }
+            zurueck = sicherungZuruecknehmen();
             m_liste.zeilenEntfernen(std::move(indexe));
             return true;
         },
@@ -148,10 +162,11 @@ Eintragsspeicher::Ausgang Eintragsspeicher::mehrereHinzufuegen(
     const std::function<bool(const std::vector<Zeile>&, std::vector<Zeile>&)>& erzeugen)
 {
     return ausfuehren(
-        [&](int&) {
+        [&](int&, std::function<void()>& zurueck) {
             std::vector<Zeile> neu;
             if (!erzeugen(m_liste.zeilen(), neu))
                 return false;
+            zurueck = sicherungZuruecknehmen();
             // One reset of the list instead of a sorted insertion per row.
             std::vector<Zeile> alle = m_liste.zeilen();
             alle.insert(alle.end(), std::make_move_iterator(neu.begin()), std::make_move_iterator(neu.end()));

@@ -57,7 +57,12 @@ private:
     // Applies the change and writes the file; when the file does not take it (or cannot be read
     // again), the list is taken back to what it showed before the change and the user is told
     // what was not saved (nichtGespeichert) and why.
-    Ausgang ausfuehren(const std::function<bool(int& zeile)>& aenderung, const QString& nichtGespeichert);
+    // aenderung applies the change, sets zeile to the added or changed row and zuruecknehmen to
+    // what takes it back exactly; false: the change no longer applies.
+    using Aenderung = std::function<bool(int& zeile, std::function<void()>& zuruecknehmen)>;
+    Ausgang ausfuehren(const Aenderung& aenderung, const QString& nichtGespeichert);
+    // Takes back to the list as it stands now (for changes of many rows).
+    std::function<void()> sicherungZuruecknehmen();
 
     ListenModell& m_liste;
     plattform::Dialoge& m_dialoge;

@@ -152,6 +152,28 @@ int ListenModell::zeileErsetzen(int zeile, Zeile neu)
     return stelle;
 }
 
+void ListenModell::zeileZuruecksetzen(int jetzt, int frueher, Zeile alt)
+{
+    const Anzeige a = m_anzeige[std::size_t(jetzt)];
+    const bool warAktuell = m_aktuell == jetzt;
+    beginResetModel();
+    m_liste.zuruecksetzen(jetzt, frueher, std::move(alt));
+    m_anzeige.erase(m_anzeige.begin() + jetzt);
+    m_anzeige.insert(m_anzeige.begin() + frueher, a);
+    if (warAktuell) {
+        m_aktuell = frueher;
+    } else {
+        if (m_aktuell > jetzt)
+            --m_aktuell;
+        if (m_aktuell >= frueher)
+            ++m_aktuell;
+    }
+    m_hoverZeile = -1;
+    endResetModel();
+    markierungZaehlen();
+    emit markierungGeaendert();
+}
+
 void ListenModell::zeilenEntfernen(std::vector<int> zeilen)
 {
     std::sort(zeilen.begin(), zeilen.end());

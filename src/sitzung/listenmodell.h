@@ -40,13 +40,16 @@ public:
     int hinzufuegen(Zeile zeile);
     // Returns the row's new index (the list keeps its sort order).
     int zeileErsetzen(int zeile, Zeile neu);
+    // Takes back zeileErsetzen: the row now at jetzt becomes alt again at its former index, with
+    // its colour, mark and current state.
+    void zeileZuruecksetzen(int jetzt, int frueher, Zeile alt);
     void entfernen(int zeile);
     // Removes many rows in one pass with one reset (any order, duplicates allowed).
     void zeilenEntfernen(std::vector<int> zeilen);
     void markierteEntfernen();
 
-    // The rows, their colours and marks, and the current row, kept before a change so that a
-    // change that could not be saved is taken back exactly as the list showed it.
+    // The rows, their colours and marks, and the current row, kept before a change of many rows
+    // so that a change that could not be saved is taken back exactly as the list showed it.
     class Sicherung;
     Sicherung sichern() const;
     void zuruecknehmen(Sicherung sicherung);

@@ -29,6 +29,7 @@ private slots:
     void hinzufuegenMeldetGenauEineZeile();
     void sortierenNimmtMarkierungUndFarbeMit();
     void markierteEntfernen();
+    void ersetzenWirdGenauZurueckgesetzt();
     void hoverZeileMeldetAlteUndNeueZeile();
     void laengsteZeilen();
 };
@@ -72,6 +73,25 @@ void TestListenModell::sortierenNimmtMarkierungUndFarbeMit()
     QCOMPARE(m.farbe(2), 255);
     QVERIFY(m.fett(1));
     QCOMPARE(m.data(m.index(2, 0), ListenModell::FarbeRolle).toInt(), 255);
+}
+
+void TestListenModell::ersetzenWirdGenauZurueckgesetzt()
+{
+    // Rows with equal labels: a replaced row that is taken back stands where it stood, with its
+    // colour and mark, and the current row is the one it was.
+    sitzung::ListenModell m(QLocale(QLocale::German, QLocale::Germany));
+    m.zeilenSetzen({zeile(u"b"_s, u"1"_s), zeile(u"b"_s, u"2"_s), zeile(u"b"_s, u"3"_s), zeile(u"d"_s)});
+    m.farbeSetzen(0, 255);
+    m.markierungUebernehmen({0, 3}, 3);
+    std::vector<Zeile> vorher = m.zeilen();
+    const int jetzt = m.zeileErsetzen(0, zeile(u"c"_s));
+    QCOMPARE(jetzt, 2);
+    m.zeileZuruecksetzen(jetzt, 0, vorher[0]);
+    QVERIFY(m.zeilen() == vorher);
+    QCOMPARE(m.farbe(0), 255);
+    QVERIFY(m.markiert(0) && m.markiert(3) && !m.markiert(1));
+    QCOMPARE(m.markierteAnzahl(), 2);
+    QCOMPARE(m.aktuelleZeile(), 3);
 }
 
 void TestListenModell::markierteEntfernen()
