@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -59,10 +57,7 @@ AusgabePruefung verweigert(const QString& text)
 bool zwischenName(QByteArrayView name, QByteArrayView marke)
 {
     const qsizetype stelle = name.lastIndexOf(marke);
-    if (!name.startsWith('.') || stelle < 1 || name.size() != stelle + marke.size() + 6)
-        return false;
-    const QByteArrayView rest = name.sliced(stelle + marke.size());
-    return std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return name.startsWith('.') && stelle >= 1 && plattform::istTemporaerName(name, name.first(stelle + marke.size()));
 }
 
 constexpr QByteArrayView AusgabeMarke = ".ausgabe-";
@@ -224,15 +219,7 @@ int umbenennen(int ordnerFd, const QByteArray& von, const QByteArray& nach, bool
 {
     if (ersetzen)
         return ::renameat(ordnerFd, von.constData(), ordnerFd, nach.constData()) == 0 ? 0 : errno;
-    if (::renameat2(ordnerFd, von.constData(), ordnerFd, nach.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-    if (::linkat(ordnerFd, von.constData(), ordnerFd, nach.constData(), 0) != 0)
-        return errno;
-    ::unlinkat(ordnerFd, von.constData(), 0);
-    return 0;
+    return plattform::umbenennenOhneErsetzen(ordnerFd, von, nach);
 }
 
 } // namespace

@@ -190,11 +190,7 @@ void resteEntfernen(const QString& ordner, const QString& praefixName)
         return;
     const int ordnerFd = ::dirfd(verzeichnis);
     while (const dirent* eintrag = ::readdir(verzeichnis)) {
-        const QByteArrayView name(eintrag->d_name);
-        if (name.size() != praefix.size() + 6 || !name.startsWith(praefix))
-            continue;
-        const QByteArrayView rest = name.sliced(praefix.size());
-        if (!std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        if (!istTemporaerName(eintrag->d_name, praefix))
             continue;
         struct stat st
         {};
@@ -230,21 +226,28 @@ bool attributeKopieren(const QByteArray& von, int zu)
     return true;
 }
 
-// Renames without replacing: a file that appeared at the target meanwhile stays.
-int umbenennenOhneErsetzen(const QByteArray& von, const QByteArray& nach)
+} // namespace
+
+int umbenennenOhneErsetzen(int ordnerFd, const QByteArray& von, const QByteArray& nach)
 {
-    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(ordnerFd, von.constData(), ordnerFd, nach.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without RENAME_NOREPLACE: a hard link fails the same way on an existing name.
-    if (::link(von.constData(), nach.constData()) != 0)
+    if (::linkat(ordnerFd, von.constData(), ordnerFd, nach.constData(), 0) != 0)
         return errno;
-    ::unlink(von.constData());
+    ::unlinkat(ordnerFd, von.constData(), 0);
     return 0;
 }
 
-} // namespace
+bool istTemporaerName(QByteArrayView name, QByteArrayView praefix)
+{
+    if (name.size() != praefix.size() + 6 || !name.startsWith(praefix))
+        return false;
+    const QByteArrayView rest = name.sliced(praefix.size());
+    return std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
 
 QString temporaerPraefix(const QString& ziel)
 {
@@ -335,7 +338,7 @@ DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreibe
     }
     const int umbenannt = optionen.vorhandeneErsetzen
                               ? (::rename(tempNativ.constData(), zielNativ.constData()) == 0 ? 0 : errno)
-                              : umbenennenOhneErsetzen(tempNativ, zielNativ);
+                              : umbenennenOhneErsetzen(AT_FDCWD, tempNativ, zielNativ);
     if (umbenannt != 0) {
         ::unlink(tempNativ.constData());
         return {umbenannt, {}};

@@ -99,6 +99,12 @@ DateiFehler dateiErsetzen(const QString& ziel, const std::function<bool(Schreibe
 
 // The prefix of the temporary files dateiErsetzen makes for a target (folder and name).
 QString temporaerPraefix(const QString& ziel);
+// True when name is praefix followed by exactly the six letters or digits of a temporary name.
+bool istTemporaerName(QByteArrayView name, QByteArrayView praefix);
+
+// Renames von to nach inside the folder ordnerFd (AT_FDCWD: paths as given) without replacing: a
+// file that appeared at nach meanwhile stays. 0, or the error number.
+int umbenennenOhneErsetzen(int ordnerFd, const QByteArray& von, const QByteArray& nach);
 
 // A symbolic link is followed to the file it names, so that a replacement updates that file
 // instead of replacing the link; the folder is resolved as the kernel resolves it.
