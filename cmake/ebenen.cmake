@@ -1,0 +1,52 @@
+# Checks the include graph of the sources against the layers: a folder of src may include only
+# itself and the folders below it. Below gui no header of Qt's graphical modules is included.
+# Usage: cmake -DQUELLEN=<src folder> -P ebenen.cmake (fails with the offending lines).
+
+cmake_minimum_required(VERSION 3.21)
+
+if(NOT QUELLEN)
+    message(FATAL_ERROR "ebenen.cmake: QUELLEN (the src folder) is missing")
+endif()
+get_filename_component(QUELLEN "${QUELLEN}" ABSOLUTE)
+
+# What each folder may include besides itself, from the bottom up.
+set(erlaubt_plattform "")
+set(erlaubt_passwortdatei plattform)
+set(erlaubt_umzug plattform passwortdatei)
+set(erlaubt_dialoge plattform passwortdatei umzug)
+set(erlaubt_sitzung plattform passwortdatei umzug dialoge)
+set(erlaubt_app plattform passwortdatei umzug dialoge sitzung)
+set(erlaubt_gui plattform passwortdatei umzug dialoge sitzung app)
+set(erlaubt_cli plattform passwortdatei umzug dialoge sitzung)
+set(erlaubt_ablage plattform)
+set(ebenen plattform passwortdatei umzug dialoge sitzung app gui cli ablage)
+
+set(verstoesse "")
+file(GLOB ordner LIST_DIRECTORIES true RELATIVE ${QUELLEN} ${QUELLEN}/*)
+foreach(ebene IN LISTS ordner)
+    if(NOT IS_DIRECTORY ${QUELLEN}/${ebene})
+        continue()
+    endif()
+    if(NOT ebene IN_LIST ebenen)
+        string(APPEND verstoesse "\n  src/${ebene}: ein Ordner ohne Ebene (in cmake/ebenen.cmake eintragen)")
+        continue()
+    endif()
+    file(GLOB_RECURSE dateien RELATIVE ${QUELLEN} ${QUELLEN}/${ebene}/*.h ${QUELLEN}/${ebene}/*.cpp)
+    foreach(datei IN LISTS dateien)
+        file(STRINGS ${QUELLEN}/${datei} zeilen REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(zeile IN LISTS zeilen)
+            if(zeile MATCHES "#[ \t]*include[ \t]*\"([A-Za-z_]+)/")
+                set(ziel ${CMAKE_MATCH_1})
+                if(ziel IN_LIST ebenen AND NOT ziel STREQUAL ebene AND NOT ziel IN_LIST erlaubt_${ebene})
+                    string(APPEND verstoesse "\n  src/${datei}: ${zeile}  (${ebene} darf ${ziel} nicht einbinden)")
+                endif()
+            elseif(NOT ebene STREQUAL "gui" AND zeile MATCHES "#[ \t]*include[ \t]*<Qt(Gui|Widgets|PrintSupport|Network|DBus)/")
+                string(APPEND verstoesse "\n  src/${datei}: ${zeile}  (unter gui nur Qt Core)")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(verstoesse)
+    message(FATAL_ERROR "Einbindungen gegen die Ebenen (plattform ← passwortdatei ← umzug ← dialoge ← sitzung ← app ← gui; cli auf sitzung):${verstoesse}")
+endif()
