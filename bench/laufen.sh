@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh bench
-cmake --preset release >/dev/null
+cmake --preset release -DTRESORIA_BENCH=ON >/dev/null
 cmake --build --preset release --target tresoria tresoria-cli tresoria-bench tresoria-bench-fenster \
     tresoria-bench-leer tresoria-bench-beschriftet tresoria-bench-start tresoria-bench-hygiene tresoria-bench-krypto >/dev/null
 bin=build/release/bench

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the fuzz targets briefly on
 # their corpora, then the test suite through ctest twice: in the debug build with AddressSanitizer
 # and UBSan, and in the optimised release build that distributions make (the compiler warns
-# differently at -O3). Warnings are errors in all three builds.
+# differently at -O3); last tresoria-cli built alone, without Qt Gui and Qt Widgets, with its tests.
+# Warnings are errors in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh test
@@ -20,3 +21,7 @@ ctest --preset debug
 cmake --preset release-tests >/dev/null
 cmake --build --preset release-tests
 ctest --preset release-tests
+
+cmake --preset nur-cli >/dev/null
+cmake --build --preset nur-cli
+ctest --preset nur-cli
