@@ -1,6 +1,7 @@
 // The entry editor and the password generator windows (offscreen): their controls, the Enter key,
 // closing, the generator opened from the editor and without waiting, and that no caption is cut
 // off. With TRESORIA_SCREENSHOTS set, pictures of both windows are written there.
+#include "beschriftung.h"
 #include "skriptdialoge.h"
 #include "skriptzufall.h"
 
@@ -78,32 +79,9 @@ void bildSichern(QWidget& fenster, const QString& name)
     QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
 }
 
-// Every visible caption is as wide and as high as its text needs.
-void nichtsAbgeschnitten(const QWidget& fenster)
-{
-    for (QWidget* w : fenster.findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w))
-            text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            text = b->text();
-        if (text.isEmpty())
-            continue;
-        const QSize noetig = w->minimumSizeHint().expandedTo(w->sizeHint());
-        QVERIFY2(w->width() >= noetig.width() && w->height() >= noetig.height(),
-                 qPrintable(u"„%1“: %2×%3 statt %4×%5"_s.arg(text)
-                                .arg(w->width())
-                                .arg(w->height())
-                                .arg(noetig.width())
-                                .arg(noetig.height())));
-    }
-}
-
 } // namespace
 
-class TestDialogFensterB : public QObject
+class TestEditorUndGeneratorfenster : public QObject
 {
     Q_OBJECT
 
@@ -122,7 +100,7 @@ private slots:
     void keineBeschriftungAbgeschnitten();
 };
 
-void TestDialogFensterB::editorSteuerelemente()
+void TestEditorUndGeneratorfenster::editorSteuerelemente()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
@@ -166,7 +144,7 @@ void TestDialogFensterB::editorSteuerelemente()
     QVERIFY(!kind<QCheckBox>(bearbeiten, u"Check_New"_s)->isVisible());
 }
 
-void TestDialogFensterB::editorSpiegeltEingaben()
+void TestEditorUndGeneratorfenster::editorSpiegeltEingaben()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
@@ -235,7 +213,7 @@ void TestDialogFensterB::editorSpiegeltEingaben()
     QCOMPARE(a.einstellungen.lesen(u"Setup", u"Check_Passwort", {}), u"1"_s);
 }
 
-void TestDialogFensterB::enterWandertDurchDieFelder()
+void TestEditorUndGeneratorfenster::enterWandertDurchDieFelder()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
@@ -263,7 +241,7 @@ void TestDialogFensterB::enterWandertDurchDieFelder()
                                u"Eingabe_4"_s, u"Eingabe_6"_s}));
 }
 
-void TestDialogFensterB::enterInNotizenSpeichert()
+void TestEditorUndGeneratorfenster::enterInNotizenSpeichert()
 {
     plattform::QtDialoge dialoge;
     Aufbau a(&dialoge);
@@ -291,7 +269,7 @@ void TestDialogFensterB::enterInNotizenSpeichert()
     QCOMPARE(a.modell.Eingabe[6], u"Zeile"_s);
 }
 
-void TestDialogFensterB::schliessenGiltAlsAbbruch_data()
+void TestEditorUndGeneratorfenster::schliessenGiltAlsAbbruch_data()
 {
     QTest::addColumn<QString>("weg");
     QTest::addRow("Schließfeld") << u"schließen"_s;
@@ -299,7 +277,7 @@ void TestDialogFensterB::schliessenGiltAlsAbbruch_data()
     QTest::addRow("Abbruch") << u"abbruch"_s;
 }
 
-void TestDialogFensterB::schliessenGiltAlsAbbruch()
+void TestEditorUndGeneratorfenster::schliessenGiltAlsAbbruch()
 {
     QFETCH(QString, weg);
     plattform::QtDialoge dialoge;
@@ -324,14 +302,14 @@ void TestDialogFensterB::schliessenGiltAlsAbbruch()
     QVERIFY(!a.modell.gespeichert());
 }
 
-void TestDialogFensterB::generatorSteuerelemente_data()
+void TestEditorUndGeneratorfenster::generatorSteuerelemente_data()
 {
     QTest::addColumn<bool>("mitUebernehmen");
     QTest::addRow("aus dem Editor") << true;
     QTest::addRow("aus dem Menü") << false;
 }
 
-void TestDialogFensterB::generatorSteuerelemente()
+void TestEditorUndGeneratorfenster::generatorSteuerelemente()
 {
     QFETCH(bool, mitUebernehmen);
     testhilfe::SkriptDialoge dialoge;
@@ -386,7 +364,7 @@ void TestDialogFensterB::generatorSteuerelemente()
     bildSichern(fenster, mitUebernehmen ? u"generator-editor"_s : u"generator-menue"_s);
 }
 
-void TestDialogFensterB::generatorAusDemEditorUebernehmen()
+void TestEditorUndGeneratorfenster::generatorAusDemEditorUebernehmen()
 {
     // Both windows through the Qt side of the port: the editor opens the generator over itself.
     plattform::QtDialoge dialoge;
@@ -417,14 +395,14 @@ void TestDialogFensterB::generatorAusDemEditorUebernehmen()
     QCOMPARE(a.modell.Eingabe[2], u"0123456789AB"_s);
 }
 
-void TestDialogFensterB::generatorNebenherSchliessen_data()
+void TestEditorUndGeneratorfenster::generatorNebenherSchliessen_data()
 {
     QTest::addColumn<bool>("mitKnopf");
     QTest::addRow("mit dem Schließen-Knopf") << true;
     QTest::addRow("mit dem Schließfeld") << false;
 }
 
-void TestDialogFensterB::generatorNebenherSchliessen()
+void TestEditorUndGeneratorfenster::generatorNebenherSchliessen()
 {
     QFETCH(bool, mitKnopf);
     plattform::QtDialoge dialoge;
@@ -463,7 +441,7 @@ void TestDialogFensterB::generatorNebenherSchliessen()
     QVERIFY(neu);
 }
 
-void TestDialogFensterB::keineBeschriftungAbgeschnitten()
+void TestEditorUndGeneratorfenster::keineBeschriftungAbgeschnitten()
 {
     Aufbau a;
     a.modell.Combo_Kategorie = u"Nachschlagwerke"_s;
@@ -477,7 +455,7 @@ void TestDialogFensterB::keineBeschriftungAbgeschnitten()
     gui::EditorFenster editor(a.modell);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    nichtsAbgeschnitten(editor);
+    QCOMPARE(testhilfe::abgeschnitten(editor), QStringList());
     bildSichern(editor, u"editor"_s);
 
     testhilfe::SkriptDialoge dialoge;
@@ -487,7 +465,7 @@ void TestDialogFensterB::keineBeschriftungAbgeschnitten()
     gui::GeneratorFenster generator(modell);
     generator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&generator));
-    nichtsAbgeschnitten(generator);
+    QCOMPARE(testhilfe::abgeschnitten(generator), QStringList());
     QTest::mouseClick(generator.findChild<QPushButton*>(u"cmd_Erzeugen"_s), Qt::LeftButton);
     // A password of the full length shows whole.
     auto* passwort = generator.findChild<QLineEdit*>(u"txt_Passwort"_s);
@@ -495,5 +473,5 @@ void TestDialogFensterB::keineBeschriftungAbgeschnitten()
     bildSichern(generator, u"generator"_s);
 }
 
-QTEST_MAIN(TestDialogFensterB)
-#include "tst_dialogfenster_b.moc"
+QTEST_MAIN(TestEditorUndGeneratorfenster)
+#include "tst_editor_und_generatorfenster.moc"

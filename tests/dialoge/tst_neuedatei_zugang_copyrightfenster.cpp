@@ -2,6 +2,7 @@
 // controls and limits, the masked password fields, the Enter order, closing as cancel, the
 // about box's texts on every activation, and that no caption is cut off, also with a larger
 // font. With TRESORIA_SCREENSHOTS set, pictures of the three windows are written there.
+#include "beschriftung.h"
 #include "skriptdialoge.h"
 
 #include "gui/app/copyrightfenster.h"
@@ -51,32 +52,6 @@ QString fokusName(const QWidget& fenster)
     return w ? w->objectName() : QString();
 }
 
-// Every visible caption that does not fit its control (a wrapped label: its height for its width).
-QStringList abgeschnitten(const QWidget& fenster)
-{
-    QStringList liste;
-    for (const QLabel* l : fenster.findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->text().isEmpty())
-            continue;
-        const bool passt = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
-                                         : l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
-                                               l->fontMetrics().height() <= l->contentsRect().height();
-        if (!passt)
-            liste << l->text();
-    }
-    for (const QAbstractButton* b : fenster.findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
-            liste << b->text();
-    }
-    for (const app::Titelband* t : fenster.findChildren<app::Titelband*>()) {
-        QFont fett = t->font();
-        fett.setBold(true);
-        if (QFontMetrics(fett).horizontalAdvance(t->text()) + 12 > t->width())
-            liste << t->text();
-    }
-    return liste;
-}
-
 void bildSpeichern(QWidget& fenster, const QString& name)
 {
     const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
@@ -95,7 +70,7 @@ void enterDruecken(QWidget& fenster)
 
 } // namespace
 
-class TestDialogfensterC : public QObject
+class TestNeueDateiZugangCopyrightfenster : public QObject
 {
     Q_OBJECT
 
@@ -114,7 +89,7 @@ private slots:
     void nichtsAbgeschnitten();
 };
 
-void TestDialogfensterC::felderUndGrenzen_data()
+void TestNeueDateiZugangCopyrightfenster::felderUndGrenzen_data()
 {
     QTest::addColumn<bool>("neueDatei");
     QTest::addColumn<QString>("name");
@@ -134,7 +109,7 @@ void TestDialogfensterC::felderUndGrenzen_data()
     QTest::addRow("Zugang: Bestätigung") << false << u"txt_Kennwort_1"_s << 30 << true << false;
 }
 
-void TestDialogfensterC::felderUndGrenzen()
+void TestNeueDateiZugangCopyrightfenster::felderUndGrenzen()
 {
     QFETCH(bool, neueDatei);
     QFETCH(QString, name);
@@ -157,7 +132,7 @@ void TestDialogfensterC::felderUndGrenzen()
     QCOMPARE(feld->isReadOnly(), nurLesen);
 }
 
-void TestDialogfensterC::kennwortfelderZeigenSterne_data()
+void TestNeueDateiZugangCopyrightfenster::kennwortfelderZeigenSterne_data()
 {
     QTest::addColumn<bool>("neueDatei");
     QTest::addColumn<QString>("name");
@@ -168,7 +143,7 @@ void TestDialogfensterC::kennwortfelderZeigenSterne_data()
     QTest::addRow("Zugang: Bestätigung") << false << u"txt_Kennwort_1"_s;
 }
 
-void TestDialogfensterC::kennwortfelderZeigenSterne()
+void TestNeueDateiZugangCopyrightfenster::kennwortfelderZeigenSterne()
 {
     QFETCH(bool, neueDatei);
     QFETCH(QString, name);
@@ -192,7 +167,7 @@ void TestDialogfensterC::kennwortfelderZeigenSterne()
     QCOMPARE(imModell, u"Ab c1!"_s);
 }
 
-void TestDialogfensterC::neueDateiOrtWaehlen()
+void TestNeueDateiZugangCopyrightfenster::neueDateiOrtWaehlen()
 {
     NeueDateiAufbau a;
     a.dialoge.speicherortWaehlen(a.dir.filePath(u"neu.passwort"_s));
@@ -213,7 +188,7 @@ void TestDialogfensterC::neueDateiOrtWaehlen()
     QCOMPARE(a.modell.txt_Bezeichnung, u"Buero"_s);
 }
 
-void TestDialogfensterC::neueDateiEnterBisZumKnopf()
+void TestNeueDateiZugangCopyrightfenster::neueDateiEnterBisZumKnopf()
 {
     NeueDateiAufbau a;
     a.dialoge.speicherortWaehlen(a.dir.filePath(u"neu.passwort"_s));
@@ -237,7 +212,7 @@ void TestDialogfensterC::neueDateiEnterBisZumKnopf()
     QVERIFY(!a.modell.geschlossen());
 }
 
-void TestDialogfensterC::zugangEnterBisZumKnopf()
+void TestNeueDateiZugangCopyrightfenster::zugangEnterBisZumKnopf()
 {
     testhilfe::SkriptDialoge dialoge;
     ZugangModell modell(dialoge);
@@ -265,7 +240,7 @@ void TestDialogfensterC::zugangEnterBisZumKnopf()
     QVERIFY(!fenster.isVisible());
 }
 
-void TestDialogfensterC::schliessenGiltAlsAbbruch_data()
+void TestNeueDateiZugangCopyrightfenster::schliessenGiltAlsAbbruch_data()
 {
     QTest::addColumn<QString>("fenster");
     QTest::addColumn<bool>("escape");
@@ -275,7 +250,7 @@ void TestDialogfensterC::schliessenGiltAlsAbbruch_data()
     }
 }
 
-void TestDialogfensterC::schliessenGiltAlsAbbruch()
+void TestNeueDateiZugangCopyrightfenster::schliessenGiltAlsAbbruch()
 {
     // Through the Qt side of the port: the register finds each window for its model.
     QFETCH(QString, fenster);
@@ -315,7 +290,7 @@ void TestDialogfensterC::schliessenGiltAlsAbbruch()
     }
 }
 
-void TestDialogfensterC::copyrightBeiJederAktivierung()
+void TestNeueDateiZugangCopyrightfenster::copyrightBeiJederAktivierung()
 {
     testhilfe::FesteUhr uhr;
     app::CopyrightModell modell(uhr);
@@ -346,14 +321,14 @@ void TestDialogfensterC::copyrightBeiJederAktivierung()
     QVERIFY(!fenster.isVisible());
 }
 
-void TestDialogfensterC::nichtsAbgeschnitten_data()
+void TestNeueDateiZugangCopyrightfenster::nichtsAbgeschnitten_data()
 {
     QTest::addColumn<double>("faktor");
     QTest::addRow("normale Schrift") << 1.0;
     QTest::addRow("große Schrift") << 1.6;
 }
 
-void TestDialogfensterC::nichtsAbgeschnitten()
+void TestNeueDateiZugangCopyrightfenster::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
     const QFont vorher = QApplication::font();
@@ -369,7 +344,7 @@ void TestDialogfensterC::nichtsAbgeschnitten()
     neu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&neu));
     finden<QPushButton>(neu, u"cmd_DateiSuchen"_s)->click();
-    QCOMPARE(abgeschnitten(neu), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(neu), QStringList());
     bildSpeichern(neu, u"neuedateifenster"_s + endung);
 
     ZugangModell zugang(a.dialoge);
@@ -378,16 +353,16 @@ void TestDialogfensterC::nichtsAbgeschnitten()
     gui::ZugangFenster zugangFenster(zugang);
     zugangFenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&zugangFenster));
-    QCOMPARE(abgeschnitten(zugangFenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(zugangFenster), QStringList());
     bildSpeichern(zugangFenster, u"zugangfenster"_s + endung);
 
     app::CopyrightModell copyright(a.uhr);
     gui::CopyrightFenster copyrightFenster(copyright);
     copyrightFenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&copyrightFenster));
-    QCOMPARE(abgeschnitten(copyrightFenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(copyrightFenster), QStringList());
     bildSpeichern(copyrightFenster, u"copyrightfenster"_s + endung);
 }
 
-QTEST_MAIN(TestDialogfensterC)
-#include "tst_dialogfenster_c.moc"
+QTEST_MAIN(TestNeueDateiZugangCopyrightfenster)
+#include "tst_neuedatei_zugang_copyrightfenster.moc"

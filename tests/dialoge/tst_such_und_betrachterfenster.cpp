@@ -1,6 +1,7 @@
 // The search dialog and the entry viewer windows (offscreen): their controls mirror the models,
 // every button reaches the model, the close box cancels, and no caption is cut off at the normal
 // or a larger font. With TRESORIA_SCREENSHOTS set, pictures of both windows are saved there.
+#include "beschriftung.h"
 #include "skriptdialoge.h"
 
 #include "gui/dialoge/betrachterfenster.h"
@@ -50,31 +51,6 @@ template <class W> W* finden(const QWidget& fenster, const QString& name)
     return w;
 }
 
-// Every visible caption that does not fit its control.
-QStringList abgeschnitten(const QWidget& fenster)
-{
-    QStringList liste;
-    for (const QLabel* l : fenster.findChildren<QLabel*>()) {
-        if (l->isVisible() && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-            liste << l->text();
-    }
-    for (const QAbstractButton* b : fenster.findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
-            liste << b->text();
-    }
-    for (const QGroupBox* g : fenster.findChildren<QGroupBox*>()) {
-        if (g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth() > g->width())
-            liste << g->title();
-    }
-    for (const app::Titelband* t : fenster.findChildren<app::Titelband*>()) {
-        QFont fett = t->font();
-        fett.setBold(true);
-        if (QFontMetrics(fett).horizontalAdvance(t->accessibleName()) + 12 > t->width())
-            liste << t->accessibleName();
-    }
-    return liste;
-}
-
 void bildSpeichern(QWidget& fenster, const QString& name)
 {
     const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
@@ -97,7 +73,7 @@ void schliessfeldDruecken(QObject* kontext, bool& gesehen, const char* klasse)
 
 } // namespace
 
-class TestDialogfensterA : public QObject
+class TestSuchUndBetrachterfenster : public QObject
 {
     Q_OBJECT
 
@@ -113,7 +89,7 @@ private slots:
     void nichtsAbgeschnitten();
 };
 
-void TestDialogfensterA::suchfensterSpiegeltModell()
+void TestSuchUndBetrachterfenster::suchfensterSpiegeltModell()
 {
     SuchModell modell;
     modell.Text1 = u"Bank"_s;
@@ -155,7 +131,7 @@ void TestDialogfensterA::suchfensterSpiegeltModell()
     QCOMPARE(modell.ergebnis(), SuchModell::abbruchText());
 }
 
-void TestDialogfensterA::suchenMitEnter()
+void TestSuchUndBetrachterfenster::suchenMitEnter()
 {
     // Through the Qt side of the port, as the main window's search shows it.
     plattform::QtDialoge dialoge;
@@ -179,7 +155,7 @@ void TestDialogfensterA::suchenMitEnter()
     QCOMPARE(modell.ergebnisSpalte(), 2);
 }
 
-void TestDialogfensterA::spaltenMitPfeiltasten_data()
+void TestSuchUndBetrachterfenster::spaltenMitPfeiltasten_data()
 {
     QTest::addColumn<int>("von");
     QTest::addColumn<int>("taste");
@@ -192,7 +168,7 @@ void TestDialogfensterA::spaltenMitPfeiltasten_data()
     QTest::addRow("runter in der linken Spalte") << 2 << int(Qt::Key_Down) << 3;
 }
 
-void TestDialogfensterA::spaltenMitPfeiltasten()
+void TestSuchUndBetrachterfenster::spaltenMitPfeiltasten()
 {
     // Keyboard-only use: the arrow keys move through the options in the order a reader sees them.
     QFETCH(int, von);
@@ -211,7 +187,7 @@ void TestDialogfensterA::spaltenMitPfeiltasten()
     QCOMPARE(modell.spalte, nach);
 }
 
-void TestDialogfensterA::betrachterSpiegeltModell()
+void TestSuchUndBetrachterfenster::betrachterSpiegeltModell()
 {
     BetrachterUmgebung u;
     u.modell.obenHalten = false;
@@ -254,7 +230,7 @@ void TestDialogfensterA::betrachterSpiegeltModell()
     QCOMPARE(finden<QPushButton>(fenster, u"cmd_Ende"_s)->text(), u"zurück"_s);
 }
 
-void TestDialogfensterA::betrachterKnoepfe()
+void TestSuchUndBetrachterfenster::betrachterKnoepfe()
 {
     BetrachterUmgebung u;
     gui::BetrachterFenster fenster(u.modell);
@@ -287,7 +263,7 @@ void TestDialogfensterA::betrachterKnoepfe()
     QVERIFY(!fenster.isVisible());
 }
 
-void TestDialogfensterA::schliessfeldGiltAlsAbbruch()
+void TestSuchUndBetrachterfenster::schliessfeldGiltAlsAbbruch()
 {
     plattform::QtDialoge dialoge;
     SuchModell suche;
@@ -308,14 +284,14 @@ void TestDialogfensterA::schliessfeldGiltAlsAbbruch()
     QVERIFY(u.modell.geschlossen());
 }
 
-void TestDialogfensterA::nichtsAbgeschnitten_data()
+void TestSuchUndBetrachterfenster::nichtsAbgeschnitten_data()
 {
     QTest::addColumn<double>("faktor");
     QTest::addRow("normale Schrift") << 1.0;
     QTest::addRow("große Schrift") << 1.6;
 }
 
-void TestDialogfensterA::nichtsAbgeschnitten()
+void TestSuchUndBetrachterfenster::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
     const QFont vorher = QApplication::font();
@@ -330,16 +306,16 @@ void TestDialogfensterA::nichtsAbgeschnitten()
     gui::SuchFenster suchfenster(suche);
     suchfenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&suchfenster));
-    QCOMPARE(abgeschnitten(suchfenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(suchfenster), QStringList());
     bildSpeichern(suchfenster, u"suchfenster"_s + endung);
 
     BetrachterUmgebung u;
     gui::BetrachterFenster betrachter(u.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
-    QCOMPARE(abgeschnitten(betrachter), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(betrachter), QStringList());
     bildSpeichern(betrachter, u"betrachterfenster"_s + endung);
 }
 
-QTEST_MAIN(TestDialogfensterA)
-#include "tst_dialogfenster_a.moc"
+QTEST_MAIN(TestSuchUndBetrachterfenster)
+#include "tst_such_und_betrachterfenster.moc"
