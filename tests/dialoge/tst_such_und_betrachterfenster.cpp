@@ -2,6 +2,7 @@
 // every button reaches the model, the close box cancels, and no caption is cut off at the normal
 // or a larger font. With TRESORIA_SCREENSHOTS set, pictures of both windows are saved there.
 #include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 
 #include "gui/dialoge/betrachterfenster.h"
@@ -28,6 +29,9 @@ using dialoge::SuchModell;
 
 namespace {
 
+using testhilfe::bildSpeichern;
+using testhilfe::finden;
+
 struct BetrachterUmgebung
 {
     testhilfe::SkriptDialoge dialoge;
@@ -42,34 +46,6 @@ struct BetrachterUmgebung
                        u"K-4711"_s,   u"www.bank.de"_s, u"max@bank.de"_s,    u"Zeile 1\r\nZeile 2"_s};
     }
 };
-
-template <class W> W* finden(const QWidget& fenster, const QString& name)
-{
-    auto* w = fenster.findChild<W*>(name);
-    if (!w)
-        qWarning("control %s missing", qPrintable(name));
-    return w;
-}
-
-void bildSpeichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
-}
-
-// Closes the modal dialog that QtDialoge shows next with its close box.
-void schliessfeldDruecken(QObject* kontext, bool& gesehen, const char* klasse)
-{
-    QTimer::singleShot(0, kontext, [&gesehen, klasse] {
-        QWidget* w = QApplication::activeModalWidget();
-        gesehen = w && w->inherits(klasse);
-        if (w)
-            w->close();
-    });
-}
 
 } // namespace
 
@@ -128,7 +104,7 @@ void TestSuchUndBetrachterfenster::suchfensterSpiegeltModell()
     QTest::mouseClick(abbruch, Qt::LeftButton);
     QVERIFY(!fenster.isVisible());
     QVERIFY(modell.geschlossen());
-    QCOMPARE(modell.ergebnis(), SuchModell::abbruchText());
+    QCOMPARE(modell.ergebnis(), QString(QChar(0)));
 }
 
 void TestSuchUndBetrachterfenster::suchenMitEnter()
@@ -269,18 +245,18 @@ void TestSuchUndBetrachterfenster::schliessfeldGiltAlsAbbruch()
     SuchModell suche;
     suche.oeffnen();
     suche.Text1 = u"Bank"_s;
-    bool gesehen = false;
-    schliessfeldDruecken(this, gesehen, "gui::SuchFenster");
+    QString klasse;
+    testhilfe::modalesSchliessen(this, false, klasse);
     dialoge.zeigen(suche);
-    QVERIFY(gesehen);
+    QCOMPARE(klasse, u"gui::SuchFenster"_s);
     QVERIFY(suche.geschlossen());
-    QCOMPARE(suche.ergebnis(), SuchModell::abbruchText());
+    QCOMPARE(suche.ergebnis(), QString(QChar(0)));
 
     BetrachterUmgebung u;
-    gesehen = false;
-    schliessfeldDruecken(this, gesehen, "gui::BetrachterFenster");
+    klasse.clear();
+    testhilfe::modalesSchliessen(this, false, klasse);
     dialoge.zeigen(u.modell);
-    QVERIFY(gesehen);
+    QCOMPARE(klasse, u"gui::BetrachterFenster"_s);
     QVERIFY(u.modell.geschlossen());
 }
 
@@ -294,11 +270,7 @@ void TestSuchUndBetrachterfenster::nichtsAbgeschnitten_data()
 void TestSuchUndBetrachterfenster::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
-    const QFont vorher = QApplication::font();
-    const auto zurueck = qScopeGuard([&vorher] { QApplication::setFont(vorher); });
-    QFont schrift = vorher;
-    schrift.setPointSizeF(vorher.pointSizeF() * faktor);
-    QApplication::setFont(schrift);
+    const testhilfe::Schriftfaktor groesser(faktor);
     const QString endung = faktor > 1 ? u"_gross"_s : QString();
 
     SuchModell suche;

@@ -3,6 +3,7 @@
 // field whole at 14 points. With TRESORIA_SCREENSHOTS set, pictures of the three dialogs at 14
 // points are written there (under xvfb-run for the desktop's real fonts).
 #include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 #include "skriptzufall.h"
 
@@ -112,15 +113,6 @@ QString erwartet(const QString& familie, int groesse, bool fett, bool kursiv)
         .arg(groesse)
         .arg(fett ? u" fett"_s : QString())
         .arg(kursiv ? u" kursiv"_s : QString());
-}
-
-void bildSichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
 }
 
 } // namespace
@@ -272,20 +264,20 @@ void TestAnzeigeSchrift::nichtsAbgeschnittenBei14Punkt()
     e.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e.fenster));
     QCOMPARE(testhilfe::abgeschnitten(e.fenster), QStringList());
-    bildSichern(e.fenster, u"editor-14pt"_s);
+    testhilfe::bildSpeichern(e.fenster, u"editor-14pt"_s);
 
     Betrachter b;
     gui::BetrachterFenster betrachter(b.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
     QCOMPARE(testhilfe::abgeschnitten(betrachter), QStringList());
-    bildSichern(betrachter, u"betrachter-14pt"_s);
+    testhilfe::bildSpeichern(betrachter, u"betrachter-14pt"_s);
 
     Generator g;
     g.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g.fenster));
     QCOMPARE(testhilfe::abgeschnitten(g.fenster), QStringList());
-    bildSichern(g.fenster, u"generator-14pt"_s);
+    testhilfe::bildSpeichern(g.fenster, u"generator-14pt"_s);
 }
 
 void TestAnzeigeSchrift::fehlendeFamilienVorneFallenWeg()

@@ -6,6 +6,7 @@
 #include "gui/titelband.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -54,5 +55,24 @@ inline QStringList abgeschnitten(const QWidget& fenster)
     }
     return liste;
 }
+
+// The application font scaled by a factor while the object lives (captions must fit at a larger
+// font as well); the font before comes back at its end.
+class Schriftfaktor
+{
+public:
+    explicit Schriftfaktor(double faktor) : m_vorher(QApplication::font())
+    {
+        QFont schrift = m_vorher;
+        schrift.setPointSizeF(m_vorher.pointSizeF() * faktor);
+        QApplication::setFont(schrift);
+    }
+    Schriftfaktor(const Schriftfaktor&) = delete;
+    Schriftfaktor& operator=(const Schriftfaktor&) = delete;
+    ~Schriftfaktor() { QApplication::setFont(m_vorher); }
+
+private:
+    QFont m_vorher;
+};
 
 } // namespace testhilfe

@@ -166,8 +166,7 @@ public:
     // of this object does not report the same state again.
     bool erledigt() const
     {
-        const bool fertig = fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
-                            m_speicherorte.empty() && m_schriften.empty();
+        const bool fertig = ohneRest();
         if (!fertig)
             m_gemeldet = bericht();
         return fertig;
@@ -209,13 +208,16 @@ public:
 protected:
     // Fails the running test when something is left that erledigt() has not reported. A test that
     // has already failed is left alone: what it left behind follows from its first failure.
-    void endpruefung() const
+    // ersetzt: the object is reset for the next test, so what is left may come from an earlier one
+    // (a fixture kept across tests checks erledigt() in its cleanup()).
+    void endpruefung(bool ersetzt = false) const
     {
-        const bool fertig = fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
-                            m_speicherorte.empty() && m_schriften.empty();
-        if (fertig || bericht() == m_gemeldet)
+        if (ohneRest() || bericht() == m_gemeldet)
             return;
-        const QByteArray text = (QStringLiteral("Skriptdialoge nicht erledigt:\n") + bericht()).toLocal8Bit();
+        const QString kopf = ersetzt ? QStringLiteral("Skriptdialoge beim Zurücksetzen nicht erledigt (ohne Prüfung in "
+                                                      "cleanup() von einem früheren Test übrig):\n")
+                                     : QStringLiteral("Skriptdialoge nicht erledigt:\n");
+        const QByteArray text = (kopf + bericht()).toLocal8Bit();
         if (!QTest::currentTestFunction()) {
             // No test is running any more: the only way left to fail is the exit status.
             std::fprintf(stderr, "FAIL!  : %s\n", text.constData());
@@ -227,6 +229,12 @@ protected:
     }
 
 private:
+    bool ohneRest() const
+    {
+        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
+               m_speicherorte.empty() && m_schriften.empty();
+    }
+
     mutable QString m_gemeldet; // the state last reported as not done
     std::deque<Erwartung> m_erwartet;
     // A chosen file or a cancelled dialog. Not kept as std::optional<QString>: copying one out of the
@@ -262,7 +270,7 @@ public:
     SkriptDialoge& operator=(const SkriptDialoge&) = delete;
     SkriptDialoge& operator=(SkriptDialoge&& neu)
     {
-        endpruefung();
+        endpruefung(true);
         SkriptAblauf::operator=(std::move(neu));
         neu.SkriptAblauf::operator=(SkriptAblauf());
         return *this;
