@@ -83,9 +83,7 @@ void TestCopyrightfenster::schliessenGiltAlsAbbruch()
 
 void TestCopyrightfenster::nichtsAbgeschnitten_data()
 {
-    QTest::addColumn<double>("faktor");
-    QTest::addRow("normale Schrift") << 1.0;
-    QTest::addRow("große Schrift") << 1.6;
+    testhilfe::schriftfaktorZeilen();
 }
 
 void TestCopyrightfenster::nichtsAbgeschnitten()

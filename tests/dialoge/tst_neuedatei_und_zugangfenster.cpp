@@ -261,9 +261,7 @@ void TestNeueDateiUndZugangfenster::schliessenGiltAlsAbbruch()
 
 void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten_data()
 {
-    QTest::addColumn<double>("faktor");
-    QTest::addRow("normale Schrift") << 1.0;
-    QTest::addRow("große Schrift") << 1.6;
+    testhilfe::schriftfaktorZeilen();
 }
 
 void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten()

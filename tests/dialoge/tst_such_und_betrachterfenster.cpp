@@ -262,9 +262,7 @@ void TestSuchUndBetrachterfenster::schliessfeldGiltAlsAbbruch()
 
 void TestSuchUndBetrachterfenster::nichtsAbgeschnitten_data()
 {
-    QTest::addColumn<double>("faktor");
-    QTest::addRow("normale Schrift") << 1.0;
-    QTest::addRow("große Schrift") << 1.6;
+    testhilfe::schriftfaktorZeilen();
 }
 
 void TestSuchUndBetrachterfenster::nichtsAbgeschnitten()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace testhilfe {
@@ -54,6 +55,14 @@ inline QStringList abgeschnitten(const QWidget& fenster)
         }
     }
     return liste;
+}
+
+// The rows of a test run at the normal and at a larger font: column "faktor" for Schriftfaktor.
+inline void schriftfaktorZeilen()
+{
+    QTest::addColumn<double>("faktor");
+    QTest::addRow("normale Schrift") << 1.0;
+    QTest::addRow("große Schrift") << 1.6;
 }
 
 // The application font scaled by a factor while the object lives (captions must fit at a larger
