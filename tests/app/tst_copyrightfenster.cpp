@@ -95,7 +95,7 @@ void TestCopyrightfenster::nichtsAbgeschnitten()
     gui::CopyrightFenster fenster(copyright);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-    QCOMPARE(testhilfe::abgeschnitten(fenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(fenster), QString());
     testhilfe::bildSpeichern(fenster, u"copyrightfenster"_s + (faktor > 1 ? u"_gross"_s : QString()));
 }
 

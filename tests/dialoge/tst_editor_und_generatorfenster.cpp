@@ -442,7 +442,7 @@ void TestEditorUndGeneratorfenster::keineBeschriftungAbgeschnitten()
     gui::EditorFenster editor(a.modell);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QCOMPARE(testhilfe::abgeschnitten(editor), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(editor), QString());
     bildSpeichern(editor, u"editor"_s);
 
     testhilfe::SkriptDialoge dialoge;
@@ -452,7 +452,7 @@ void TestEditorUndGeneratorfenster::keineBeschriftungAbgeschnitten()
     gui::GeneratorFenster generator(modell);
     generator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&generator));
-    QCOMPARE(testhilfe::abgeschnitten(generator), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(generator), QString());
     QTest::mouseClick(generator.findChild<QPushButton*>(u"cmd_Erzeugen"_s), Qt::LeftButton);
     // A password of the full length shows whole.
     auto* passwort = generator.findChild<QLineEdit*>(u"txt_Passwort"_s);

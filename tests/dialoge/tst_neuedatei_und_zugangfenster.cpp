@@ -276,7 +276,7 @@ void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten()
     neu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&neu));
     finden<QPushButton>(neu, u"cmd_DateiSuchen"_s)->click();
-    QCOMPARE(testhilfe::abgeschnitten(neu), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(neu), QString());
     bildSpeichern(neu, u"neuedateifenster"_s + endung);
 
     ZugangModell zugang(a.dialoge);
@@ -285,7 +285,7 @@ void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten()
     gui::ZugangFenster zugangFenster(zugang);
     zugangFenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&zugangFenster));
-    QCOMPARE(testhilfe::abgeschnitten(zugangFenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(zugangFenster), QString());
     bildSpeichern(zugangFenster, u"zugangfenster"_s + endung);
 }
 

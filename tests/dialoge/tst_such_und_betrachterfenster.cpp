@@ -276,14 +276,14 @@ void TestSuchUndBetrachterfenster::nichtsAbgeschnitten()
     gui::SuchFenster suchfenster(suche);
     suchfenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&suchfenster));
-    QCOMPARE(testhilfe::abgeschnitten(suchfenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(suchfenster), QString());
     bildSpeichern(suchfenster, u"suchfenster"_s + endung);
 
     BetrachterUmgebung u;
     gui::BetrachterFenster betrachter(u.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
-    QCOMPARE(testhilfe::abgeschnitten(betrachter), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(betrachter), QString());
     bildSpeichern(betrachter, u"betrachterfenster"_s + endung);
 }
 

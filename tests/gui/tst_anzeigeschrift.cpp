@@ -263,20 +263,20 @@ void TestAnzeigeSchrift::nichtsAbgeschnittenBei14Punkt()
     Editor e;
     e.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e.fenster));
-    QCOMPARE(testhilfe::abgeschnitten(e.fenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(e.fenster), QString());
     testhilfe::bildSpeichern(e.fenster, u"editor-14pt"_s);
 
     Betrachter b;
     gui::BetrachterFenster betrachter(b.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
-    QCOMPARE(testhilfe::abgeschnitten(betrachter), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(betrachter), QString());
     testhilfe::bildSpeichern(betrachter, u"betrachter-14pt"_s);
 
     Generator g;
     g.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g.fenster));
-    QCOMPARE(testhilfe::abgeschnitten(g.fenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(g.fenster), QString());
     testhilfe::bildSpeichern(g.fenster, u"generator-14pt"_s);
 }
 

@@ -18,9 +18,9 @@
 
 namespace testhilfe {
 
-// Every visible caption of the window that is cut off, with the size it has and the size it needs;
-// empty when all fit. A label that wraps needs its height for its width.
-inline QStringList abgeschnitten(const QWidget& fenster)
+// Every visible caption of the window that is cut off, with the size it has and the size it needs,
+// one a line; empty when all fit. A label that wraps needs its height for its width.
+inline QString abgeschnitten(const QWidget& fenster)
 {
     QStringList liste;
     const auto melden = [&liste](const QString& text, const QWidget& w, QSize noetig) {
@@ -50,11 +50,13 @@ inline QStringList abgeschnitten(const QWidget& fenster)
             QFont fett = t->font();
             fett.setBold(true);
             melden(t->text(), *t, QSize(QFontMetrics(fett).horizontalAdvance(t->text()) + 12, 0));
-        } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
+        } else if ((qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget())) ||
+                   qobject_cast<const QComboBox*>(w)) {
+            // An editable combo box's own field is measured with the box.
             melden(w->objectName(), *w, QSize(0, w->minimumSizeHint().height()));
         }
     }
-    return liste;
+    return liste.join(u'\n');
 }
 
 // The rows of a test run at the normal and at a larger font: column "faktor" for Schriftfaktor.
