@@ -46,6 +46,9 @@ public:
     std::vector<Druckdokument> pdf;
 };
 
+const QString passwoerterFrage = u"Möchten Sie die Passwörter mit ausdrucken?"_s;
+const QString fertig = u"Druckauftrag fertig."_s;
+
 QStringList texte(const Druckdokument& d)
 {
     QStringList t;
@@ -62,6 +65,7 @@ class TestDrucken : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void nichtsMarkiert();
     void abbrechenDrucktNichts();
     void markierteInListenfolge_data();
@@ -98,10 +102,15 @@ void TestDrucken::init()
     });
 }
 
+void TestDrucken::cleanup()
+{
+    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+}
+
 void TestDrucken::nichtsMarkiert()
 {
     m_liste->markierungLeeren();
-    m_dialoge.erwarten(Drucken::keinEintragMarkiertMeldung());
+    m_dialoge.erwarten(u"Es sind keine Einträge markiert."_s);
     ablauf().listeDrucken();
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
     QCOMPARE(m_dialoge.gezeigt.front().symbol, plattform::Symbol::Information);
@@ -112,7 +121,7 @@ void TestDrucken::nichtsMarkiert()
 void TestDrucken::abbrechenDrucktNichts()
 {
     markieren({0});
-    m_dialoge.erwarten(Drucken::passwoerterFrage(), Antwort::Abbrechen);
+    m_dialoge.erwarten(passwoerterFrage, Antwort::Abbrechen);
     ablauf().listeDrucken();
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
     QCOMPARE(m_dialoge.gezeigt.size(), 1u);
@@ -122,8 +131,8 @@ void TestDrucken::abbrechenDrucktNichts()
 void TestDrucken::frageMitAbbrechenAlsStandard()
 {
     markieren({1});
-    m_dialoge.erwarten(Drucken::passwoerterFrage(), Antwort::Nein);
-    m_dialoge.erwarten(Drucken::fertigMeldung());
+    m_dialoge.erwarten(passwoerterFrage, Antwort::Nein);
+    m_dialoge.erwarten(fertig);
     ablauf().listeDrucken();
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
     const plattform::Meldung& frage = m_dialoge.gezeigt.front();
@@ -136,7 +145,6 @@ void TestDrucken::markierteInListenfolge_data()
 {
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<QStringList>("erwartet");
-    const QString fuss = u" 12.12.2026 / 09:05"_s + Drucken::herstellerText();
     QTest::addRow("zwei von drei mit Passwörtern") << Antwort::Ja
                                                    << QStringList{u"  Alpha"_s,
                                                                   u" Benutzername: anna  Kennwort: pw-alpha"_s,
@@ -147,8 +155,7 @@ void TestDrucken::markierteInListenfolge_data()
                                                                   u" Benutzername: gina  Kennwort: pw-gamma"_s,
                                                                   u" Webseite: gamma.example"_s,
                                                                   u"  (Stand vom 03.Dez.2026)"_s,
-                                                                  QString(),
-                                                                  fuss};
+                                                                  QString()};
     QTest::addRow("zwei von drei ohne Passwörter") << Antwort::Nein << QStringList{u"  Alpha"_s,
                                                                                    u" Benutzername: anna"_s,
                                                                                    u" Kundennummer: A-1"_s,
@@ -158,8 +165,7 @@ void TestDrucken::markierteInListenfolge_data()
                                                                                    u" Benutzername: gina"_s,
                                                                                    u" Webseite: gamma.example"_s,
                                                                                    u"  (Stand vom 03.Dez.2026)"_s,
-                                                                                   QString(),
-                                                                                   fuss};
+                                                                                   QString()};
 }
 
 void TestDrucken::markierteInListenfolge()
@@ -167,17 +173,19 @@ void TestDrucken::markierteInListenfolge()
     QFETCH(Antwort, antwort);
     // Marked in the view's order of clicks, printed in list order.
     markieren({2, 0});
-    m_dialoge.erwarten(Drucken::passwoerterFrage(), antwort);
-    m_dialoge.erwarten(Drucken::fertigMeldung());
+    m_dialoge.erwarten(passwoerterFrage, antwort);
+    m_dialoge.erwarten(fertig);
     ablauf().listeDrucken();
     QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
     QCOMPARE(m_drucker.gedruckt.size(), 1u);
-    QTEST(texte(m_drucker.gedruckt.front()), "erwartet");
+    QStringList gedruckt = texte(m_drucker.gedruckt.front());
+    QVERIFY(!gedruckt.isEmpty());
+    // One footer line at the end: date and time, then the maker's text with the web address.
+    const QString fuss = gedruckt.takeLast();
+    QVERIFY2(fuss.startsWith(u" 12.12.2026 / 09:05"_s), qPrintable(fuss));
+    QVERIFY2(fuss.contains(u"https://tresoria.example"_s), qPrintable(fuss));
+    QTEST(gedruckt, "erwartet");
     QVERIFY(m_drucker.pdf.empty());
-    const QString alles = texte(m_drucker.gedruckt.front()).join(u'\n');
-    QCOMPARE(alles.contains(u"pw-"_s), antwort == Antwort::Ja);
-    QVERIFY(!alles.contains(u"Beta"_s));
-    QVERIFY(Drucken::herstellerText().contains(u"https://tresoria.example"_s));
 }
 
 void TestDrucken::ohneDruckerOderMitFehler_data()
@@ -193,7 +201,7 @@ void TestDrucken::ohneDruckerOderMitFehler_data()
     QTest::addColumn<QString>("schluss"); // the last message; empty: none after the save dialog
 
     const QString ort = m_ordner.filePath(u"liste.pdf"_s);
-    const QString gespeichert = Drucken::pdfGespeichertMeldung(ort);
+    const QString gespeichert = u"Die Seiten wurden als PDF-Datei gespeichert:\r"_s + ort;
     const Antwort ja = Antwort::Ja;
     QTest::addRow("kein Drucker, PDF abgelehnt")
         << false << QString() << Antwort::Nein << QString() << QString() << -1 << QString() << false << QString();
@@ -205,7 +213,7 @@ void TestDrucken::ohneDruckerOderMitFehler_data()
                                                         << QString() << -1 << QString() << true << gespeichert;
     QTest::addRow("PDF nicht erzeugt: Meldung mit dem Text des Druckers")
         << false << QString() << ja << ort << QString() << -1 << u"Keine Berechtigung"_s << true
-        << Drucken::pdfFehlerMeldung(ort, u"Keine Berechtigung"_s);
+        << u"Die PDF-Datei %1 konnte nicht gespeichert werden.\r(Keine Berechtigung)"_s.arg(ort);
     QTest::addRow("Drucker lehnt ab, PDF gespeichert") << true << u"Drucker „PDF“ nimmt den Auftrag nicht an"_s << ja
                                                        << ort << QString() << -1 << QString() << true << gespeichert;
     QTest::addRow("vorhandene Datei ersetzt")
@@ -238,8 +246,12 @@ void TestDrucken::ohneDruckerOderMitFehler()
     else if (amOrt == u"verweis"_s)
         QVERIFY(QFile::link(arbeit, ort));
 
-    m_dialoge.erwarten(Drucken::passwoerterFrage(), Antwort::Nein);
-    m_dialoge.erwarten(vorhanden ? Drucken::druckFehlerFrage(druckFehler) : Drucken::keinDruckerFrage(), pdfAntwort);
+    m_dialoge.erwarten(passwoerterFrage, Antwort::Nein);
+    const QString pdfStattdessen = u"Möchten Sie die Seiten stattdessen als PDF-Datei speichern?"_s;
+    m_dialoge.erwarten(
+        vorhanden ? u"Der Druckauftrag konnte nicht ausgeführt werden.\r(%1)\r%2"_s.arg(druckFehler, pdfStattdessen)
+                  : u"Es ist kein Drucker eingerichtet, auf dem gedruckt werden kann.\r"_s + pdfStattdessen,
+        pdfAntwort);
     if (pdfAntwort == Antwort::Ja)
         m_dialoge.speicherortWaehlen(speicherort.isEmpty() ? std::nullopt : std::optional<QString>(speicherort));
     if (ersetzen >= 0)
@@ -252,7 +264,7 @@ void TestDrucken::ohneDruckerOderMitFehler()
     QCOMPARE(m_drucker.gedruckt.size(), vorhanden ? 1u : 0u);
     QCOMPARE(m_drucker.pdf.size(), erzeugt ? 1u : 0u);
     if (erzeugt) {
-        QCOMPARE(m_dialoge.letzterFilter, Drucken::pdfFilter());
+        QCOMPARE(m_dialoge.letzterFilter, u"PDF-Dateien (*.pdf)"_s);
         QVERIFY(!m_dialoge.letztesVorhandeneFragen);
         // The PDF holds the same pages the printer would have received, without passwords.
         const QStringList pdfTexte = texte(m_drucker.pdf.front());
@@ -260,7 +272,7 @@ void TestDrucken::ohneDruckerOderMitFehler()
         QCOMPARE(pdfTexte.at(1), u" Benutzername: anna"_s);
         QVERIFY(!pdfTexte.join(u'\n').contains(u"Kennwort"_s));
     }
-    if (schluss == Drucken::pdfGespeichertMeldung(ort)) {
+    if (schluss.startsWith(u"Die Seiten wurden als PDF-Datei gespeichert"_s)) {
         QVERIFY(!QFileInfo(ort).isSymLink());
         QCOMPARE(testhilfe::lesen(ort), QByteArray("%PDF-1.4 Seiten"));
         QCOMPARE(QFileInfo(ort).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
@@ -273,7 +285,7 @@ void TestDrucken::ohneDruckerOderMitFehler()
     // The offer names the printer's own complaint.
     if (vorhanden)
         QVERIFY(m_dialoge.gezeigt.at(1).text.contains(u"(" + druckFehler + u")"));
-    QCOMPARE(m_dialoge.gezeigt.back().text.contains(u"Druckauftrag fertig."_s), false);
+    QCOMPARE(m_dialoge.gezeigt.back().text.contains(fertig), false);
 }
 
 QTEST_GUILESS_MAIN(TestDrucken)

@@ -127,7 +127,7 @@ void TestSchriftwahl::waehlen()
     // What another run of the program reads.
     plattform::Einstellungen neu(u.pfad);
     QCOMPARE(app::Schriftwahl(neu, u.dialoge).gespeichert(), gespeichert);
-    QCOMPARE(neu.lesen(plattform::schluessel::FontBold), plattform::Einstellungen::flagText(gespeichert.fett));
+    QCOMPARE(neu.lesen(plattform::schluessel::FontBold), gespeichert.fett ? u"True"_s : u"False"_s);
     QCOMPARE(neu.lesen(plattform::schluessel::FontSize), QString::number(gespeichert.groesse));
     QCOMPARE(app::Schriftwahl::menueText(u.wahl.gespeichert()),
              abbrechen ? menueVorher : u"Schriftart ("_s + gewaehlt.familie + u')');

@@ -33,6 +33,7 @@ class TestUebersichtFenster : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
@@ -103,6 +104,11 @@ void TestUebersichtFenster::init()
     QVERIFY(testhilfe::schreiben(m_dir.filePath(u"t.passwort"_s), testhilfe::datei(kopf, {bank, fremd})));
     QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
     QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"t.passwort"_s));
+}
+
+void TestUebersichtFenster::cleanup()
+{
+    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
 }
 
 void TestUebersichtFenster::zustaendeSpiegeln()

@@ -37,6 +37,7 @@ class TestUmzugsbefehle : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void importieren_data();
     void importieren();
     void importAusGeraet();
@@ -71,6 +72,11 @@ void TestUmzugsbefehle::init()
     m_speicher->abgleich().merken(ladung.stand);
     m_befehle = std::make_unique<app::Umzugsbefehle>(
         m_dialoge, *m_liste, [this](const auto& erzeugen) { return m_speicher->mehrereHinzufuegen(erzeugen); });
+}
+
+void TestUmzugsbefehle::cleanup()
+{
+    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
 }
 
 QStringList TestUmzugsbefehle::bezeichnungenImFile() const

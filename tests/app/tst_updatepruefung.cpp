@@ -2,6 +2,7 @@
 // so, the scripted dialogs record every message, a recording opener stands for the browser.
 #include "app/hersteller.h"
 #include "app/updatepruefung.h"
+#include "projektversion.h"
 #include "skriptdialoge.h"
 
 #include <QTemporaryDir>
@@ -93,21 +94,27 @@ void TestUpdatepruefung::antwort_data()
     const QString keineNeue = u"Es wurde keine neue Version gefunden, Sie sind auf den neusten Stand."_s;
     const QString fehler = u"Konnte auf das Internet nicht zugreifen oder Versionsdatei wurde nicht gefunden."_s;
     const QString suche = u"Suche erfolgreich"_s;
+    // Server answers around the project's own version.
+    const testhilfe::Projektversion p = testhilfe::projektversion();
+    const QByteArray gleich = testhilfe::versionstext(p.haupt, p.neben, p.revision);
+    const QByteArray revision = testhilfe::versionstext(p.haupt, p.neben, p.revision + 1);
+    const QByteArray nebennummer = testhilfe::versionstext(p.haupt, p.neben + 1, 0);
+    const QByteArray hauptnummer = testhilfe::versionstext(p.haupt + 1, 0, 0);
 
     QTest::addRow("neuere Revision, Ja öffnet die Webseite")
-        << true << QByteArray("1.3.13.\r\n") << QString() << Antwort::Ja << frage.arg(u"1.3.13."_s) << suche
-        << Symbol::Information << Knoepfe::JaNein << true;
+        << true << revision + "\r\n"
+        << QString() << Antwort::Ja << frage.arg(QString::fromLatin1(revision)) << suche << Symbol::Information
+        << Knoepfe::JaNein << true;
     QTest::addRow("neuere Hauptnummer, Nein öffnet nichts")
-        << true << QByteArray("2.0.0.") << QString() << Antwort::Nein << frage.arg(u"2.0.0."_s) << suche
+        << true << hauptnummer << QString() << Antwort::Nein << frage.arg(QString::fromLatin1(hauptnummer)) << suche
         << Symbol::Information << Knoepfe::JaNein << false;
     QTest::addRow("die Frage zeigt den Text selbst, nicht die gelesenen Zahlen")
-        << true << QByteArray(" 01.4.0.x \n") << QString() << Antwort::Nein << frage.arg(u"01.4.0.x"_s) << suche
+        << true << " 0" + nebennummer + "x \n"
+        << QString() << Antwort::Nein << frage.arg(u"0"_s + QString::fromLatin1(nebennummer) + u"x"_s) << suche
         << Symbol::Information << Knoepfe::JaNein << false;
-    QTest::addRow("UTF-8 mit Bytefolgemarke") << true
-                                              << QByteArray("\xEF\xBB\xBF"
-                                                            "1.4.0.")
-                                              << QString() << Antwort::Nein << frage.arg(u"1.4.0."_s) << suche
-                                              << Symbol::Information << Knoepfe::JaNein << false;
+    QTest::addRow("UTF-8 mit Bytefolgemarke")
+        << true << "\xEF\xBB\xBF" + nebennummer << QString() << Antwort::Nein
+        << frage.arg(QString::fromLatin1(nebennummer)) << suche << Symbol::Information << Knoepfe::JaNein << false;
     QTest::addRow("Auszeichnung in der Antwort bleibt Text")
         << true << QByteArray("9.9.9 <a href=\"file:///etc/passwd\">Klick</a>") << QString() << Antwort::Nein
         << frage.arg(u"9.9.9 <a href=\"file:///etc/passwd\">Klick</a>"_s) << suche << Symbol::Information
@@ -120,13 +127,14 @@ void TestUpdatepruefung::antwort_data()
         << true << "9.9.9." + QByteArray(64 * 1024, 'W') << QString() << Antwort::Nein
         << frage.arg(u"9.9.9."_s + QString(54, u'W') + u'…') << suche << Symbol::Information << Knoepfe::JaNein
         << false;
-    QTest::addRow("gleiche Version") << true << QByteArray("1.3.12.\n") << QString() << Antwort::Ok << keineNeue
-                                     << QString() << Symbol::Information << Knoepfe::Ok << false;
+    QTest::addRow("gleiche Version") << true << gleich + "\n"
+                                     << QString() << Antwort::Ok << keineNeue << QString() << Symbol::Information
+                                     << Knoepfe::Ok << false;
     QTest::addRow("ältere Version") << true << QByteArray("1.2.99.") << QString() << Antwort::Ok << keineNeue
                                     << QString() << Symbol::Information << Knoepfe::Ok << false;
     QTest::addRow("höhere Revision ohne Punkt danach zählt als 0")
-        << true << QByteArray("1.3.13") << QString() << Antwort::Ok << keineNeue << QString() << Symbol::Information
-        << Knoepfe::Ok << false;
+        << true << testhilfe::versionstext(p.haupt, p.neben, p.revision + 1, false) << QString() << Antwort::Ok
+        << keineNeue << QString() << Symbol::Information << Knoepfe::Ok << false;
     QTest::addRow("kein Versionstext") << true << QByteArray("<html><body>Willkommen</body></html>") << QString()
                                        << Antwort::Ok << keineNeue << QString() << Symbol::Information << Knoepfe::Ok
                                        << false;
@@ -257,7 +265,8 @@ void TestUpdatepruefung::wartetOhneZuBlockieren()
     QVERIFY(u.pruefung.laeuft());
 
     u.dialoge.erwarten(u"keine neue Version"_s);
-    u.abruf.antworten({true, "1.3.12.", {}});
+    const testhilfe::Projektversion p = testhilfe::projektversion();
+    u.abruf.antworten({true, testhilfe::versionstext(p.haupt, p.neben, p.revision), {}});
     QVERIFY(!u.pruefung.laeuft());
     u.pruefung.suchen();
     QCOMPARE(u.abruf.anfragen.size(), std::size_t{2});

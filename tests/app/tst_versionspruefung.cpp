@@ -2,6 +2,8 @@
 // the program's own version.
 #include "app/versionspruefung.h"
 
+#include "projektversion.h"
+
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +44,10 @@ private slots:
 
 void TestVersionspruefung::eigeneVersion()
 {
-    QCOMPARE(app::eigeneVersion(), v(1, 3, 12));
+    // The version the build declares, read from its text here: "1.3.12" has three numbers.
+    QCOMPARE(QByteArray(TRESORIA_PROJEKTVERSION).count('.'), 2);
+    const testhilfe::Projektversion p = testhilfe::projektversion();
+    QCOMPARE(app::eigeneVersion(), v(p.haupt, p.neben, p.revision));
 }
 
 void TestVersionspruefung::lesen_data()

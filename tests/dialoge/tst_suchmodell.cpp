@@ -105,7 +105,7 @@ void TestSuchModell::naechsteSucheBehaeltBegriffNichtSpalte()
     QCOMPARE(begriffBeimOeffnen, u"Bank"_s);
     QCOMPARE(spalteBeimOeffnen, 0);
     QVERIFY(!geschlossenBeimOeffnen);
-    QCOMPARE(modell.ergebnis(), SuchModell::abbruchText());
+    QCOMPARE(modell.ergebnis(), QString(QChar(0)));
 
     // The window resets the choice each time it becomes active, also within one opening.
     modell.optionGewaehlt(5);

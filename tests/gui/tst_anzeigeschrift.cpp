@@ -2,6 +2,8 @@
 // list measuring its rows again, and that the editor and the viewer still show every caption and
 // field whole at 14 points. With TRESORIA_SCREENSHOTS set, pictures of the three dialogs at 14
 // points are written there (under xvfb-run for the desktop's real fonts).
+#include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 #include "skriptzufall.h"
 
@@ -111,44 +113,6 @@ QString erwartet(const QString& familie, int groesse, bool fett, bool kursiv)
         .arg(groesse)
         .arg(fett ? u" fett"_s : QString())
         .arg(kursiv ? u" kursiv"_s : QString());
-}
-
-// Every visible caption and button is as large as its text needs, and every one-line field of the
-// display font at least as high as its font needs (the notes fields scroll).
-void nichtsAbgeschnitten(const QWidget& fenster)
-{
-    for (QWidget* w : fenster.findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w))
-            text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            text = b->text();
-        const QString name = w->objectName();
-        const bool schriftFeld = (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) &&
-                                 (name.startsWith(u"Eingabe_") || name.startsWith(u"Info_") ||
-                                  name.startsWith(u"Combo_") || name == u"txt_Passwort");
-        if (text.isEmpty() && !schriftFeld)
-            continue;
-        const QSize noetig =
-            schriftFeld ? QSize(0, w->minimumSizeHint().height()) : w->minimumSizeHint().expandedTo(w->sizeHint());
-        QVERIFY2(w->width() >= noetig.width() && w->height() >= noetig.height(),
-                 qPrintable(u"„%1“: %2×%3 statt %4×%5"_s.arg(text.isEmpty() ? name : text)
-                                .arg(w->width())
-                                .arg(w->height())
-                                .arg(noetig.width())
-                                .arg(noetig.height())));
-    }
-}
-
-void bildSichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
 }
 
 } // namespace
@@ -299,21 +263,21 @@ void TestAnzeigeSchrift::nichtsAbgeschnittenBei14Punkt()
     Editor e;
     e.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e.fenster));
-    nichtsAbgeschnitten(e.fenster);
-    bildSichern(e.fenster, u"editor-14pt"_s);
+    QCOMPARE(testhilfe::abgeschnitten(e.fenster), QString());
+    testhilfe::bildSpeichern(e.fenster, u"editor-14pt"_s);
 
     Betrachter b;
     gui::BetrachterFenster betrachter(b.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
-    nichtsAbgeschnitten(betrachter);
-    bildSichern(betrachter, u"betrachter-14pt"_s);
+    QCOMPARE(testhilfe::abgeschnitten(betrachter), QString());
+    testhilfe::bildSpeichern(betrachter, u"betrachter-14pt"_s);
 
     Generator g;
     g.fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g.fenster));
-    nichtsAbgeschnitten(g.fenster);
-    bildSichern(g.fenster, u"generator-14pt"_s);
+    QCOMPARE(testhilfe::abgeschnitten(g.fenster), QString());
+    testhilfe::bildSpeichern(g.fenster, u"generator-14pt"_s);
 }
 
 void TestAnzeigeSchrift::fehlendeFamilienVorneFallenWeg()

@@ -3,6 +3,7 @@
 // server that never answers, a closed port, the size cap and redirects.
 #include "app/updatepruefung.h"
 #include "gui/qtabruf.h"
+#include "projektversion.h"
 #include "skriptdialoge.h"
 
 #include <QElapsedTimer>
@@ -151,10 +152,14 @@ void TestQtAbruf::updatesuche_data()
     const QString keineNeue = u"Es wurde keine neue Version gefunden, Sie sind auf den neusten Stand."_s;
     const QString fehler = u"Konnte auf das Internet nicht zugreifen oder Versionsdatei wurde nicht gefunden."_s;
 
-    QTest::addRow("neuere Version") << http(200, "1.4.0.\r\n") << true
-                                    << u"Die Version 1.4.0. wurde gefunden und liegt zum Download bereit.\r"_s
+    const testhilfe::Projektversion p = testhilfe::projektversion();
+    const QByteArray neuer = testhilfe::versionstext(p.haupt, p.neben + 1, 0);
+    QTest::addRow("neuere Version") << http(200, neuer + "\r\n") << true
+                                    << u"Die Version %1 wurde gefunden und liegt zum Download bereit.\r"_s.arg(
+                                           QString::fromLatin1(neuer))
                                     << Symbol::Information;
-    QTest::addRow("gleiche Version") << http(200, "1.3.12.\r\n") << true << keineNeue << Symbol::Information;
+    QTest::addRow("gleiche Version") << http(200, testhilfe::versionstext(p.haupt, p.neben, p.revision) + "\r\n")
+                                     << true << keineNeue << Symbol::Information;
     QTest::addRow("ältere Version") << http(200, "1.2.9.") << true << keineNeue << Symbol::Information;
     QTest::addRow("kein Versionstext") << http(200, "<html>Hallo</html>") << true << keineNeue << Symbol::Information;
     QTest::addRow("leere Datei") << http(200, "") << true << fehler << Symbol::Kritisch;

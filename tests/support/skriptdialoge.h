@@ -1,13 +1,18 @@
 // Scripted answers for the Dialoge port: a queue of expected messages with their answers, the
 // files the open dialog "chooses", and a queue of scripts that act in dialogs, each for one
 // model type. Every message shown is recorded; an unexpected message or dialog is noted in fehler.
+// When a SkriptDialoge ends or is replaced, anything expected and not used or anything unexpected
+// fails the running test, unless erledigt() has already reported that very state.
 #pragma once
 
 #include "plattform/ports.h"
 #include "sitzung/anmeldung.h"
 
 #include <QStringList>
+#include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -17,7 +22,7 @@
 
 namespace testhilfe {
 
-class SkriptDialoge final : public plattform::Dialoge
+class SkriptAblauf : public plattform::Dialoge
 {
 public:
     struct Erwartung
@@ -157,11 +162,14 @@ public:
         nebenher.clear();
     }
 
-    // Everything expected was shown and nothing else.
+    // Everything expected was shown and nothing else. A false answer counts as reported: the end
+    // of this object does not report the same state again.
     bool erledigt() const
     {
-        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
-               m_speicherorte.empty() && m_schriften.empty();
+        const bool fertig = ohneRest();
+        if (!fertig)
+            m_gemeldet = bericht();
+        return fertig;
     }
     QString bericht() const
     {
@@ -170,6 +178,12 @@ public:
             b << QStringLiteral("nicht gezeigt: ") + e.textTeil;
         if (!m_skripte.empty())
             b << QStringLiteral("%1 Dialog(e) nicht gezeigt").arg(m_skripte.size());
+        if (!m_dateien.empty())
+            b << QStringLiteral("%1 Dateiwahl(en) nicht gebraucht").arg(m_dateien.size());
+        if (!m_speicherorte.empty())
+            b << QStringLiteral("%1 Speicherort(e) nicht gebraucht").arg(m_speicherorte.size());
+        if (!m_schriften.empty())
+            b << QStringLiteral("%1 Schriftwahl(en) nicht gebraucht").arg(m_schriften.size());
         return b.join(u'\n');
     }
 
@@ -191,7 +205,37 @@ public:
     bool letztesVorhandeneFragen = true;
     plattform::Schrift letzteStartSchrift;
 
+protected:
+    // Fails the running test when something is left that erledigt() has not reported. A test that
+    // has already failed is left alone: what it left behind follows from its first failure.
+    // ersetzt: the object is reset for the next test, so what is left may come from an earlier one
+    // (a fixture kept across tests checks erledigt() in its cleanup()).
+    void endpruefung(bool ersetzt = false) const
+    {
+        if (ohneRest() || bericht() == m_gemeldet)
+            return;
+        const QString kopf = ersetzt ? QStringLiteral("Skriptdialoge beim Zurücksetzen nicht erledigt (ohne Prüfung in "
+                                                      "cleanup() von einem früheren Test übrig):\n")
+                                     : QStringLiteral("Skriptdialoge nicht erledigt:\n");
+        const QByteArray text = (kopf + bericht()).toLocal8Bit();
+        if (!QTest::currentTestFunction()) {
+            // No test is running any more: the only way left to fail is the exit status.
+            std::fprintf(stderr, "FAIL!  : %s\n", text.constData());
+            std::_Exit(EXIT_FAILURE);
+        }
+        if (!QTest::currentTestFailed())
+            QTest::qFail(text.constData(), __FILE__, __LINE__);
+        m_gemeldet = bericht();
+    }
+
 private:
+    bool ohneRest() const
+    {
+        return fehler.isEmpty() && m_erwartet.empty() && m_dateien.empty() && m_skripte.empty() &&
+               m_speicherorte.empty() && m_schriften.empty();
+    }
+
+    mutable QString m_gemeldet; // the state last reported as not done
     std::deque<Erwartung> m_erwartet;
     // A chosen file or a cancelled dialog. Not kept as std::optional<QString>: copying one out of the
     // queue makes GCC 12 at -O3 report its string as maybe uninitialized.
@@ -214,6 +258,24 @@ private:
         std::function<void(plattform::DialogModell&)> lauf;
     };
     std::deque<Skript> m_skripte;
+};
+
+// The scripted dialogs of one test: whatever is left unused or came unexpected when the object ends
+// or is replaced (`dialoge = {}` between tests) fails the running test.
+class SkriptDialoge final : public SkriptAblauf
+{
+public:
+    SkriptDialoge() = default;
+    SkriptDialoge(const SkriptDialoge&) = delete;
+    SkriptDialoge& operator=(const SkriptDialoge&) = delete;
+    SkriptDialoge& operator=(SkriptDialoge&& neu)
+    {
+        endpruefung(true);
+        SkriptAblauf::operator=(std::move(neu));
+        neu.SkriptAblauf::operator=(SkriptAblauf());
+        return *this;
+    }
+    ~SkriptDialoge() override { endpruefung(); }
 };
 
 class MerkendeZwischenablage final : public plattform::Zwischenablage

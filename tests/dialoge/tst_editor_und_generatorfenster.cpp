@@ -1,6 +1,8 @@
 // The entry editor and the password generator windows (offscreen): their controls, the Enter key,
 // closing, the generator opened from the editor and without waiting, and that no caption is cut
 // off. With TRESORIA_SCREENSHOTS set, pictures of both windows are written there.
+#include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 #include "skriptzufall.h"
 
@@ -31,6 +33,9 @@ using dialoge::GeneratorModell;
 
 namespace {
 
+using testhilfe::bildSpeichern;
+using testhilfe::finden;
+
 // An editor model with its surroundings; the web-address check accepts hosts ending in ".de".
 struct Aufbau
 {
@@ -50,14 +55,6 @@ struct Aufbau
     EditorModell modell;
 };
 
-template <class T> T* kind(const QWidget& w, const QString& name)
-{
-    T* k = w.findChild<T*>(name);
-    if (!k)
-        qWarning("fehlt: %s", qPrintable(name));
-    return k;
-}
-
 // The named control that has the keyboard focus (a combo box's field counts as the box).
 QString fokusName()
 {
@@ -69,41 +66,9 @@ QString fokusName()
     return w->objectName();
 }
 
-void bildSichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
-}
-
-// Every visible caption is as wide and as high as its text needs.
-void nichtsAbgeschnitten(const QWidget& fenster)
-{
-    for (QWidget* w : fenster.findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w))
-            text = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            text = b->text();
-        if (text.isEmpty())
-            continue;
-        const QSize noetig = w->minimumSizeHint().expandedTo(w->sizeHint());
-        QVERIFY2(w->width() >= noetig.width() && w->height() >= noetig.height(),
-                 qPrintable(u"„%1“: %2×%3 statt %4×%5"_s.arg(text)
-                                .arg(w->width())
-                                .arg(w->height())
-                                .arg(noetig.width())
-                                .arg(noetig.height())));
-    }
-}
-
 } // namespace
 
-class TestDialogFensterB : public QObject
+class TestEditorUndGeneratorfenster : public QObject
 {
     Q_OBJECT
 
@@ -122,7 +87,7 @@ private slots:
     void keineBeschriftungAbgeschnitten();
 };
 
-void TestDialogFensterB::editorSteuerelemente()
+void TestEditorUndGeneratorfenster::editorSteuerelemente()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
@@ -130,27 +95,27 @@ void TestDialogFensterB::editorSteuerelemente()
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
     QCOMPARE(fenster.windowTitle(), u"Eintrag hinzufügen"_s);
     for (int i = 0; i < 6; ++i) {
-        auto* feld = kind<QLineEdit>(fenster, u"Eingabe_%1"_s.arg(i));
+        auto* feld = finden<QLineEdit>(fenster, u"Eingabe_%1"_s.arg(i));
         QVERIFY(feld);
         QCOMPARE(feld->maxLength(), 50);
         QCOMPARE(feld->isVisible(), i != 5);
     }
-    QVERIFY(kind<QPlainTextEdit>(fenster, u"Eingabe_6"_s));
-    QCOMPARE(kind<QLabel>(fenster, u"txt_Datum"_s)->text(), u"12.Dez.2026"_s);
-    QCOMPARE(kind<QCheckBox>(fenster, u"Check_New"_s)->text(), u"weitere Eingaben vornehmen"_s);
-    QVERIFY(kind<QCheckBox>(fenster, u"Check_New"_s)->isVisible());
-    QCOMPARE(kind<QCheckBox>(fenster, u"Check_Passwort"_s)->text(), u"Passwort als Klartext starten"_s);
-    QCOMPARE(kind<QPushButton>(fenster, u"cmd_Save"_s)->text(), u"Angaben speichern"_s);
-    QCOMPARE(kind<QPushButton>(fenster, u"cmd_Abbruch"_s)->text(), u"Abbruch"_s);
-    QCOMPARE(kind<QToolButton>(fenster, u"cmd_Generator"_s)->toolTip(), u"Passwort erzeugen"_s);
-    QCOMPARE(kind<QToolButton>(fenster, u"cmd_http"_s)->toolTip(), u"„http://www.“ an Anfang setzen"_s);
-    QVERIFY(!kind<QToolButton>(fenster, u"cmd_Codieren"_s)->icon().isNull());
-    QVERIFY(kind<QLabel>(fenster, u"Image_Status"_s));
-    auto* kategorie = kind<QComboBox>(fenster, u"Combo_Kategorie"_s);
+    QVERIFY(finden<QPlainTextEdit>(fenster, u"Eingabe_6"_s));
+    QCOMPARE(finden<QLabel>(fenster, u"txt_Datum"_s)->text(), u"12.Dez.2026"_s);
+    QCOMPARE(finden<QCheckBox>(fenster, u"Check_New"_s)->text(), u"weitere Eingaben vornehmen"_s);
+    QVERIFY(finden<QCheckBox>(fenster, u"Check_New"_s)->isVisible());
+    QCOMPARE(finden<QCheckBox>(fenster, u"Check_Passwort"_s)->text(), u"Passwort als Klartext starten"_s);
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Save"_s)->text(), u"Angaben speichern"_s);
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Abbruch"_s)->text(), u"Abbruch"_s);
+    QCOMPARE(finden<QToolButton>(fenster, u"cmd_Generator"_s)->toolTip(), u"Passwort erzeugen"_s);
+    QCOMPARE(finden<QToolButton>(fenster, u"cmd_http"_s)->toolTip(), u"„http://www.“ an Anfang setzen"_s);
+    QVERIFY(!finden<QToolButton>(fenster, u"cmd_Codieren"_s)->icon().isNull());
+    QVERIFY(finden<QLabel>(fenster, u"Image_Status"_s));
+    auto* kategorie = finden<QComboBox>(fenster, u"Combo_Kategorie"_s);
     QVERIFY(kategorie->isEditable());
     QCOMPARE(kategorie->count(), 38);
     QCOMPARE(kategorie->itemText(0), u"ab 18"_s);
-    QVERIFY(kind<QComboBox>(fenster, u"Combo_Email"_s)->isEditable());
+    QVERIFY(finden<QComboBox>(fenster, u"Combo_Email"_s)->isEditable());
     QStringList beschriftungen;
     for (QLabel* l : fenster.findChildren<QLabel*>())
         beschriftungen << l->text();
@@ -163,19 +128,19 @@ void TestDialogFensterB::editorSteuerelemente()
     b.modell.Check_New_sichtbar = false;
     gui::EditorFenster bearbeiten(b.modell);
     bearbeiten.show();
-    QVERIFY(!kind<QCheckBox>(bearbeiten, u"Check_New"_s)->isVisible());
+    QVERIFY(!finden<QCheckBox>(bearbeiten, u"Check_New"_s)->isVisible());
 }
 
-void TestDialogFensterB::editorSpiegeltEingaben()
+void TestEditorUndGeneratorfenster::editorSpiegeltEingaben()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
     fenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
-    auto* passwort = kind<QLineEdit>(fenster, u"Eingabe_2"_s);
-    auto* staerkeWort = kind<QLabel>(fenster, u"Staerke_Wort"_s);
-    auto* staerkeBalken = kind<QProgressBar>(fenster, u"Staerke_Balken"_s);
+    auto* passwort = finden<QLineEdit>(fenster, u"Eingabe_2"_s);
+    auto* staerkeWort = finden<QLabel>(fenster, u"Staerke_Wort"_s);
+    auto* staerkeBalken = finden<QProgressBar>(fenster, u"Staerke_Balken"_s);
     QVERIFY(staerkeWort->text().isEmpty());
     QVERIFY(!staerkeBalken->isVisible());
     QTest::keyClicks(passwort, u"Geheim"_s);
@@ -193,12 +158,12 @@ void TestDialogFensterB::editorSpiegeltEingaben()
     QVERIFY(staerkeWort->text().isEmpty());
     QVERIFY(!staerkeBalken->isVisible());
     QTest::keyClicks(passwort, u"Geheim"_s);
-    QTest::mouseClick(kind<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
     QCOMPARE(passwort->displayText(), u"Geheim"_s);
-    QTest::mouseClick(kind<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QToolButton>(fenster, u"cmd_Codieren"_s), Qt::LeftButton);
     QCOMPARE(passwort->displayText(), u"******"_s);
 
-    auto* kategorie = kind<QComboBox>(fenster, u"Combo_Kategorie"_s);
+    auto* kategorie = finden<QComboBox>(fenster, u"Combo_Kategorie"_s);
     const QColor normal = kategorie->lineEdit()->palette().color(QPalette::Base);
     kategorie->lineEdit()->clear();
     QTest::keyClicks(kategorie->lineEdit(), u"Sport & Fitness"_s);
@@ -209,8 +174,8 @@ void TestDialogFensterB::editorSpiegeltEingaben()
     QTest::keyClick(kategorie->lineEdit(), Qt::Key_Backspace);
     QCOMPARE(kategorie->lineEdit()->palette().color(QPalette::Base), normal);
 
-    auto* web = kind<QLineEdit>(fenster, u"Eingabe_4"_s);
-    auto* marke = kind<QLabel>(fenster, u"Image_Status"_s);
+    auto* web = finden<QLineEdit>(fenster, u"Eingabe_4"_s);
+    auto* marke = finden<QLabel>(fenster, u"Image_Status"_s);
     QVERIFY(marke->pixmap().isNull());
     QTest::keyClicks(web, u"www.beispiel.de"_s);
     QCOMPARE(marke->toolTip(), u"Eingabe Okay"_s);
@@ -222,20 +187,20 @@ void TestDialogFensterB::editorSpiegeltEingaben()
     QVERIFY(marke->pixmap().isNull());
     QVERIFY(marke->toolTip().isEmpty());
     QTest::keyClicks(web, u"beispiel.de"_s);
-    QTest::mouseClick(kind<QToolButton>(fenster, u"cmd_http"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QToolButton>(fenster, u"cmd_http"_s), Qt::LeftButton);
     QCOMPARE(web->text(), u"http://www.beispiel.de"_s);
     QCOMPARE(web->cursorPosition(), web->text().size());
 
-    auto* notizen = kind<QPlainTextEdit>(fenster, u"Eingabe_6"_s);
+    auto* notizen = finden<QPlainTextEdit>(fenster, u"Eingabe_6"_s);
     notizen->insertPlainText(u"n"_s.repeated(160));
     QCOMPARE(notizen->toPlainText().size(), 150);
     QCOMPARE(a.modell.Eingabe[6].size(), 150);
 
-    QTest::mouseClick(kind<QCheckBox>(fenster, u"Check_Passwort"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QCheckBox>(fenster, u"Check_Passwort"_s), Qt::LeftButton);
     QCOMPARE(a.einstellungen.lesen(u"Setup", u"Check_Passwort", {}), u"1"_s);
 }
 
-void TestDialogFensterB::enterWandertDurchDieFelder()
+void TestEditorUndGeneratorfenster::enterWandertDurchDieFelder()
 {
     Aufbau a;
     gui::EditorFenster fenster(a.modell);
@@ -253,7 +218,7 @@ void TestDialogFensterB::enterWandertDurchDieFelder()
     QVERIFY(fenster.isVisible());
     QVERIFY(!a.modell.geschlossen());
     // Tab goes the same way.
-    kind<QLineEdit>(fenster, u"Eingabe_0"_s)->setFocus();
+    finden<QLineEdit>(fenster, u"Eingabe_0"_s)->setFocus();
     weg.clear();
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -263,7 +228,7 @@ void TestDialogFensterB::enterWandertDurchDieFelder()
                                u"Eingabe_4"_s, u"Eingabe_6"_s}));
 }
 
-void TestDialogFensterB::enterInNotizenSpeichert()
+void TestEditorUndGeneratorfenster::enterInNotizenSpeichert()
 {
     plattform::QtDialoge dialoge;
     Aufbau a(&dialoge);
@@ -291,7 +256,7 @@ void TestDialogFensterB::enterInNotizenSpeichert()
     QCOMPARE(a.modell.Eingabe[6], u"Zeile"_s);
 }
 
-void TestDialogFensterB::schliessenGiltAlsAbbruch_data()
+void TestEditorUndGeneratorfenster::schliessenGiltAlsAbbruch_data()
 {
     QTest::addColumn<QString>("weg");
     QTest::addRow("Schließfeld") << u"schließen"_s;
@@ -299,7 +264,7 @@ void TestDialogFensterB::schliessenGiltAlsAbbruch_data()
     QTest::addRow("Abbruch") << u"abbruch"_s;
 }
 
-void TestDialogFensterB::schliessenGiltAlsAbbruch()
+void TestEditorUndGeneratorfenster::schliessenGiltAlsAbbruch()
 {
     QFETCH(QString, weg);
     plattform::QtDialoge dialoge;
@@ -324,14 +289,14 @@ void TestDialogFensterB::schliessenGiltAlsAbbruch()
     QVERIFY(!a.modell.gespeichert());
 }
 
-void TestDialogFensterB::generatorSteuerelemente_data()
+void TestEditorUndGeneratorfenster::generatorSteuerelemente_data()
 {
     QTest::addColumn<bool>("mitUebernehmen");
     QTest::addRow("aus dem Editor") << true;
     QTest::addRow("aus dem Menü") << false;
 }
 
-void TestDialogFensterB::generatorSteuerelemente()
+void TestEditorUndGeneratorfenster::generatorSteuerelemente()
 {
     QFETCH(bool, mitUebernehmen);
     testhilfe::SkriptDialoge dialoge;
@@ -343,20 +308,20 @@ void TestDialogFensterB::generatorSteuerelemente()
     QCOMPARE(fenster.windowTitle(), u"Passwort Generator"_s);
     const QString texte[] = {u"Zahlen"_s, u"Kleinbuchstaben"_s, u"alle Zeichen"_s, u"Großbuchstaben"_s};
     for (int i = 0; i < 4; ++i) {
-        auto* box = kind<QCheckBox>(fenster, u"Check_%1"_s.arg(i));
+        auto* box = finden<QCheckBox>(fenster, u"Check_%1"_s.arg(i));
         QVERIFY(box);
         QCOMPARE(box->text(), texte[i]);
         QCOMPARE(box->isChecked(), i == 0 || i == 3);
     }
-    QCOMPARE(kind<QPushButton>(fenster, u"cmd_Erzeugen"_s)->text(), u"Erzeugen"_s);
-    QCOMPARE(kind<QPushButton>(fenster, u"cmd_Okay"_s)->text(), u"Übernehmen"_s);
-    QCOMPARE(kind<QPushButton>(fenster, u"cmd_Okay"_s)->isVisible(), mitUebernehmen);
-    QCOMPARE(kind<QToolButton>(fenster, u"cmd_Abbruch"_s)->toolTip(), u"Schließen"_s);
-    auto* passwort = kind<QLineEdit>(fenster, u"txt_Passwort"_s);
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Erzeugen"_s)->text(), u"Erzeugen"_s);
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Okay"_s)->text(), u"Übernehmen"_s);
+    QCOMPARE(finden<QPushButton>(fenster, u"cmd_Okay"_s)->isVisible(), mitUebernehmen);
+    QCOMPARE(finden<QToolButton>(fenster, u"cmd_Abbruch"_s)->toolTip(), u"Schließen"_s);
+    auto* passwort = finden<QLineEdit>(fenster, u"txt_Passwort"_s);
     QVERIFY(QFontInfo(passwort->font()).fixedPitch());
 
-    auto* laenge = kind<QScrollBar>(fenster, u"HScroll"_s);
-    auto* laengeText = kind<QLabel>(fenster, u"txt_Laenge"_s);
+    auto* laenge = finden<QScrollBar>(fenster, u"HScroll"_s);
+    auto* laengeText = finden<QLabel>(fenster, u"txt_Laenge"_s);
     QCOMPARE(laenge->minimum(), 1);
     QCOMPARE(laenge->maximum(), 50);
     QCOMPARE(laenge->value(), 4);
@@ -368,25 +333,25 @@ void TestDialogFensterB::generatorSteuerelemente()
     laenge->setSliderPosition(12);
     laenge->setSliderDown(false);
     QCOMPARE(laengeText->text(), u"12"_s);
-    auto* staerkeWort = kind<QLabel>(fenster, u"Staerke_Wort"_s);
+    auto* staerkeWort = finden<QLabel>(fenster, u"Staerke_Wort"_s);
     QVERIFY(staerkeWort->text().isEmpty());
-    QTest::mouseClick(kind<QPushButton>(fenster, u"cmd_Erzeugen"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QPushButton>(fenster, u"cmd_Erzeugen"_s), Qt::LeftButton);
     QCOMPARE(passwort->text(), u"0123456789AB"_s);
     // The generated password's strength (a run of digits, then two letters in order: weak).
     QCOMPARE(staerkeWort->text(), u"schwach"_s);
-    QVERIFY(!kind<gui::StaerkeBalken>(fenster, u"Staerke"_s)->toolTip().isEmpty());
+    QVERIFY(!finden<gui::StaerkeBalken>(fenster, u"Staerke"_s)->toolTip().isEmpty());
 
-    QTest::mouseClick(kind<QCheckBox>(fenster, u"Check_2"_s), Qt::LeftButton);
+    QTest::mouseClick(finden<QCheckBox>(fenster, u"Check_2"_s), Qt::LeftButton);
     for (int i : {0, 1, 3})
-        QVERIFY(!kind<QCheckBox>(fenster, u"Check_%1"_s.arg(i))->isEnabled());
-    QVERIFY(kind<QCheckBox>(fenster, u"Check_2"_s)->isEnabled());
-    QTest::mouseClick(kind<QCheckBox>(fenster, u"Check_2"_s), Qt::LeftButton);
+        QVERIFY(!finden<QCheckBox>(fenster, u"Check_%1"_s.arg(i))->isEnabled());
+    QVERIFY(finden<QCheckBox>(fenster, u"Check_2"_s)->isEnabled());
+    QTest::mouseClick(finden<QCheckBox>(fenster, u"Check_2"_s), Qt::LeftButton);
     for (int i : {0, 1, 3})
-        QVERIFY(kind<QCheckBox>(fenster, u"Check_%1"_s.arg(i))->isEnabled());
-    bildSichern(fenster, mitUebernehmen ? u"generator-editor"_s : u"generator-menue"_s);
+        QVERIFY(finden<QCheckBox>(fenster, u"Check_%1"_s.arg(i))->isEnabled());
+    bildSpeichern(fenster, mitUebernehmen ? u"generator-editor"_s : u"generator-menue"_s);
 }
 
-void TestDialogFensterB::generatorAusDemEditorUebernehmen()
+void TestEditorUndGeneratorfenster::generatorAusDemEditorUebernehmen()
 {
     // Both windows through the Qt side of the port: the editor opens the generator over itself.
     plattform::QtDialoge dialoge;
@@ -417,14 +382,14 @@ void TestDialogFensterB::generatorAusDemEditorUebernehmen()
     QCOMPARE(a.modell.Eingabe[2], u"0123456789AB"_s);
 }
 
-void TestDialogFensterB::generatorNebenherSchliessen_data()
+void TestEditorUndGeneratorfenster::generatorNebenherSchliessen_data()
 {
     QTest::addColumn<bool>("mitKnopf");
     QTest::addRow("mit dem Schließen-Knopf") << true;
     QTest::addRow("mit dem Schließfeld") << false;
 }
 
-void TestDialogFensterB::generatorNebenherSchliessen()
+void TestEditorUndGeneratorfenster::generatorNebenherSchliessen()
 {
     QFETCH(bool, mitKnopf);
     plattform::QtDialoge dialoge;
@@ -463,7 +428,7 @@ void TestDialogFensterB::generatorNebenherSchliessen()
     QVERIFY(neu);
 }
 
-void TestDialogFensterB::keineBeschriftungAbgeschnitten()
+void TestEditorUndGeneratorfenster::keineBeschriftungAbgeschnitten()
 {
     Aufbau a;
     a.modell.Combo_Kategorie = u"Nachschlagwerke"_s;
@@ -477,8 +442,8 @@ void TestDialogFensterB::keineBeschriftungAbgeschnitten()
     gui::EditorFenster editor(a.modell);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    nichtsAbgeschnitten(editor);
-    bildSichern(editor, u"editor"_s);
+    QCOMPARE(testhilfe::abgeschnitten(editor), QString());
+    bildSpeichern(editor, u"editor"_s);
 
     testhilfe::SkriptDialoge dialoge;
     testhilfe::SkriptZufall zufall({0});
@@ -487,13 +452,13 @@ void TestDialogFensterB::keineBeschriftungAbgeschnitten()
     gui::GeneratorFenster generator(modell);
     generator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&generator));
-    nichtsAbgeschnitten(generator);
+    QCOMPARE(testhilfe::abgeschnitten(generator), QString());
     QTest::mouseClick(generator.findChild<QPushButton*>(u"cmd_Erzeugen"_s), Qt::LeftButton);
     // A password of the full length shows whole.
     auto* passwort = generator.findChild<QLineEdit*>(u"txt_Passwort"_s);
     QVERIFY(passwort->width() > passwort->fontMetrics().horizontalAdvance(passwort->text()));
-    bildSichern(generator, u"generator"_s);
+    bildSpeichern(generator, u"generator"_s);
 }
 
-QTEST_MAIN(TestDialogFensterB)
-#include "tst_dialogfenster_b.moc"
+QTEST_MAIN(TestEditorUndGeneratorfenster)
+#include "tst_editor_und_generatorfenster.moc"

@@ -1,10 +1,11 @@
-// The windows of a new file, of changed access data and the about box (offscreen): their
-// controls and limits, the masked password fields, the Enter order, closing as cancel, the
-// about box's texts on every activation, and that no caption is cut off, also with a larger
-// font. With TRESORIA_SCREENSHOTS set, pictures of the three windows are written there.
+// The windows of a new file and of changed access data (offscreen): their controls and limits,
+// the masked password fields, the Enter order, closing as cancel, and that no caption is cut off,
+// also with a larger font. With TRESORIA_SCREENSHOTS set, pictures of both windows are written
+// there.
+#include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 
-#include "gui/app/copyrightfenster.h"
 #include "gui/dialoge/neuedateifenster.h"
 #include "gui/dialoge/zugangfenster.h"
 #include "gui/qtdialoge.h"
@@ -27,6 +28,9 @@ using dialoge::ZugangModell;
 
 namespace {
 
+using testhilfe::bildSpeichern;
+using testhilfe::finden;
+
 struct NeueDateiAufbau
 {
     QTemporaryDir dir;
@@ -36,54 +40,11 @@ struct NeueDateiAufbau
     NeueDateiModell modell{einstellungen, dialoge, uhr};
 };
 
-template <class W> W* finden(const QWidget& fenster, const QString& name)
-{
-    auto* w = fenster.findChild<W*>(name);
-    if (!w)
-        qWarning("control %s missing", qPrintable(name));
-    return w;
-}
-
 // The control of the window that has (or gets, once the window is active) the keyboard focus.
 QString fokusName(const QWidget& fenster)
 {
     const QWidget* w = fenster.focusWidget();
     return w ? w->objectName() : QString();
-}
-
-// Every visible caption that does not fit its control (a wrapped label: its height for its width).
-QStringList abgeschnitten(const QWidget& fenster)
-{
-    QStringList liste;
-    for (const QLabel* l : fenster.findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->text().isEmpty())
-            continue;
-        const bool passt = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
-                                         : l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() &&
-                                               l->fontMetrics().height() <= l->contentsRect().height();
-        if (!passt)
-            liste << l->text();
-    }
-    for (const QAbstractButton* b : fenster.findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
-            liste << b->text();
-    }
-    for (const app::Titelband* t : fenster.findChildren<app::Titelband*>()) {
-        QFont fett = t->font();
-        fett.setBold(true);
-        if (QFontMetrics(fett).horizontalAdvance(t->text()) + 12 > t->width())
-            liste << t->text();
-    }
-    return liste;
-}
-
-void bildSpeichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
 }
 
 void enterDruecken(QWidget& fenster)
@@ -95,7 +56,7 @@ void enterDruecken(QWidget& fenster)
 
 } // namespace
 
-class TestDialogfensterC : public QObject
+class TestNeueDateiUndZugangfenster : public QObject
 {
     Q_OBJECT
 
@@ -109,12 +70,11 @@ private slots:
     void zugangEnterBisZumKnopf();
     void schliessenGiltAlsAbbruch_data();
     void schliessenGiltAlsAbbruch();
-    void copyrightBeiJederAktivierung();
     void nichtsAbgeschnitten_data();
     void nichtsAbgeschnitten();
 };
 
-void TestDialogfensterC::felderUndGrenzen_data()
+void TestNeueDateiUndZugangfenster::felderUndGrenzen_data()
 {
     QTest::addColumn<bool>("neueDatei");
     QTest::addColumn<QString>("name");
@@ -134,7 +94,7 @@ void TestDialogfensterC::felderUndGrenzen_data()
     QTest::addRow("Zugang: Bestätigung") << false << u"txt_Kennwort_1"_s << 30 << true << false;
 }
 
-void TestDialogfensterC::felderUndGrenzen()
+void TestNeueDateiUndZugangfenster::felderUndGrenzen()
 {
     QFETCH(bool, neueDatei);
     QFETCH(QString, name);
@@ -157,7 +117,7 @@ void TestDialogfensterC::felderUndGrenzen()
     QCOMPARE(feld->isReadOnly(), nurLesen);
 }
 
-void TestDialogfensterC::kennwortfelderZeigenSterne_data()
+void TestNeueDateiUndZugangfenster::kennwortfelderZeigenSterne_data()
 {
     QTest::addColumn<bool>("neueDatei");
     QTest::addColumn<QString>("name");
@@ -168,7 +128,7 @@ void TestDialogfensterC::kennwortfelderZeigenSterne_data()
     QTest::addRow("Zugang: Bestätigung") << false << u"txt_Kennwort_1"_s;
 }
 
-void TestDialogfensterC::kennwortfelderZeigenSterne()
+void TestNeueDateiUndZugangfenster::kennwortfelderZeigenSterne()
 {
     QFETCH(bool, neueDatei);
     QFETCH(QString, name);
@@ -192,7 +152,7 @@ void TestDialogfensterC::kennwortfelderZeigenSterne()
     QCOMPARE(imModell, u"Ab c1!"_s);
 }
 
-void TestDialogfensterC::neueDateiOrtWaehlen()
+void TestNeueDateiUndZugangfenster::neueDateiOrtWaehlen()
 {
     NeueDateiAufbau a;
     a.dialoge.speicherortWaehlen(a.dir.filePath(u"neu.passwort"_s));
@@ -213,7 +173,7 @@ void TestDialogfensterC::neueDateiOrtWaehlen()
     QCOMPARE(a.modell.txt_Bezeichnung, u"Buero"_s);
 }
 
-void TestDialogfensterC::neueDateiEnterBisZumKnopf()
+void TestNeueDateiUndZugangfenster::neueDateiEnterBisZumKnopf()
 {
     NeueDateiAufbau a;
     a.dialoge.speicherortWaehlen(a.dir.filePath(u"neu.passwort"_s));
@@ -237,7 +197,7 @@ void TestDialogfensterC::neueDateiEnterBisZumKnopf()
     QVERIFY(!a.modell.geschlossen());
 }
 
-void TestDialogfensterC::zugangEnterBisZumKnopf()
+void TestNeueDateiUndZugangfenster::zugangEnterBisZumKnopf()
 {
     testhilfe::SkriptDialoge dialoge;
     ZugangModell modell(dialoge);
@@ -265,17 +225,17 @@ void TestDialogfensterC::zugangEnterBisZumKnopf()
     QVERIFY(!fenster.isVisible());
 }
 
-void TestDialogfensterC::schliessenGiltAlsAbbruch_data()
+void TestNeueDateiUndZugangfenster::schliessenGiltAlsAbbruch_data()
 {
     QTest::addColumn<QString>("fenster");
     QTest::addColumn<bool>("escape");
-    for (const QString& f : {u"neue Datei"_s, u"Zugang"_s, u"Copyright"_s}) {
+    for (const QString& f : {u"neue Datei"_s, u"Zugang"_s}) {
         QTest::addRow("%s: Schließfeld", qPrintable(f)) << f << false;
         QTest::addRow("%s: Escape", qPrintable(f)) << f << true;
     }
 }
 
-void TestDialogfensterC::schliessenGiltAlsAbbruch()
+void TestNeueDateiUndZugangfenster::schliessenGiltAlsAbbruch()
 {
     // Through the Qt side of the port: the register finds each window for its model.
     QFETCH(QString, fenster);
@@ -284,83 +244,30 @@ void TestDialogfensterC::schliessenGiltAlsAbbruch()
     plattform::QtDialoge dialoge;
     NeueDateiModell neu(a.einstellungen, dialoge, a.uhr);
     ZugangModell zugang(dialoge);
-    app::CopyrightModell copyright(a.uhr);
     zugang.kennwortAltSetzen(u"alt"_s);
     neu.nameSetzen(u"Max"_s);
     QString klasse;
-    QTimer::singleShot(0, this, [&klasse, escape] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        klasse = QString::fromLatin1(w->metaObject()->className());
-        if (escape)
-            QTest::keyClick(w, Qt::Key_Escape);
-        else
-            w->close();
-        if (QApplication::activeModalWidget() == w)
-            w->close(); // the test failed: do not hang
-    });
+    testhilfe::modalesSchliessen(this, escape, klasse);
     if (fenster == u"neue Datei") {
         dialoge.zeigen(neu);
         QCOMPARE(klasse, u"gui::NeueDateiFenster"_s);
         QVERIFY(neu.geschlossen() && !neu.angenommen());
-    } else if (fenster == u"Zugang") {
+    } else {
         dialoge.zeigen(zugang);
         QCOMPARE(klasse, u"gui::ZugangFenster"_s);
         QVERIFY(zugang.geschlossen() && !zugang.angenommen());
-    } else {
-        dialoge.zeigen(copyright);
-        QCOMPARE(klasse, u"gui::CopyrightFenster"_s);
-        QVERIFY(copyright.geschlossen());
     }
 }
 
-void TestDialogfensterC::copyrightBeiJederAktivierung()
+void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten_data()
 {
-    testhilfe::FesteUhr uhr;
-    app::CopyrightModell modell(uhr);
-    gui::CopyrightFenster fenster(modell);
-    fenster.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-    QCOMPARE(fenster.windowTitle(), u"Copyright"_s);
-    QCOMPARE(finden<QLabel>(fenster, u"txt_Titel_0"_s)->text(), u"Passwörter"_s);
-    QCOMPARE(finden<QLabel>(fenster, u"txt_Titel_1"_s)->text(), u"Passwörter"_s);
-    QCOMPARE(finden<app::Titelband>(fenster, u"roLabel"_s)->text(), modell.roLabel);
-    QVERIFY(modell.roLabel.startsWith(u" Version "_s));
-    QCOMPARE(finden<QLabel>(fenster, u"roLabel1_0"_s)->text(), u"https://tresoria.example"_s);
-    QCOMPARE(finden<QLabel>(fenster, u"roLabel1_1"_s)->text(), u"info@tresoria.example"_s);
-    QVERIFY(finden<QLabel>(fenster, u"roLabel1_0"_s)->font().underline());
-    QVERIFY(!finden<QLabel>(fenster, u"ImageLogo"_s)->pixmap().isNull());
-    QCOMPARE(finden<QPushButton>(fenster, u"cmdOK"_s)->text(), u"Okay"_s);
-    QCOMPARE(finden<QLabel>(fenster, u"txt_Copyright"_s)->text(), u"Copyright © 2003–2026 Tresoria"_s);
-
-    // The next year, shown again: the notice follows the clock.
-    uhr.zeit = QDateTime(QDate(2027, 3, 1), QTime(8, 0));
-    fenster.hide();
-    fenster.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
-    QCOMPARE(finden<QLabel>(fenster, u"txt_Copyright"_s)->text(), u"Copyright © 2003–2027 Tresoria"_s);
-
-    finden<QPushButton>(fenster, u"cmdOK"_s)->click();
-    QVERIFY(modell.geschlossen());
-    QVERIFY(!fenster.isVisible());
+    testhilfe::schriftfaktorZeilen();
 }
 
-void TestDialogfensterC::nichtsAbgeschnitten_data()
-{
-    QTest::addColumn<double>("faktor");
-    QTest::addRow("normale Schrift") << 1.0;
-    QTest::addRow("große Schrift") << 1.6;
-}
-
-void TestDialogfensterC::nichtsAbgeschnitten()
+void TestNeueDateiUndZugangfenster::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
-    const QFont vorher = QApplication::font();
-    const auto zurueck = qScopeGuard([&vorher] { QApplication::setFont(vorher); });
-    QFont schrift = vorher;
-    schrift.setPointSizeF(vorher.pointSizeF() * faktor);
-    QApplication::setFont(schrift);
+    const testhilfe::Schriftfaktor groesser(faktor);
     const QString endung = faktor > 1 ? u"_gross"_s : QString();
 
     NeueDateiAufbau a;
@@ -369,7 +276,7 @@ void TestDialogfensterC::nichtsAbgeschnitten()
     neu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&neu));
     finden<QPushButton>(neu, u"cmd_DateiSuchen"_s)->click();
-    QCOMPARE(abgeschnitten(neu), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(neu), QString());
     bildSpeichern(neu, u"neuedateifenster"_s + endung);
 
     ZugangModell zugang(a.dialoge);
@@ -378,16 +285,9 @@ void TestDialogfensterC::nichtsAbgeschnitten()
     gui::ZugangFenster zugangFenster(zugang);
     zugangFenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&zugangFenster));
-    QCOMPARE(abgeschnitten(zugangFenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(zugangFenster), QString());
     bildSpeichern(zugangFenster, u"zugangfenster"_s + endung);
-
-    app::CopyrightModell copyright(a.uhr);
-    gui::CopyrightFenster copyrightFenster(copyright);
-    copyrightFenster.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&copyrightFenster));
-    QCOMPARE(abgeschnitten(copyrightFenster), QStringList());
-    bildSpeichern(copyrightFenster, u"copyrightfenster"_s + endung);
 }
 
-QTEST_MAIN(TestDialogfensterC)
-#include "tst_dialogfenster_c.moc"
+QTEST_MAIN(TestNeueDateiUndZugangfenster)
+#include "tst_neuedatei_und_zugangfenster.moc"

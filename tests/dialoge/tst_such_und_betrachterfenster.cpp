@@ -1,6 +1,8 @@
 // The search dialog and the entry viewer windows (offscreen): their controls mirror the models,
 // every button reaches the model, the close box cancels, and no caption is cut off at the normal
 // or a larger font. With TRESORIA_SCREENSHOTS set, pictures of both windows are saved there.
+#include "beschriftung.h"
+#include "fensterhilfe.h"
 #include "skriptdialoge.h"
 
 #include "gui/dialoge/betrachterfenster.h"
@@ -27,6 +29,9 @@ using dialoge::SuchModell;
 
 namespace {
 
+using testhilfe::bildSpeichern;
+using testhilfe::finden;
+
 struct BetrachterUmgebung
 {
     testhilfe::SkriptDialoge dialoge;
@@ -42,62 +47,9 @@ struct BetrachterUmgebung
     }
 };
 
-template <class W> W* finden(const QWidget& fenster, const QString& name)
-{
-    auto* w = fenster.findChild<W*>(name);
-    if (!w)
-        qWarning("control %s missing", qPrintable(name));
-    return w;
-}
-
-// Every visible caption that does not fit its control.
-QStringList abgeschnitten(const QWidget& fenster)
-{
-    QStringList liste;
-    for (const QLabel* l : fenster.findChildren<QLabel*>()) {
-        if (l->isVisible() && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-            liste << l->text();
-    }
-    for (const QAbstractButton* b : fenster.findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && !b->text().isEmpty() && b->sizeHint().width() > b->width())
-            liste << b->text();
-    }
-    for (const QGroupBox* g : fenster.findChildren<QGroupBox*>()) {
-        if (g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth() > g->width())
-            liste << g->title();
-    }
-    for (const app::Titelband* t : fenster.findChildren<app::Titelband*>()) {
-        QFont fett = t->font();
-        fett.setBold(true);
-        if (QFontMetrics(fett).horizontalAdvance(t->accessibleName()) + 12 > t->width())
-            liste << t->accessibleName();
-    }
-    return liste;
-}
-
-void bildSpeichern(QWidget& fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("TRESORIA_SCREENSHOTS");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    QVERIFY(fenster.grab().save(QDir(ordner).filePath(name + u".png"_s)));
-}
-
-// Closes the modal dialog that QtDialoge shows next with its close box.
-void schliessfeldDruecken(QObject* kontext, bool& gesehen, const char* klasse)
-{
-    QTimer::singleShot(0, kontext, [&gesehen, klasse] {
-        QWidget* w = QApplication::activeModalWidget();
-        gesehen = w && w->inherits(klasse);
-        if (w)
-            w->close();
-    });
-}
-
 } // namespace
 
-class TestDialogfensterA : public QObject
+class TestSuchUndBetrachterfenster : public QObject
 {
     Q_OBJECT
 
@@ -113,7 +65,7 @@ private slots:
     void nichtsAbgeschnitten();
 };
 
-void TestDialogfensterA::suchfensterSpiegeltModell()
+void TestSuchUndBetrachterfenster::suchfensterSpiegeltModell()
 {
     SuchModell modell;
     modell.Text1 = u"Bank"_s;
@@ -152,10 +104,10 @@ void TestDialogfensterA::suchfensterSpiegeltModell()
     QTest::mouseClick(abbruch, Qt::LeftButton);
     QVERIFY(!fenster.isVisible());
     QVERIFY(modell.geschlossen());
-    QCOMPARE(modell.ergebnis(), SuchModell::abbruchText());
+    QCOMPARE(modell.ergebnis(), QString(QChar(0)));
 }
 
-void TestDialogfensterA::suchenMitEnter()
+void TestSuchUndBetrachterfenster::suchenMitEnter()
 {
     // Through the Qt side of the port, as the main window's search shows it.
     plattform::QtDialoge dialoge;
@@ -179,7 +131,7 @@ void TestDialogfensterA::suchenMitEnter()
     QCOMPARE(modell.ergebnisSpalte(), 2);
 }
 
-void TestDialogfensterA::spaltenMitPfeiltasten_data()
+void TestSuchUndBetrachterfenster::spaltenMitPfeiltasten_data()
 {
     QTest::addColumn<int>("von");
     QTest::addColumn<int>("taste");
@@ -192,7 +144,7 @@ void TestDialogfensterA::spaltenMitPfeiltasten_data()
     QTest::addRow("runter in der linken Spalte") << 2 << int(Qt::Key_Down) << 3;
 }
 
-void TestDialogfensterA::spaltenMitPfeiltasten()
+void TestSuchUndBetrachterfenster::spaltenMitPfeiltasten()
 {
     // Keyboard-only use: the arrow keys move through the options in the order a reader sees them.
     QFETCH(int, von);
@@ -211,7 +163,7 @@ void TestDialogfensterA::spaltenMitPfeiltasten()
     QCOMPARE(modell.spalte, nach);
 }
 
-void TestDialogfensterA::betrachterSpiegeltModell()
+void TestSuchUndBetrachterfenster::betrachterSpiegeltModell()
 {
     BetrachterUmgebung u;
     u.modell.obenHalten = false;
@@ -254,7 +206,7 @@ void TestDialogfensterA::betrachterSpiegeltModell()
     QCOMPARE(finden<QPushButton>(fenster, u"cmd_Ende"_s)->text(), u"zurück"_s);
 }
 
-void TestDialogfensterA::betrachterKnoepfe()
+void TestSuchUndBetrachterfenster::betrachterKnoepfe()
 {
     BetrachterUmgebung u;
     gui::BetrachterFenster fenster(u.modell);
@@ -287,42 +239,36 @@ void TestDialogfensterA::betrachterKnoepfe()
     QVERIFY(!fenster.isVisible());
 }
 
-void TestDialogfensterA::schliessfeldGiltAlsAbbruch()
+void TestSuchUndBetrachterfenster::schliessfeldGiltAlsAbbruch()
 {
     plattform::QtDialoge dialoge;
     SuchModell suche;
     suche.oeffnen();
     suche.Text1 = u"Bank"_s;
-    bool gesehen = false;
-    schliessfeldDruecken(this, gesehen, "gui::SuchFenster");
+    QString klasse;
+    testhilfe::modalesSchliessen(this, false, klasse);
     dialoge.zeigen(suche);
-    QVERIFY(gesehen);
+    QCOMPARE(klasse, u"gui::SuchFenster"_s);
     QVERIFY(suche.geschlossen());
-    QCOMPARE(suche.ergebnis(), SuchModell::abbruchText());
+    QCOMPARE(suche.ergebnis(), QString(QChar(0)));
 
     BetrachterUmgebung u;
-    gesehen = false;
-    schliessfeldDruecken(this, gesehen, "gui::BetrachterFenster");
+    klasse.clear();
+    testhilfe::modalesSchliessen(this, false, klasse);
     dialoge.zeigen(u.modell);
-    QVERIFY(gesehen);
+    QCOMPARE(klasse, u"gui::BetrachterFenster"_s);
     QVERIFY(u.modell.geschlossen());
 }
 
-void TestDialogfensterA::nichtsAbgeschnitten_data()
+void TestSuchUndBetrachterfenster::nichtsAbgeschnitten_data()
 {
-    QTest::addColumn<double>("faktor");
-    QTest::addRow("normale Schrift") << 1.0;
-    QTest::addRow("große Schrift") << 1.6;
+    testhilfe::schriftfaktorZeilen();
 }
 
-void TestDialogfensterA::nichtsAbgeschnitten()
+void TestSuchUndBetrachterfenster::nichtsAbgeschnitten()
 {
     QFETCH(double, faktor);
-    const QFont vorher = QApplication::font();
-    const auto zurueck = qScopeGuard([&vorher] { QApplication::setFont(vorher); });
-    QFont schrift = vorher;
-    schrift.setPointSizeF(vorher.pointSizeF() * faktor);
-    QApplication::setFont(schrift);
+    const testhilfe::Schriftfaktor groesser(faktor);
     const QString endung = faktor > 1 ? u"_gross"_s : QString();
 
     SuchModell suche;
@@ -330,16 +276,16 @@ void TestDialogfensterA::nichtsAbgeschnitten()
     gui::SuchFenster suchfenster(suche);
     suchfenster.show();
     QVERIFY(QTest::qWaitForWindowExposed(&suchfenster));
-    QCOMPARE(abgeschnitten(suchfenster), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(suchfenster), QString());
     bildSpeichern(suchfenster, u"suchfenster"_s + endung);
 
     BetrachterUmgebung u;
     gui::BetrachterFenster betrachter(u.modell);
     betrachter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&betrachter));
-    QCOMPARE(abgeschnitten(betrachter), QStringList());
+    QCOMPARE(testhilfe::abgeschnitten(betrachter), QString());
     bildSpeichern(betrachter, u"betrachterfenster"_s + endung);
 }
 
-QTEST_MAIN(TestDialogfensterA)
-#include "tst_dialogfenster_a.moc"
+QTEST_MAIN(TestSuchUndBetrachterfenster)
+#include "tst_such_und_betrachterfenster.moc"
