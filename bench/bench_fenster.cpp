@@ -100,7 +100,7 @@ bool messen(const QString& pfad)
     };
     const auto anmeldenBisListe = [&] {
         modell.sitzungSetzen(false);
-        modell.SSTab = 1;
+        modell.tabWaehlen(1);
         QApplication::processEvents();
         QElapsedTimer uhr;
         uhr.start();
