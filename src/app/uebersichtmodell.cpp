@@ -1,19 +1,16 @@
+// The model's wiring: its flows and timers, the commands they run, and the entry changes with
+// what follows each.
 #include "uebersichtmodell.h"
 
 #include "copyrightmodell.h"
 #include "dialoge/pruefberichtmodell.h"
-#include "passwortdatei/optionen.h"
 #include "sitzung/neuedatei.h"
 #include "sitzung/zugangsaenderung.h"
 #include "umzugsbefehle.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
-using plattform::Antwort;
-using plattform::Knoepfe;
-using plattform::Symbol;
 using sitzung::Option;
 
 namespace app {

@@ -1,7 +1,8 @@
 // What the main window's controls hold: captions, values, enabled and checked states, the tab,
-// the status bar, the menu marks and the window size in twips. A plain state object that the
-// main window's flows (login, entries, options, start-up, …) share and the window mirrors; the
-// names are those of the window's controls.
+// the status bar, the menu marks and the window size in twips. app::UebersichtModell owns it and
+// hands it to the flows that share it (login, entries, logout); the window only reads it. The
+// names are those of the window's controls; options and entry commands are reached by
+// sitzung::Option and sitzung::Befehl (optionenbefehle.h).
 #pragma once
 
 #include "optionenbefehle.h"
