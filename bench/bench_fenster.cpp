@@ -100,7 +100,7 @@ bool messen(const QString& pfad)
     };
     const auto anmeldenBisListe = [&] {
         modell.sitzungSetzen(false);
-        modell.SSTab = 1;
+        modell.tabWaehlen(1);
         QApplication::processEvents();
         QElapsedTimer uhr;
         uhr.start();
@@ -135,7 +135,7 @@ bool messen(const QString& pfad)
     };
     const auto hinzufuegenBisZeile = [&] {
         const int vorher = modell.liste().anzahl();
-        modell.befehlGeklickt(0);
+        modell.befehlGeklickt(sitzung::Befehl::NeuerEintrag);
         tabelle->viewport()->repaint();
         QApplication::processEvents();
         const double ms = msSeit(antworten.speichernUhr);

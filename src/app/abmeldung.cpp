@@ -6,6 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 using plattform::Antwort;
 using plattform::Knoepfe;
 using plattform::Symbol;
+using sitzung::Option;
 
 namespace app {
 
@@ -30,7 +31,7 @@ bool Abmeldung::abmelden(bool fragen)
     if (!m_fenster.optionenSpeichern(fragen))
         return false;
     m_fenster.dialogeSchliessen();
-    if (m_z.Check_Option[4].wert) // "nach schließen, Programm beenden"
+    if (m_z.gesetzt(Option::ProgrammBeenden)) // "nach schließen, Programm beenden"
         m_fenster.programmBeenden();
     m_fenster.abgemeldet();
     return true;
@@ -68,7 +69,7 @@ void Abmeldung::schutzUmschalten()
 
 void Abmeldung::countdownAnzeigen()
 {
-    if (!m_z.Check_Option[0].wert) {
+    if (!m_z.gesetzt(Option::AutomatischSchliessen)) {
         m_z.Label_Anmeldung[5] = u"deaktiv"_s;
         return;
     }
@@ -93,7 +94,7 @@ void Abmeldung::minuteVergangen()
         ++m_z.minutenZaehler;
     bool ok = false;
     const int grenze = m_z.Combo_AutoLogout.trimmed().toInt(&ok);
-    if (m_z.Check_Option[0].wert && ok && grenze <= m_z.minutenZaehler) {
+    if (m_z.gesetzt(Option::AutomatischSchliessen) && ok && grenze <= m_z.minutenZaehler) {
         automatischAbmelden();
     } else {
         countdownAnzeigen();

@@ -15,6 +15,7 @@ using passwortdatei::Spalte;
 using plattform::Antwort;
 using plattform::Knoepfe;
 using plattform::Symbol;
+using sitzung::Option;
 
 namespace app {
 
@@ -127,31 +128,32 @@ QString Eintragsbefehle::datumMitAlter(const sitzung::Zeile& zeile, QDate heute,
     return text + u" ("_s + QString::number(tag->daysTo(heute)) + u" Tage)"_s;
 }
 
-void Eintragsbefehle::befehl(int index)
+void Eintragsbefehle::befehl(sitzung::Befehl befehl)
 {
-    switch (index) {
-    case Neu:
+    using sitzung::Befehl;
+    switch (befehl) {
+    case Befehl::NeuerEintrag:
         hinzufuegen();
         break;
-    case Aendern:
+    case Befehl::Aendern:
         aendern();
         break;
-    case Loeschen:
+    case Befehl::Loeschen:
         loeschen();
         break;
-    case Suchen:
+    case Befehl::Suchen:
         suchen();
         break;
-    case Webseite:
+    case Befehl::Webseite:
         webseiteOeffnen();
         break;
-    case Drucken:
+    case Befehl::Drucken:
         drucken();
         break;
-    case Betrachten:
+    case Befehl::Betrachten:
         betrachten();
         break;
-    default: // the privacy screen is the logout flow's
+    case Befehl::Schutz: // the privacy screen is the logout flow's
         break;
     }
     m_fenster.listeFaerben();
@@ -161,10 +163,8 @@ void Eintragsbefehle::doppelklick()
 {
     if (m_liste.anzahl() < 1)
         return;
-    static constexpr int Aktionen[] = {Betrachten, Aendern, Webseite, Loeschen};
-    if (m_z.RoList_Doppelklick < 0 || m_z.RoList_Doppelklick > 3)
-        return;
-    befehl(Aktionen[m_z.RoList_Doppelklick]);
+    if (const auto gewaehlt = sitzung::doppelklickBefehl(m_z.RoList_Doppelklick))
+        befehl(*gewaehlt);
 }
 
 int Eintragsbefehle::aktuelleZeile() const
@@ -194,7 +194,7 @@ plattform::Zufallsquelle& Eintragsbefehle::zufall()
 
 dialoge::EditorUmgebung Eintragsbefehle::editorUmgebung() const
 {
-    return {m_z.Menue_Minimize, m_z.Vordergrund, m_z.Check_Option[2].wert, m_z.Check_Option[5].wert};
+    return {m_z.Menue_Minimize, m_z.Vordergrund, m_z.gesetzt(Option::Andersfarbig), m_z.gesetzt(Option::Fettschrift)};
 }
 
 void Eintragsbefehle::hauptfensterVerstecken()

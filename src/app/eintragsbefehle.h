@@ -54,18 +54,6 @@ struct Desktop
 class Eintragsbefehle final
 {
 public:
-    // The numbers of the eight buttons.
-    enum Befehl {
-        Neu = 0,
-        Aendern = 1,
-        Loeschen = 2,
-        Suchen = 3,
-        Webseite = 4,
-        Drucken = 5,
-        Betrachten = 6,
-        Schutz = 7
-    };
-
     Eintragsbefehle(const sitzung::UebersichtZustand& zustand, EintragsFenster& fenster,
                     plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge, plattform::Uhr& uhr,
                     sitzung::ListenModell& liste);
@@ -73,8 +61,9 @@ public:
 
     void desktopSetzen(const Desktop& desktop);
 
-    // A click on button index (0..7), then the list is coloured again; other indexes only colour.
-    void befehl(int index);
+    // A command's button, then the list is coloured again ("Schutz" only colours: the privacy
+    // screen is the logout flow's).
+    void befehl(sitzung::Befehl befehl);
     // Double click or Enter in the list: the command chosen under "doppelter Mausklick", when the
     // list has rows, whether or not its button is enabled.
     void doppelklick();

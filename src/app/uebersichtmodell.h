@@ -1,9 +1,13 @@
-// Model of the main window Uebersicht: its state (sitzung::UebersichtZustand, what the controls
-// hold) and the flows that work on it. The login flow (sitzung::Anmeldeablauf) and the entry
-// changes (sitzung::Eintragsspeicher) are classes of their own; here remain colouring the list,
-// enabling the entry buttons, the option and menu reactions, start-up, the end and the resize
-// rule. The widget mirrors the state and forwards events; every message goes through the
-// Dialoge port, so each flow runs headless in the tests.
+// Model of the main window Uebersicht: it owns the window's state (sitzung::UebersichtZustand,
+// what the controls hold; the window reads it through zustand() and changes it only through the
+// operations here) and the flows that work on it. The login flow (sitzung::Anmeldeablauf), the
+// entry commands (Eintragsbefehle), the logout (Abmeldung) and the entry changes
+// (sitzung::Eintragsspeicher) are classes of their own. The model's own work is split by job:
+// uebersichtmodell.cpp wires the commands to the flows, uebersichtoptionen.cpp applies the
+// per-file options and colours the list, uebersichtmenue.cpp holds the menu marks and view
+// preferences kept in the settings, uebersichtstart.cpp the start-up and the exit routine, and
+// uebersichtlayout.cpp the layout rule. Every message goes through the Dialoge port, so each flow
+// runs headless in the tests.
 #pragma once
 
 #include "ablageleerung.h"
@@ -18,6 +22,8 @@
 #include "sitzung/eintragsspeicher.h"
 #include "sitzung/listenmodell.h"
 #include "sitzung/uebersichtzustand.h"
+#include "uebersichtlayout.h"
+#include "uebersichtstart.h"
 #include "updatepruefung.h"
 
 #include <QObject>
@@ -27,53 +33,7 @@
 
 namespace app {
 
-struct Rechteck
-{
-    int links = 0, oben = 0, breite = 0, hoehe = 0; // twips
-    bool operator==(const Rechteck&) const = default;
-};
-
-// Positions of the controls that follow the window size, for an outer size W × H in twips.
-struct Layout
-{
-    int fensterBreite = 0, fensterHoehe = 0; // after the minimum size
-    int ssTabBreite = 0, ssTabHoehe = 0;
-    int titelHoehe = 0; // both gradient title bars
-    int listeBreite = 0, listeHoehe = 0;
-    int befehleObenOben = 0, befehleUntenOben = 0;
-    int endeLinks = 0, endeOben = 0;
-    int logoOben = 0;
-    int datenbankNameBreite = 0;
-    int frameBreite = 0;
-    int titelLabelBreite = 0; // Label_Anmeldung 6
-    int sperrenLinks = 0;
-    int linieBreite = 0;
-};
-inline constexpr int MinBreite = sitzung::FensterMinBreite;
-inline constexpr int MinHoehe = sitzung::FensterMinHoehe;
-Layout layoutBerechnen(int breite, int hoehe);
-
-// One step of the closing animation on the window's outer rectangle (twips): the step counter
-// grows by one, the window moves by it towards its centre and shrinks by twice it. True when the
-// window is then 750 twips high or less and the program ends.
-bool schrumpfen(Rechteck& fenster, double& schritt);
-
-// The 68 choices of Combo_AutoLogout.
-QStringList autoLogoutAuswahl();
-
-struct BefehlszeilenErgebnis
-{
-    bool akzeptiert = false;
-    QString initDir; // empty when the path holds no separator
-    QString datei;
-    QString meldung; // for a refused argument
-};
-// Start-up rule for the command-line argument; dateiLaenge returns -1 when it cannot be measured.
-BefehlszeilenErgebnis befehlszeilePruefen(const QString& argument,
-                                          const std::function<qint64(const QString&)>& dateiLaenge);
-
 class UebersichtModell final : public QObject,
-                               public sitzung::UebersichtZustand,
                                private sitzung::AnmeldeFenster,
                                private EintragsFenster,
                                private AbmeldeFenster
@@ -95,6 +55,13 @@ public:
     void uhrAnzeigen();
 
     sitzung::ListenModell& liste() { return m_liste; }
+    // What the window shows; it changes only through the operations below.
+    const sitzung::UebersichtZustand& zustand() const { return m_z; }
+    bool angemeldet() const { return m_z.angemeldet(); }
+    bool befehlVerfuegbar(sitzung::Befehl befehl) const { return m_z.befehlAktiv(befehl); }
+    bool optionVerfuegbar(sitzung::Option option) const { return m_z.optionVerfuegbar(option); }
+    bool sperrenVerfuegbar() const { return m_z.sperrenVerfuegbar(); }
+    bool autoLogoutVerfuegbar() const { return m_z.autoLogoutVerfuegbar(); }
 
     // ---- operations of the password file on the window ----------------------------------------
     QString aktuellerPfad() const { return m_anmeldung.aktuellerPfad(); }
@@ -115,7 +82,7 @@ public:
     void befehleAktualisieren() override;
     void darstellen() override { emit geaendert(); }
     void anzahlAnzeigen() override { m_anmeldung.anzahlAnzeigen(); }
-    void timerRuecksetzen() { minutenZaehler = 0; }
+    void timerRuecksetzen() { m_z.minutenZaehler = 0; }
 
     // ---- changing entries: written at once, merged with changes of other programs ------------
     using Aenderung = sitzung::Eintragsspeicher::Ausgang;
@@ -168,11 +135,11 @@ public:
     void cmdLogInLast() { m_anmeldung.oeffnen(); }
     void cmdLastInfo() { m_anmeldung.cmdLastInfo(); }
     void checkAutoLoginGeklickt(bool wert);
-    void optionGeklickt(int index, bool wert);
+    void optionGeklickt(sitzung::Option option, bool wert);
     void comboAutoLogoutGewaehlt(const QString& text);
     void markierungGeaendert() { befehleAktualisieren(); }
-    // cmd_Befehle 0..7, the list's double click or Enter, "Passwort Generator".
-    void befehlGeklickt(int index);
+    // cmd_Befehle, the list's double click or Enter, "Passwort Generator".
+    void befehlGeklickt(sitzung::Befehl befehl);
     void listeDoppelklick() { m_befehle.doppelklick(); }
     void generatorGeklickt() { m_befehle.generatorZeigen(); }
     void autosizeGeklickt();
@@ -190,6 +157,8 @@ public:
     // open file is closed as by the automatic logout.
     void bildschirmGesperrt();
     void roListDoppelklickGeklickt(int index);
+    // A click on the tab bar (0 "Passwortdatei", 1 "Übersicht").
+    void tabWaehlen(int index);
     void groesseGeaendert(int breite, int hoehe, int zustand);
 
     // ---- start-up ----------------------------------------------------------------------------
@@ -222,7 +191,7 @@ signals:
 
 private:
     // What the login flow asks of the window.
-    void optionAnwenden(int index) override { optionenAnwenden(index); }
+    void optionAnwenden(int index) override;
     void nachDemOeffnen() override;
 
     // What the logout asks of the window.
@@ -249,11 +218,14 @@ private:
 
     // A menu mark toggled and stored under Setup.
     void umschalten(bool& marke, plattform::Schluessel schluessel);
-    void optionenAnwenden(int index);
+    void optionenAnwenden(sitzung::Option option);
+    // The exit routine's last steps, once the options are stored or given up.
+    void endeAusfuehren(bool animiert);
     // Width stored for list column 1..9 in twips; none when missing, no number or below 1 twip.
     std::optional<int> gespeicherteSpaltenBreite(int spalte) const;
     Aenderung nachAenderung(Aenderung ausgang);
 
+    sitzung::UebersichtZustand m_z;
     plattform::Einstellungen& m_einstellungen;
     plattform::Dialoge& m_dialoge;
     plattform::Uhr& m_uhr;

@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     plattform::Hotkeys hotkeys(hotkeyPlattform);
     hotkeys.aktivesFensterSetzen(&fenster);
     gui::Aktivierungsmelder melder([&modell, &hotkeys](QWidget& w) {
-        gui::QtFenster(w).obenHalten(modell.Vordergrund);
+        gui::QtFenster(w).obenHalten(modell.zustand().Vordergrund);
         hotkeys.aktivesFensterSetzen(&w);
     });
 
@@ -140,7 +140,7 @@ int main(int argc, char* argv[])
             if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 datei.write(u"angemeldet=%1\nzeilen=%2\nstatus=%3\n"_s.arg(modell.angemeldet() ? 1 : 0)
                                 .arg(liste.anzahl())
-                                .arg(modell.statusPanel5)
+                                .arg(modell.zustand().statusPanel5)
                                 .toUtf8());
         });
     }

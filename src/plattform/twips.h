@@ -1,4 +1,4 @@
-// Twips (1/1440 inch), the unit of every position and size in the window descriptions, and
+// Twips (1/1440 inch), the unit of every position and size in the windows' designs, and
 // pixels at the screen's logical DPI (15 twips are one pixel at 96 DPI).
 #pragma once
 

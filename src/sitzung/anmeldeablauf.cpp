@@ -243,7 +243,7 @@ bool Anmeldeablauf::eintraegeLaden()
     m_kopf = ladung.kopf;
     m_liste.zeilenSetzen(std::move(ladung.zeilen));
     anzahlAnzeigen();
-    m_liste.alleFett(m_z.Check_Option[5].wert);
+    m_liste.alleFett(m_z.gesetzt(Option::Fettschrift));
     m_fenster.darstellen();
     return ladung.fehlerfrei;
 }

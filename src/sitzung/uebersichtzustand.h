@@ -1,9 +1,11 @@
 // What the main window's controls hold: captions, values, enabled and checked states, the tab,
-// the status bar, the menu marks and the window size in twips. A plain state object that the
-// main window's flows (login, entries, options, start-up, …) share and the window mirrors; the
-// names are those of the window's controls.
+// the status bar, the menu marks and the window size in twips. app::UebersichtModell owns it and
+// hands it to the flows that share it (login, entries, logout); the window only reads it. The
+// names are those of the window's controls; options and entry commands are reached by
+// sitzung::Option and sitzung::Befehl (optionenbefehle.h).
 #pragma once
 
+#include "optionenbefehle.h"
 #include "passwortdatei/spalte.h"
 
 #include <QString>
@@ -20,21 +22,20 @@ inline constexpr int FensterMinHoehe = 7380;
 struct UebersichtZustand
 {
     static constexpr int Optionen = passwortdatei::OptionenAnzahl;
-    static constexpr int Befehle = 8;
 
     QString txt_DatenbankName;
     std::array<QString, 7> Label_Anmeldung;
     bool LabelInfo_aktiv = false;
-    struct Option
+    struct Kasten // a check box
     {
         bool wert = false;
         bool aktiv = false;
     };
-    std::array<Option, Optionen> Check_Option;
+    std::array<Kasten, Optionen> Check_Option; // by nr(Option)
     QStringList Combo_AutoLogout_Auswahl;
     QString Combo_AutoLogout;
     bool Combo_AutoLogout_aktiv = false;
-    std::array<bool, Befehle> cmd_Befehle_aktiv{};
+    std::array<bool, BefehleAnzahl> cmd_Befehle_aktiv{}; // by nr(Befehl)
     QString cmd_Befehle7_Text = QStringLiteral("Schutz &EIN");
     bool cmd_ZugangAendern_aktiv = false;
     bool cmd_Sperren_aktiv = false;
@@ -74,17 +75,16 @@ struct UebersichtZustand
 
     bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
 
-    // Commands whose work the program has yet: a command is available when the login state
-    // enables it and its work exists.
-    static constexpr std::array<bool, Befehle> BefehleVorhanden{true, true, true, true, true, true, true, true};
-    static constexpr bool ZugangAendernVorhanden = true;
-    static constexpr bool SperrenVorhanden = true;
-    static constexpr bool LogoutVorhanden = true;
-    static constexpr bool NeueDateiVorhanden = true;
-    bool befehlVerfuegbar(int i) const { return cmd_Befehle_aktiv[std::size_t(i)] && BefehleVorhanden[std::size_t(i)]; }
-    bool zugangAendernVerfuegbar() const { return cmd_ZugangAendern_aktiv && ZugangAendernVorhanden; }
-    bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && SperrenVorhanden && !optionenGesperrt; }
-    bool optionVerfuegbar(int i) const { return Check_Option[std::size_t(i)].aktiv && !optionenGesperrt; }
+    Kasten& option(Option o) { return Check_Option[std::size_t(nr(o))]; }
+    const Kasten& option(Option o) const { return Check_Option[std::size_t(nr(o))]; }
+    bool gesetzt(Option o) const { return option(o).wert; }
+    bool& befehlAktiv(Befehl b) { return cmd_Befehle_aktiv[std::size_t(nr(b))]; }
+    bool befehlAktiv(Befehl b) const { return cmd_Befehle_aktiv[std::size_t(nr(b))]; }
+
+    // Whether a control takes input: the settings lock holds the options, the minutes and the
+    // lock button.
+    bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && !optionenGesperrt; }
+    bool optionVerfuegbar(Option o) const { return option(o).aktiv && !optionenGesperrt; }
     bool autoLogoutVerfuegbar() const { return Combo_AutoLogout_aktiv && !optionenGesperrt; }
 };
 

@@ -4,6 +4,7 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 #include "skriptzeitgeber.h"
+#include "uebersichtaufbau.h"
 
 #include "app/uebersichtmodell.h"
 #include "dialoge/betrachtermodell.h"
@@ -15,9 +16,11 @@
 using namespace Qt::Literals::StringLiterals;
 using app::UebersichtModell;
 using dialoge::BetrachterModell;
+using sitzung::Befehl;
+using sitzung::Option;
 using testhilfe::EintragDaten;
 
-class TestAblageleerung : public QObject
+class TestAblageleerung : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -43,34 +46,22 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr;
     testhilfe::SkriptZeitgeber m_zeitgeber;
     testhilfe::MerkendeZwischenablage m_ablage;
     testhilfe::MerkenderOeffner m_oeffner;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<UebersichtModell> m_modell;
 };
 
 void TestAblageleerung::init()
 {
-    QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(m_dir.path()));
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
-    m_dialoge = {};
     m_zeitgeber = {};
     m_ablage = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste, &m_zeitgeber);
+    aufbauen(&m_zeitgeber);
     m_modell->desktopSetzen({&m_ablage, &m_oeffner, nullptr});
 }
 
 void TestAblageleerung::cleanup()
 {
-    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+    dialogeErledigt();
 }
 
 void TestAblageleerung::anmelden()
@@ -78,10 +69,8 @@ void TestAblageleerung::anmelden()
     m_modell->formLoad(QString());
     EintragDaten e;
     e.felder = {{0, "a"}, {3, "pw-a"}};
-    const QString pfad = m_dir.filePath(u"test.passwort"_s);
-    QVERIFY(testhilfe::schreiben(pfad, testhilfe::datei({}, {e})));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"test.passwort"_s));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {e})));
+    alsLetzteDatei();
     m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
     m_modell->cmdLogInLast();
     QVERIFY(m_modell->angemeldet());
@@ -95,7 +84,7 @@ void TestAblageleerung::kopieren()
         b.kopieren(BetrachterModell::PasswortFeld);
         b.cmdEnde();
     });
-    m_modell->befehlGeklickt(app::Eintragsbefehle::Betrachten);
+    m_modell->befehlGeklickt(Befehl::Betrachten);
     QCOMPARE(m_ablage.texte.size(), 1);
 }
 
@@ -174,7 +163,7 @@ void TestAblageleerung::leerenBeiAbmeldungUndEnde()
         m_modell->sofortBeenden();
     } else {
         m_modell->comboAutoLogoutGewaehlt(u"5"_s);
-        m_modell->optionGeklickt(0, true);
+        m_modell->optionGeklickt(Option::AutomatischSchliessen, true);
         m_zeitgeber.vorruecken(5 * qint64(app::Abmeldung::MinutenTakt));
         QVERIFY(!m_modell->angemeldet());
     }
@@ -184,21 +173,21 @@ void TestAblageleerung::leerenBeiAbmeldungUndEnde()
 void TestAblageleerung::menuepunktSchaltetUm()
 {
     anmelden();
-    QVERIFY(m_modell->Menue_Ablage);
+    QVERIFY(m_modell->zustand().Menue_Ablage);
     m_modell->ablageLeerenGeklickt();
-    QVERIFY(!m_modell->Menue_Ablage);
+    QVERIFY(!m_modell->zustand().Menue_Ablage);
     QCOMPARE(plattform::Einstellungen(m_einstellungen->pfad()).lesen(plattform::schluessel::AblageSekunden), u"0"_s);
     kopieren();
     sekunden(60);
     QCOMPARE(m_ablage.leerungen, 0);
     m_modell->ablageLeerenGeklickt();
-    QVERIFY(m_modell->Menue_Ablage);
+    QVERIFY(m_modell->zustand().Menue_Ablage);
     QCOMPARE(plattform::Einstellungen(m_einstellungen->pfad()).lesen(plattform::schluessel::AblageSekunden), u"30"_s);
     // A new start reads the mark from the setting.
     m_modell->ablageLeerenGeklickt();
     UebersichtModell neu(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
     neu.formLoad(QString());
-    QVERIFY(!neu.Menue_Ablage);
+    QVERIFY(!neu.zustand().Menue_Ablage);
 }
 
 QTEST_GUILESS_MAIN(TestAblageleerung)

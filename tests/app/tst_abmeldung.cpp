@@ -4,6 +4,7 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 #include "skriptzeitgeber.h"
+#include "uebersichtaufbau.h"
 
 #include "app/uebersichtmodell.h"
 #include "dialoge/generatormodell.h"
@@ -16,10 +17,12 @@
 using namespace Qt::Literals::StringLiterals;
 using app::UebersichtModell;
 using plattform::Antwort;
+using sitzung::Befehl;
+using sitzung::Option;
 using testhilfe::EintragDaten;
 using testhilfe::KopfDaten;
 
-class TestAbmeldung : public QObject
+class TestAbmeldung : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -46,35 +49,22 @@ private slots:
     void schrumpfen();
 
 private:
-    QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
     void anmelden(const KopfDaten& kopf = {});
     void minuten(int n) { m_zeitgeber.vorruecken(qint64(n) * app::Abmeldung::MinutenTakt); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr;
     testhilfe::SkriptZeitgeber m_zeitgeber;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<UebersichtModell> m_modell;
 };
 
 void TestAbmeldung::init()
 {
-    QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(m_dir.path()));
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
-    m_dialoge = {};
     m_zeitgeber = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste, &m_zeitgeber);
+    aufbauen(&m_zeitgeber);
     m_modell->formLoad(QString());
 }
 
 void TestAbmeldung::cleanup()
 {
-    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+    dialogeErledigt();
 }
 
 void TestAbmeldung::anmelden(const KopfDaten& kopf)
@@ -83,8 +73,7 @@ void TestAbmeldung::anmelden(const KopfDaten& kopf)
     e.felder = {{0, "a"}, {3, "pw"}};
     if (!QFileInfo::exists(pfad()))
         QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {e})));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"test.passwort"_s));
+    alsLetzteDatei();
     if (!kopf.kennwort.isEmpty())
         m_dialoge.anmelden(u"max"_s, QString::fromLatin1(kopf.kennwort));
     m_modell->cmdLogInLast();
@@ -95,19 +84,19 @@ void TestAbmeldung::countdownBisZurAbmeldung()
 {
     anmelden();
     m_modell->comboAutoLogoutGewaehlt(u"5"_s);
-    m_modell->optionGeklickt(0, true);
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"5 Minuten"_s);
+    m_modell->optionGeklickt(Option::AutomatischSchliessen, true);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"5 Minuten"_s);
     for (const QString& erwartet : {u"4 Minuten"_s, u"3 Minuten"_s, u"2 Minuten"_s, u"1 Minuten"_s}) {
         minuten(1);
-        QCOMPARE(m_modell->Label_Anmeldung[5], erwartet);
+        QCOMPARE(m_modell->zustand().Label_Anmeldung[5], erwartet);
         QVERIFY(m_modell->angemeldet());
     }
     minuten(1);
     QVERIFY(!m_modell->angemeldet());
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"Trennung erfolgt"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"Trennung erfolgt"_s);
     QCOMPARE(m_liste->anzahl(), 0);
     minuten(1);
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"deaktiv"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"deaktiv"_s);
     // The logout stored the option and the minutes in the file.
     const passwortdatei::Kopfsatz kopf = passwortdatei::dateiLesen(pfad()).kopf;
     QCOMPARE(kopf.Optionen[0], std::int16_t(1));
@@ -117,11 +106,11 @@ void TestAbmeldung::countdownBisZurAbmeldung()
 void TestAbmeldung::kleinereWahlNachZehnMinuten()
 {
     anmelden();
-    m_modell->optionGeklickt(0, true);
+    m_modell->optionGeklickt(Option::AutomatischSchliessen, true);
     minuten(10);
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"20 Minuten"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"20 Minuten"_s);
     m_modell->comboAutoLogoutGewaehlt(u"5"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"-5 Minuten"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"-5 Minuten"_s);
     QVERIFY(m_modell->angemeldet());
     minuten(1);
     QVERIFY(!m_modell->angemeldet());
@@ -132,22 +121,22 @@ void TestAbmeldung::ohneOptionNurDeaktiv()
     anmelden();
     minuten(200);
     QVERIFY(m_modell->angemeldet());
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"deaktiv"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"deaktiv"_s);
 }
 
 void TestAbmeldung::optionenUeberstehenAbUndAnmeldung()
 {
     KopfDaten kopf;
     anmelden(kopf);
-    m_modell->optionGeklickt(3, true);
+    m_modell->optionGeklickt(Option::Gitter, true);
     m_modell->comboAutoLogoutGewaehlt(u"45"_s);
     m_modell->cmdLogout();
     QVERIFY(!m_modell->angemeldet());
-    QVERIFY(!m_modell->Check_Option[3].wert);
+    QVERIFY(!m_modell->zustand().option(Option::Gitter).wert);
     anmelden(kopf);
-    QVERIFY(m_modell->Check_Option[3].wert);
+    QVERIFY(m_modell->zustand().option(Option::Gitter).wert);
     QVERIFY(m_liste->gitter());
-    QCOMPARE(m_modell->Combo_AutoLogout, u"45"_s);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout, u"45"_s);
 }
 
 void TestAbmeldung::abmeldenSchliesstDialoge()
@@ -167,7 +156,7 @@ void TestAbmeldung::abmeldenMitOption4BeendetDasProgramm()
     m_modell->cmdLogout();
     QCOMPARE(ende.count(), 0);
     anmelden();
-    m_modell->optionGeklickt(4, true);
+    m_modell->optionGeklickt(Option::ProgrammBeenden, true);
     m_modell->cmdLogout();
     QCOMPARE(ende.count(), 1);
     QVERIFY(m_modell->endeLaeuft());
@@ -189,7 +178,7 @@ void TestAbmeldung::bildschirmSperre()
     QFETCH(bool, angemeldet);
     QFETCH(bool, menuepunkt);
     QFETCH(bool, abmeldung);
-    QVERIFY(m_modell->Menue_Sperre);
+    QVERIFY(m_modell->zustand().Menue_Sperre);
     if (!menuepunkt) {
         m_modell->sperreAbmeldenGeklickt();
         QCOMPARE(plattform::Einstellungen(m_einstellungen->pfad()).flag(plattform::schluessel::SperreAbmelden),
@@ -197,15 +186,15 @@ void TestAbmeldung::bildschirmSperre()
     }
     if (angemeldet) {
         anmelden();
-        m_modell->optionGeklickt(3, true);
+        m_modell->optionGeklickt(Option::Gitter, true);
         m_modell->generatorGeklickt();
     }
-    const QString countdown = m_modell->Label_Anmeldung[5];
+    const QString countdown = m_modell->zustand().Label_Anmeldung[5];
     QSignalSpy geaendert(m_modell.get(), &UebersichtModell::geaendert);
     m_modell->bildschirmGesperrt();
     QCOMPARE(m_modell->angemeldet(), angemeldet && !abmeldung);
     QCOMPARE(m_dialoge.geschlossenAufruf, abmeldung ? 1 : 0);
-    QCOMPARE(m_modell->Label_Anmeldung[5], abmeldung ? u"Trennung erfolgt"_s : countdown);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], abmeldung ? u"Trennung erfolgt"_s : countdown);
     if (angemeldet) {
         // The open generator is closed unsaved, the options reach the file as with the timer.
         QCOMPARE(m_dialoge.nebenher.empty(), abmeldung);
@@ -225,19 +214,19 @@ void TestAbmeldung::sperren()
 {
     QFETCH(Antwort, antwort);
     anmelden();
-    m_modell->optionGeklickt(0, true);
+    m_modell->optionGeklickt(Option::AutomatischSchliessen, true);
     m_dialoge.erwarten(u"Eine Bearbeitung ist erst nach einer neuen Anmelden möglich."_s, antwort);
     m_modell->cmdSperren();
     const bool gesperrt = antwort == Antwort::Ja;
-    for (int i = 0; i < UebersichtModell::Optionen; ++i)
-        QCOMPARE(m_modell->optionVerfuegbar(i), !gesperrt && i != 7);
+    for (const sitzung::OptionsNummer& o : sitzung::OptionsNummern)
+        QCOMPARE(m_modell->optionVerfuegbar(o.option), !gesperrt && o.option != Option::PasswortNachVerstecken);
     QCOMPARE(m_modell->autoLogoutVerfuegbar(), !gesperrt);
     QCOMPARE(m_modell->sperrenVerfuegbar(), !gesperrt);
-    QVERIFY(m_modell->Check_Option[0].wert); // the values stay in force
+    QVERIFY(m_modell->zustand().option(Option::AutomatischSchliessen).wert); // the values stay in force
     // The next login ends the lock.
     m_modell->cmdLogout();
     anmelden();
-    QVERIFY(m_modell->optionVerfuegbar(0));
+    QVERIFY(m_modell->optionVerfuegbar(Option::AutomatischSchliessen));
     QVERIFY(m_modell->sperrenVerfuegbar());
 }
 
@@ -253,9 +242,9 @@ void TestAbmeldung::sperrenUeberOption8()
     QFETCH(Antwort, antwort);
     anmelden();
     m_dialoge.erwarten(u"Wollen Sie die Einstellungen vor Veränderungen schützen?"_s, antwort);
-    m_modell->optionGeklickt(8, true);
-    QCOMPARE(m_modell->optionVerfuegbar(2), antwort == Antwort::Nein);
-    QVERIFY(m_modell->Check_Option[8].wert);
+    m_modell->optionGeklickt(Option::ZumSperrenAuffordern, true);
+    QCOMPARE(m_modell->optionVerfuegbar(Option::Andersfarbig), antwort == Antwort::Nein);
+    QVERIFY(m_modell->zustand().option(Option::ZumSperrenAuffordern).wert);
     // Stored with the file, the question comes again when its options are loaded.
     m_modell->cmdLogout();
     m_dialoge.erwarten(u"Wollen Sie die Einstellungen vor Veränderungen schützen?"_s, Antwort::Nein);
@@ -265,29 +254,29 @@ void TestAbmeldung::sperrenUeberOption8()
 void TestAbmeldung::sichtschutzZweimal()
 {
     anmelden();
-    QVERIFY(m_modell->befehlVerfuegbar(7));
-    m_modell->befehlGeklickt(7);
-    QVERIFY(!m_modell->uebersichtSichtbar);
-    QVERIFY(!m_modell->Menue_Schutz);
-    QCOMPARE(m_modell->cmd_Befehle7_Text, u"Schutz &AUS"_s);
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::Schutz));
+    m_modell->befehlGeklickt(Befehl::Schutz);
+    QVERIFY(!m_modell->zustand().uebersichtSichtbar);
+    QVERIFY(!m_modell->zustand().Menue_Schutz);
+    QCOMPARE(m_modell->zustand().cmd_Befehle7_Text, u"Schutz &AUS"_s);
     QVERIFY(m_modell->angemeldet());
     QCOMPARE(m_liste->anzahl(), 1);
-    m_modell->befehlGeklickt(7);
-    QVERIFY(m_modell->uebersichtSichtbar);
-    QVERIFY(m_modell->Menue_Schutz);
-    QCOMPARE(m_modell->cmd_Befehle7_Text, u"Schutz &EIN"_s);
+    m_modell->befehlGeklickt(Befehl::Schutz);
+    QVERIFY(m_modell->zustand().uebersichtSichtbar);
+    QVERIFY(m_modell->zustand().Menue_Schutz);
+    QCOMPARE(m_modell->zustand().cmd_Befehle7_Text, u"Schutz &EIN"_s);
 }
 
 void TestAbmeldung::option1VerstecktBeiJederOption()
 {
     anmelden();
-    m_modell->optionGeklickt(1, true);
-    QVERIFY(!m_modell->uebersichtSichtbar);
-    m_modell->befehlGeklickt(7);
-    QVERIFY(m_modell->uebersichtSichtbar);
-    m_modell->optionGeklickt(3, true);
-    QVERIFY(!m_modell->uebersichtSichtbar);
-    QCOMPARE(m_modell->cmd_Befehle7_Text, u"Schutz &AUS"_s);
+    m_modell->optionGeklickt(Option::UnsichtbarStarten, true);
+    QVERIFY(!m_modell->zustand().uebersichtSichtbar);
+    m_modell->befehlGeklickt(Befehl::Schutz);
+    QVERIFY(m_modell->zustand().uebersichtSichtbar);
+    m_modell->optionGeklickt(Option::Gitter, true);
+    QVERIFY(!m_modell->zustand().uebersichtSichtbar);
+    QCOMPARE(m_modell->zustand().cmd_Befehle7_Text, u"Schutz &AUS"_s);
 }
 
 void TestAbmeldung::passwortSpalteUndIhrWaechter()
@@ -295,21 +284,21 @@ void TestAbmeldung::passwortSpalteUndIhrWaechter()
     QVERIFY(m_einstellungen->schreiben(u"Width", u"roWidth_4", u"1234"_s));
     anmelden();
     m_liste->spaltenBreiteSetzen(3, 2000);
-    m_modell->optionGeklickt(6, true);
+    m_modell->optionGeklickt(Option::PasswortVerstecken, true);
     QCOMPARE(m_liste->spaltenBreite(3), 0);
-    QVERIFY(m_modell->optionVerfuegbar(7));
+    QVERIFY(m_modell->optionVerfuegbar(Option::PasswortNachVerstecken));
     // Without option 7 the user may widen the column; with it, the guard hides it again.
     m_liste->spaltenBreiteSetzen(3, 900);
     m_zeitgeber.vorruecken(app::Abmeldung::SpaltenTakt);
     QCOMPARE(m_liste->spaltenBreite(3), 900);
-    m_modell->optionGeklickt(7, true);
+    m_modell->optionGeklickt(Option::PasswortNachVerstecken, true);
     m_liste->spaltenBreiteSetzen(3, 900);
     m_zeitgeber.vorruecken(app::Abmeldung::SpaltenTakt);
     QCOMPARE(m_liste->spaltenBreite(3), 0);
     // Off again: the stored width, not the one it had before.
-    m_modell->optionGeklickt(6, false);
+    m_modell->optionGeklickt(Option::PasswortVerstecken, false);
     QCOMPARE(m_liste->spaltenBreite(3), 1234);
-    QVERIFY(!m_modell->optionVerfuegbar(7));
+    QVERIFY(!m_modell->optionVerfuegbar(Option::PasswortNachVerstecken));
     m_zeitgeber.vorruecken(app::Abmeldung::SpaltenTakt);
     QCOMPARE(m_liste->spaltenBreite(3), 1234);
 }
@@ -325,7 +314,7 @@ void TestAbmeldung::endeLaeuftEinmal()
 {
     QFETCH(bool, animation);
     anmelden();
-    m_modell->optionGeklickt(5, true);
+    m_modell->optionGeklickt(Option::Fettschrift, true);
     if (animation)
         m_modell->menueAnimationGeklickt();
     m_modell->groesseGeaendert(9000, 8000, 0);

@@ -4,6 +4,7 @@
 // from the file by the engine.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
+#include "uebersichtaufbau.h"
 
 #include "app/uebersichtmodell.h"
 #include "dialoge/betrachtermodell.h"
@@ -21,6 +22,8 @@ using dialoge::BetrachterModell;
 using dialoge::EditorModell;
 using dialoge::SuchModell;
 using plattform::Antwort;
+using sitzung::Befehl;
+using sitzung::Option;
 using testhilfe::EintragDaten;
 
 namespace {
@@ -46,7 +49,7 @@ public:
 };
 } // namespace
 
-class TestEintragsbefehle : public QObject
+class TestEintragsbefehle : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -75,62 +78,28 @@ private slots:
     void druckenDerMarkiertenZeilen();
 
 private:
-    QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
-    void anmeldenMit(const std::vector<EintragDaten>& eintraege);
-    QStringList bezeichnungenAufDerPlatte() const;
     std::vector<sitzung::Zeile> zeilenAufDerPlatte() const { return passwortdatei::dateiLesen(pfad()).zeilen; }
     int zeileMit(const QString& bezeichnung) const;
     void markieren(const std::vector<int>& zeilen, int aktuell);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr; // 12.12.2026 09:05
     testhilfe::MerkendeZwischenablage m_ablage;
     testhilfe::MerkenderOeffner m_oeffner;
     MerkendesFenster m_fenster;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<UebersichtModell> m_modell;
 };
 
 void TestEintragsbefehle::init()
 {
-    QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(m_dir.path()));
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
-    m_dialoge = {};
     m_ablage = {};
     m_oeffner = {};
     m_fenster = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    aufbauen();
     m_modell->fensterSetzen(&m_fenster);
     m_modell->desktopSetzen({&m_ablage, &m_oeffner, nullptr});
 }
 
 void TestEintragsbefehle::cleanup()
 {
-    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
-}
-
-void TestEintragsbefehle::anmeldenMit(const std::vector<EintragDaten>& eintraege)
-{
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, eintraege)));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"test.passwort"_s));
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_modell->cmdLogInLast();
-    QVERIFY(m_modell->angemeldet());
-}
-
-QStringList TestEintragsbefehle::bezeichnungenAufDerPlatte() const
-{
-    QStringList namen;
-    for (const sitzung::Zeile& z : zeilenAufDerPlatte())
-        namen << z[0];
-    namen.sort();
-    return namen;
+    dialogeErledigt();
 }
 
 int TestEintragsbefehle::zeileMit(const QString& bezeichnung) const
@@ -183,13 +152,13 @@ void TestEintragsbefehle::hinzufuegen()
     });
     if (doppelt >= 0)
         m_dialoge.erwarten(u"ist bereits vorhanden"_s, Antwort(doppelt));
-    m_modell->befehlGeklickt(0);
+    m_modell->befehlGeklickt(Befehl::NeuerEintrag);
 
     QCOMPARE(titel, u"Eintrag hinzufügen"_s);
     QVERIFY(neuSichtbar);
     QCOMPARE(datumszeile, u"12.Dez.2026"_s);
     QCOMPARE(bezeichnungenAufDerPlatte(), danach);
-    QCOMPARE(m_modell->statusPanel5, QString::number(danach.size()) + u" Einträge"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, QString::number(danach.size()) + u" Einträge"_s);
     if (danach.size() == 2)
         return;
     // The new row is the marked, current one, also beside a row with the same label.
@@ -209,7 +178,7 @@ void TestEintragsbefehle::hinzufuegen()
         }
     }
     QVERIFY(gefunden);
-    QVERIFY(m_modell->befehlVerfuegbar(1));
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::Aendern));
 }
 
 void TestEintragsbefehle::weitereEingabenWiederholenBisAbbruch()
@@ -223,9 +192,9 @@ void TestEintragsbefehle::weitereEingabenWiederholenBisAbbruch()
         });
     }
     m_dialoge.skript<EditorModell>([](EditorModell& e) { e.cmdAbbruch(); });
-    m_modell->befehlGeklickt(0);
+    m_modell->befehlGeklickt(Befehl::NeuerEintrag);
     QCOMPARE(bezeichnungenAufDerPlatte(), (QStringList{u"a"_s, u"x"_s, u"y"_s}));
-    QCOMPARE(m_modell->statusPanel5, u"3 Einträge"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, u"3 Einträge"_s);
 }
 
 void TestEintragsbefehle::nurLeerzeichenWerdenAbgeschnitten()
@@ -239,7 +208,7 @@ void TestEintragsbefehle::nurLeerzeichenWerdenAbgeschnitten()
         e.eingabeSetzen(2, passwort + u"  "_s);
         e.cmdSave();
     });
-    m_modell->befehlGeklickt(0);
+    m_modell->befehlGeklickt(Befehl::NeuerEintrag);
     bool gefunden = false;
     for (const sitzung::Zeile& z : zeilenAufDerPlatte()) {
         if (z[0] == u"neu"_s) {
@@ -260,7 +229,7 @@ void TestEintragsbefehle::emailAuswahlJedeAdresseEinmal()
         auswahl = e.emailAuswahl;
         e.cmdAbbruch();
     });
-    m_modell->befehlGeklickt(0);
+    m_modell->befehlGeklickt(Befehl::NeuerEintrag);
     auswahl.sort();
     QCOMPARE(auswahl, (QStringList{u"eva@y.de"_s, u"max@x.de"_s}));
 }
@@ -281,7 +250,7 @@ void TestEintragsbefehle::aendernSetztHeuteUndZeigtDasAlter()
         e.eingabeSetzen(0, u"B"_s); // a label like another row's: editing never asks
         e.cmdSave();
     });
-    m_modell->befehlGeklickt(1);
+    m_modell->befehlGeklickt(Befehl::Aendern);
 
     QCOMPARE(titel, u"Eintrag bearbeiten"_s);
     QVERIFY(!neuSichtbar);
@@ -319,7 +288,7 @@ void TestEintragsbefehle::aendernEinerFremdenZeileZeigtKeinAlter()
         datumszeile = e.txt_Datum;
         e.cmdAbbruch();
     });
-    m_modell->befehlGeklickt(1);
+    m_modell->befehlGeklickt(Befehl::Aendern);
     QCOMPARE(datumszeile, QString());
 }
 
@@ -335,7 +304,7 @@ void TestEintragsbefehle::aendernAbbrechenLaesstAllesWieEsWar()
         e.eingabeSetzen(0, u"geändert"_s);
         e.fensterGeschlossen(); // the close box
     });
-    m_modell->befehlGeklickt(1);
+    m_modell->befehlGeklickt(Befehl::Aendern);
     QVERIFY(versteckt);
     QVERIFY(m_fenster.sichtbar);
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
@@ -374,7 +343,7 @@ void TestEintragsbefehle::loeschen()
         zeilen.push_back(zeileMit(QString(QChar(u'a' + i))));
     markieren(zeilen, zeilen.empty() ? -1 : zeilen.back());
     m_dialoge.erwarten(frage.isEmpty() ? u"Es wurde kein Eintrag markiert."_s : frage, antwort);
-    m_modell->befehlGeklickt(2);
+    m_modell->befehlGeklickt(Befehl::Loeschen);
 
     const plattform::Meldung& gezeigt = m_dialoge.gezeigt.back();
     if (!frage.isEmpty()) {
@@ -384,9 +353,9 @@ void TestEintragsbefehle::loeschen()
     }
     QCOMPARE(bezeichnungenAufDerPlatte(), danach);
     QCOMPARE(m_liste->anzahl(), danach.size());
-    QCOMPARE(m_modell->statusPanel5, QString::number(danach.size()) + u" Einträge"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, QString::number(danach.size()) + u" Einträge"_s);
     if (antwort == Antwort::Ja)
-        QVERIFY(!m_modell->befehlVerfuegbar(2));
+        QVERIFY(!m_modell->befehlVerfuegbar(Befehl::Loeschen));
 }
 
 void TestEintragsbefehle::suchen_data()
@@ -418,7 +387,7 @@ void TestEintragsbefehle::suchen()
     });
     if (gefunden.isEmpty())
         m_dialoge.erwarten(u"Konnte den gesuchten Begriff nicht finden."_s);
-    m_modell->befehlGeklickt(3);
+    m_modell->befehlGeklickt(Befehl::Suchen);
     if (gefunden.isEmpty()) {
         QCOMPARE(m_dialoge.gezeigt.back().titel, u"Suchen"_s);
         QCOMPARE(m_liste->markierteAnzahl(), 0);
@@ -426,7 +395,8 @@ void TestEintragsbefehle::suchen()
     }
     QCOMPARE(m_liste->markierteAnzahl(), 1);
     QCOMPARE(m_liste->zelle(m_liste->aktuelleZeile(), 0), gefunden);
-    QVERIFY(m_modell->befehlVerfuegbar(1) && m_modell->befehlVerfuegbar(4) && m_modell->befehlVerfuegbar(6));
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::Aendern) && m_modell->befehlVerfuegbar(Befehl::Webseite) &&
+            m_modell->befehlVerfuegbar(Befehl::Betrachten));
 
     // The next search keeps the term and starts again with all columns.
     QString begriffDanach;
@@ -436,7 +406,7 @@ void TestEintragsbefehle::suchen()
         spalteDanach = s.spalte;
         s.cmdAbbruch();
     });
-    m_modell->befehlGeklickt(3);
+    m_modell->befehlGeklickt(Befehl::Suchen);
     QCOMPARE(begriffDanach, begriff);
     QCOMPARE(spalteDanach, 0);
 }
@@ -449,7 +419,7 @@ void TestEintragsbefehle::suchenAbbrechenLaesstDieMarkierung()
         s.textSetzen(u"a"_s);
         s.fensterGeschlossen();
     });
-    m_modell->befehlGeklickt(3);
+    m_modell->befehlGeklickt(Befehl::Suchen);
     QCOMPARE(m_liste->markierteAnzahl(), 1);
     QCOMPARE(m_liste->aktuelleZeile(), 1);
 }
@@ -476,7 +446,7 @@ void TestEintragsbefehle::webseite()
     markieren({0}, 0);
     if (!meldung.isEmpty())
         m_dialoge.erwarten(meldung);
-    m_modell->befehlGeklickt(4);
+    m_modell->befehlGeklickt(Befehl::Webseite);
     if (geoeffnet.isEmpty()) {
         QVERIFY(m_oeffner.adressen.empty());
     } else {
@@ -500,7 +470,7 @@ void TestEintragsbefehle::betrachterUndUnsichtbarBeimBetrachten()
         b.kopieren(3);
         b.cmdEnde();
     });
-    m_modell->befehlGeklickt(6);
+    m_modell->befehlGeklickt(Befehl::Betrachten);
     QCOMPARE(titel, u"letzte Änderung am 05.Dez.2026"_s);
     QCOMPARE(info[0], u"a"_s);
     QCOMPARE(info[3], u"pw-a"_s);
@@ -574,15 +544,14 @@ void TestEintragsbefehle::druckenDerMarkiertenZeilen()
     m_modell->desktopSetzen({&m_ablage, &m_oeffner, nullptr, &drucker});
     anmeldenMit({eintrag("Alpha"), eintrag("Beta"), eintrag("Gamma")});
     markieren({zeileMit(u"Gamma"_s), zeileMit(u"Alpha"_s)}, zeileMit(u"Alpha"_s));
-    QVERIFY(m_modell->befehlVerfuegbar(5));
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::Drucken));
     m_dialoge.erwarten(u"Möchten Sie die Passwörter mit ausdrucken?"_s, Antwort::Nein);
     m_dialoge.erwarten(u"Druckauftrag fertig."_s);
-    m_modell->befehlGeklickt(5);
+    m_modell->befehlGeklickt(Befehl::Drucken);
     const QString gedruckt = drucker.texte.join(u'\n');
     QVERIFY2(gedruckt.contains(u"Alpha"_s) && gedruckt.contains(u"Gamma"_s), qPrintable(gedruckt));
     QVERIFY2(!gedruckt.contains(u"Beta"_s), qPrintable(gedruckt));
     QVERIFY2(!gedruckt.contains(u"pw-"_s), qPrintable(gedruckt)); // no passwords without a Yes
-    m_modell->befehlGeklickt(8);                                  // no such button: nothing happens
 }
 
 QTEST_GUILESS_MAIN(TestEintragsbefehle)

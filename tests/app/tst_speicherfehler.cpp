@@ -5,6 +5,7 @@
 // naming what was not saved, and the next ordinary change is saved.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
+#include "uebersichtaufbau.h"
 
 #include "app/uebersichtmodell.h"
 #include "dialoge/editormodell.h"
@@ -22,6 +23,8 @@
 using namespace Qt::Literals::StringLiterals;
 using app::UebersichtModell;
 using plattform::Antwort;
+using sitzung::Befehl;
+using sitzung::Option;
 using testhilfe::EintragDaten;
 
 namespace {
@@ -68,7 +71,7 @@ private:
 };
 } // namespace
 
-class TestSpeicherfehler : public QObject
+class TestSpeicherfehler : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -82,43 +85,18 @@ private slots:
     void abmeldenMitNichtGespeichertenOptionenFragt();
 
 private:
-    QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
-    void anmeldenMit(const std::vector<EintragDaten>& eintraege);
     int zeileMit(const QString& bezeichnung) const;
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<UebersichtModell> m_modell;
 };
 
 void TestSpeicherfehler::init()
 {
-    QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(m_dir.path()));
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
-    m_dialoge = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    aufbauen();
 }
 
 void TestSpeicherfehler::cleanup()
 {
     plattform::DateiSperre::standardWartezeitSetzen(plattform::DateiSperre::StandardWartezeitMs);
-    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
-}
-
-void TestSpeicherfehler::anmeldenMit(const std::vector<EintragDaten>& eintraege)
-{
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, eintraege)));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"test.passwort"_s));
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_modell->cmdLogInLast();
-    QVERIFY(m_modell->angemeldet());
+    dialogeErledigt();
 }
 
 int TestSpeicherfehler::zeileMit(const QString& bezeichnung) const
@@ -175,8 +153,8 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
     const auto zeilenVorher = zellen(m_liste->zeilen());
     const int markiertVorher = m_liste->markierteAnzahl();
     const int aktuellVorher = m_liste->aktuelleZeile();
-    const QString anzahlVorher = m_modell->statusPanel5;
-    const QString titelVorher = m_modell->Label_Anmeldung[6];
+    const QString anzahlVorher = m_modell->zustand().statusPanel5;
+    const QString titelVorher = m_modell->zustand().Label_Anmeldung[6];
 
     // How the write fails.
     const QString langeMail = QString(51, u'm') + u"@beisp.de"_s;
@@ -251,8 +229,8 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
     QCOMPARE(zellen(m_liste->zeilen()), zeilenVorher);
     QCOMPARE(m_liste->markierteAnzahl(), markiertVorher);
     QCOMPARE(m_liste->aktuelleZeile(), aktuellVorher);
-    QCOMPARE(m_modell->statusPanel5, anzahlVorher);
-    QCOMPARE(m_modell->Label_Anmeldung[6], titelVorher);
+    QCOMPARE(m_modell->zustand().statusPanel5, anzahlVorher);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[6], titelVorher);
 
     // A failed save leaves nothing behind that makes the next one fail.
     QVERIFY(m_modell->eintragHinzufuegen(zeile(u"danach"_s)).gespeichert);
@@ -261,7 +239,7 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
         platte << z[0];
     platte.sort();
     QCOMPARE(platte, (QStringList{u"a"_s, u"b"_s, u"c"_s, u"danach"_s}));
-    QCOMPARE(m_modell->statusPanel5, u"4 Einträge"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, u"4 Einträge"_s);
 }
 
 void TestSpeicherfehler::fehlgeschlagenesHinzufuegenImEditorLaesstMarkierungUndKette()
@@ -277,11 +255,11 @@ void TestSpeicherfehler::fehlgeschlagenesHinzufuegenImEditorLaesstMarkierungUndK
         e.cmdSave();
     });
     m_dialoge.erwarten(u"Der neue Eintrag „Umbruch“ wurde nicht in der Passwortdatei gespeichert."_s);
-    m_modell->befehlGeklickt(0);
+    m_modell->befehlGeklickt(Befehl::NeuerEintrag);
     QCOMPARE(m_liste->anzahl(), 2);
     QCOMPARE(m_liste->markierteAnzahl(), 1);
     QCOMPARE(m_liste->aktuelleZeile(), 1);
-    QCOMPARE(m_modell->statusPanel5, u"2 Einträge"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, u"2 Einträge"_s);
 }
 
 void TestSpeicherfehler::abmeldenMitNichtGespeichertenOptionenFragt_data()
@@ -304,7 +282,7 @@ void TestSpeicherfehler::abmeldenMitNichtGespeichertenOptionenFragt()
     QFETCH(bool, bleibt);
     anmeldenMit({eintrag("a")});
     const QByteArray vorher = testhilfe::lesen(pfad());
-    m_modell->optionGeklickt(3, true);
+    m_modell->optionGeklickt(Option::Gitter, true);
     QVERIFY(QFile::setPermissions(pfad(), QFile::ReadOwner));
 
     m_dialoge.erwarten(weg == u"automatisch"_s

@@ -2,6 +2,7 @@
 // colours and bold, and the resize rule with the minimum size.
 #include "dateibauer.h"
 #include "skriptdialoge.h"
+#include "uebersichtaufbau.h"
 
 #include "gui/app/uebersichtfenster.h"
 #include "gui/sitzung/listenansicht.h"
@@ -25,8 +26,10 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using sitzung::Befehl;
+using sitzung::Option;
 
-class TestUebersichtFenster : public QObject
+class TestUebersichtFenster : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -60,12 +63,6 @@ private:
     // in, with the list tab shown.
     void anmeldenMit(const QList<QByteArray>& bezeichnungen);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<app::UebersichtModell> m_modell;
     std::unique_ptr<app::UebersichtFenster> m_fenster;
     double m_dpi = 96;
 };
@@ -82,10 +79,7 @@ void TestUebersichtFenster::initTestCase()
 void TestUebersichtFenster::init()
 {
     m_fenster.reset();
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"Tresoria.ini"_s));
-    m_dialoge = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<app::UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    modellBauen(); // on the folder as it is: a test may start the window again with its settings
     m_fenster = std::make_unique<app::UebersichtFenster>(*m_modell);
     m_dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
     m_modell->formLoad(QString());
@@ -102,8 +96,7 @@ void TestUebersichtFenster::init()
     testhilfe::EintragDaten bank;
     bank.felder = {{0, "Bank"}, {3, "geheim"}};
     QVERIFY(testhilfe::schreiben(m_dir.filePath(u"t.passwort"_s), testhilfe::datei(kopf, {bank, fremd})));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"t.passwort"_s));
+    alsLetzteDatei(u"t.passwort"_s);
 }
 
 void TestUebersichtFenster::cleanup()
@@ -127,15 +120,15 @@ void TestUebersichtFenster::zustaendeSpiegeln()
         QCOMPARE(kind<QCheckBox>(u"Check_Option_%1"_s.arg(i))->isEnabled(), i != 7);
     QVERIFY(kind<QCheckBox>(u"Check_Option_5"_s)->isChecked());
     QVERIFY(kind<QLabel>(u"LabelInfo_3"_s)->isEnabled());
-    QCOMPARE(kind<QLabel>(u"txt_DatenbankName"_s)->text(), m_modell->txt_DatenbankName);
+    QCOMPARE(kind<QLabel>(u"txt_DatenbankName"_s)->text(), m_modell->zustand().txt_DatenbankName);
     QCOMPARE(kind<QLabel>(u"Label_Anmeldung_2"_s)->text(), u"2"_s);
     QCOMPARE(kind<QLabel>(u"StatusBar_Panel_5"_s)->text(), u"2 Einträge"_s);
-    QVERIFY(m_modell->cmd_Befehle_aktiv[0]);
-    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_0"_s)->isEnabled(), m_modell->befehlVerfuegbar(0));
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::NeuerEintrag));
+    QCOMPARE(kind<QPushButton>(u"cmd_Befehle_0"_s)->isEnabled(), m_modell->befehlVerfuegbar(Befehl::NeuerEintrag));
 
     // A click on an option box reaches the model.
     QTest::mouseClick(kind<QCheckBox>(u"Check_Option_3"_s), Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(m_modell->Check_Option[3].wert);
+    QVERIFY(m_modell->zustand().option(Option::Gitter).wert);
     QVERIFY(m_fenster->listenAnsicht()->tabelle()->showGrid());
 
     m_modell->sitzungSetzen(false);
@@ -161,7 +154,7 @@ void TestUebersichtFenster::listeZeigtZeilenFarbenUndFett()
     // Marking a row with the mouse enables the single-row commands in the model.
     tabelle->selectRow(1 - warnung);
     QCOMPARE(m_liste->markierteAnzahl(), 1);
-    QVERIFY(m_modell->cmd_Befehle_aktiv[1] && m_modell->cmd_Befehle_aktiv[6]);
+    QVERIFY(m_modell->befehlVerfuegbar(Befehl::Aendern) && m_modell->befehlVerfuegbar(Befehl::Betrachten));
     // A header click sorts by that column and shows the sort symbol.
     QTest::mouseClick(tabelle->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(tabelle->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
@@ -189,14 +182,14 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QApplication::processEvents();
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
-    QCOMPARE(m_modell->fensterBreite, m_fenster->aussenBreiteTwips());
+    QCOMPARE(m_modell->zustand().fensterBreite, m_fenster->aussenBreiteTwips());
 }
 
 void TestUebersichtFenster::hoverHebtGanzeZeileHervor()
 {
     m_modell->menueHoverGeklickt();
     m_modell->cmdLogInLast();
-    m_modell->SSTab = 1;
+    m_modell->tabWaehlen(1);
     m_modell->anzahlAnzeigen();
     QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
     QAbstractItemModel* m = tabelle->model();
@@ -235,7 +228,7 @@ void TestUebersichtFenster::anmeldenMit(const QList<QByteArray>& bezeichnungen)
     QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", u"liste.passwort"_s));
     m_modell->cmdLogInLast();
     QCOMPARE(m_liste->anzahl(), bezeichnungen.size());
-    m_modell->SSTab = 1;
+    m_modell->tabWaehlen(1);
     m_modell->anzahlAnzeigen();
     QApplication::processEvents();
 }
@@ -252,7 +245,7 @@ void TestUebersichtFenster::spaltenPassenZuKopfUndInhalt()
     QFETCH(bool, automatisch);
     if (!automatisch)
         m_modell->autosizeGeklickt();
-    QCOMPARE(m_modell->Autosize, automatisch);
+    QCOMPARE(m_modell->zustand().Autosize, automatisch);
     anmeldenMit({"Deutsche Rentenversicherung Bund Online-Dienste", "amazon.de", "GitHub"});
     QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
     QHeaderView* kopf = tabelle->horizontalHeader();
@@ -367,12 +360,12 @@ void TestUebersichtFenster::beschriftungenStehenFrei()
     QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", ordner));
     m_modell->cmdLogInLast();
     QVERIFY(m_modell->angemeldet());
-    QVERIFY(m_modell->Label_Anmeldung[0].contains(u"2027"_s));
+    QVERIFY(m_modell->zustand().Label_Anmeldung[0].contains(u"2027"_s));
     if (schrift.isEmpty()) // the program's own font fits the default size
         QVERIFY(std::abs(m_fenster->aussenBreiteTwips() - app::MinBreite) <= 15);
 
     for (int seite = 0; seite < 2; ++seite) {
-        m_modell->SSTab = seite;
+        m_modell->tabWaehlen(seite);
         m_modell->anzahlAnzeigen();
         QApplication::processEvents();
         QList<QWidget*> steuer;
@@ -431,7 +424,7 @@ void TestUebersichtFenster::listeSpaetWieFrueh()
         m_modell->cmdLogInLast();
         m_liste->sort(0, Qt::DescendingOrder);
         m_liste->aktuelleZeileSetzen(1);
-        m_modell->SSTab = 1;
+        m_modell->tabWaehlen(1);
         m_modell->anzahlAnzeigen();
         QApplication::processEvents();
         sitzung::ListenAnsicht* liste = m_fenster->listenAnsicht();

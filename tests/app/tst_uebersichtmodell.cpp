@@ -4,6 +4,7 @@
 #include "dateibauer.h"
 #include "skriptdialoge.h"
 #include "skriptzeitgeber.h"
+#include "uebersichtaufbau.h"
 
 #include "app/uebersichtmodell.h"
 #include "dialoge/pruefberichtmodell.h"
@@ -17,6 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 using app::UebersichtModell;
 using plattform::Antwort;
 using plattform::Symbol;
+using sitzung::Befehl;
+using sitzung::Option;
 using testhilfe::EintragDaten;
 using testhilfe::KopfDaten;
 
@@ -55,7 +58,7 @@ EintragDaten eintrag(const QByteArray& bezeichnung, std::int16_t id = 4711)
 }
 } // namespace
 
-class TestUebersichtModell : public QObject
+class TestUebersichtModell : public QObject, private testhilfe::UebersichtAufbau
 {
     Q_OBJECT
 
@@ -89,33 +92,16 @@ private slots:
     void hotkeyVorOderNachDemStart();
 
 private:
-    QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
-    void alsLetzteDatei(const QString& name);
-    void anmeldenMit(const std::vector<EintragDaten>& eintraege);
-    QStringList bezeichnungenAufDerPlatte() const;
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<plattform::Einstellungen> m_einstellungen;
-    testhilfe::SkriptDialoge m_dialoge;
-    testhilfe::FesteUhr m_uhr;
-    std::unique_ptr<sitzung::ListenModell> m_liste;
-    std::unique_ptr<UebersichtModell> m_modell;
 };
 
 void TestUebersichtModell::init()
 {
-    QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(m_dir.path()));
-    m_einstellungen = std::make_unique<plattform::Einstellungen>(m_dir.filePath(u"konfig/Tresoria.ini"_s));
-    m_dialoge = {};
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    aufbauen();
 }
 
 void TestUebersichtModell::cleanup()
 {
-    QVERIFY2(m_dialoge.erledigt(), qPrintable(m_dialoge.bericht()));
+    dialogeErledigt();
 }
 
 void TestUebersichtModell::hotkeyVorOderNachDemStart_data()
@@ -145,7 +131,7 @@ void TestUebersichtModell::hotkeyVorOderNachDemStart()
     if (!nachDemStart)
         m_modell->hotkeysSetzen(&hotkeys);
     m_modell->formLoad(QString());
-    QCOMPARE(m_modell->Form_Focus, gegriffen);
+    QCOMPARE(m_modell->zustand().Form_Focus, gegriffen);
     if (nachDemStart) {
         QVERIFY(plattform.gegriffen.empty());
         m_modell->hotkeysSetzen(&hotkeys);
@@ -160,12 +146,6 @@ void TestUebersichtModell::hotkeyVorOderNachDemStart()
     QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
     m_modell->hotkeysSetzen(&hotkeys); // a second hand-in grabs nothing twice
     QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
-}
-
-void TestUebersichtModell::alsLetzteDatei(const QString& name)
-{
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"InitDir", m_dir.path()));
-    QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", name));
 }
 
 void TestUebersichtModell::oeffnen_data()
@@ -206,12 +186,12 @@ void TestUebersichtModell::oeffnen()
     m_modell->cmdLogInLast();
     QCOMPARE(m_dialoge.anmeldungenGezeigt, anmeldedialog ? 1 : 0);
     QCOMPARE(m_modell->angemeldet(), angemeldet);
-    QCOMPARE(m_modell->cmd_Befehle_aktiv[0], angemeldet);
+    QCOMPARE(m_modell->befehlVerfuegbar(Befehl::NeuerEintrag), angemeldet);
     QCOMPARE(m_liste->anzahl(), angemeldet ? 1 : 0);
     if (inhalt == "-")
         QVERIFY(!QFileInfo::exists(pfad()));
     if (!angemeldet) {
-        QVERIFY(m_modell->txt_DatenbankName.trimmed().isEmpty());
+        QVERIFY(m_modell->zustand().txt_DatenbankName.trimmed().isEmpty());
         m_modell->einstellungenSpeichern(); // nothing open: no message, nothing written
     }
     if (!meldung.isEmpty())
@@ -238,8 +218,8 @@ void TestUebersichtModell::dreiFalscheKennwoerterDannDasRichtige()
     });
     m_modell->cmdLogInLast();
     QVERIFY(m_modell->angemeldet());
-    QCOMPARE(m_modell->Label_Anmeldung[2], u"2"_s);
-    QCOMPARE(m_modell->statusPanel5, u"2 Einträge"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[2], u"2"_s);
+    QCOMPARE(m_modell->zustand().statusPanel5, u"2 Einträge"_s);
     for (const auto& m : m_dialoge.gezeigt)
         QCOMPARE(m.symbol, Symbol::Kritisch);
 }
@@ -264,11 +244,11 @@ void TestUebersichtModell::verschluesselteDatei()
     });
     m_modell->cmdLogInLast();
     QVERIFY(m_modell->angemeldet());
-    QCOMPARE(m_modell->Label_Anmeldung[6], u"Test (verschlüsselt)"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[2], u"2"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[6], u"Test (verschlüsselt)"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[2], u"2"_s);
 
     // The options go into the file at the logout, encrypted; then the key is gone.
-    m_modell->optionGeklickt(5, true);
+    m_modell->optionGeklickt(Option::Fettschrift, true);
     m_modell->cmdLogout();
     QVERIFY(!m_modell->angemeldet());
     QCOMPARE(passwortdatei::kopfLesen(pfad()).ergebnis.status, passwortdatei::Status::Verschluesselt);
@@ -300,7 +280,7 @@ void TestUebersichtModell::abbrechenLaesstAbgemeldet()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(offen, {eintrag("a")})));
     alsLetzteDatei(u"test.passwort"_s);
     m_modell->cmdLogInLast();
-    m_modell->optionGeklickt(5, true);
+    m_modell->optionGeklickt(Option::Fettschrift, true);
     m_dialoge.dateiWaehlen(pfad(u"wahl.passwort"_s));
     m_dialoge.anmelden([](sitzung::AnmeldungModell& m) { m.cmdAbbruch(); });
     m_modell->cmdLogIn();
@@ -309,7 +289,7 @@ void TestUebersichtModell::abbrechenLaesstAbgemeldet()
     QCOMPARE(m_dialoge.letzterDateiTitel, u"Geben Sie einen neuen Dateinamen ein"_s);
     QVERIFY(!m_modell->angemeldet());
     QCOMPARE(m_liste->anzahl(), 0);
-    QVERIFY(!m_modell->cmd_Befehle_aktiv[0]);
+    QVERIFY(!m_modell->befehlVerfuegbar(Befehl::NeuerEintrag));
     // The chosen file is now the last file.
     QCOMPARE(m_einstellungen->lesen(u"Pfad", u"File"), u"wahl.passwort"_s);
     m_dialoge.erwarten(u"Die letzte bekannte Passwortdatei ist das Archiv \r"_s +
@@ -371,30 +351,34 @@ void TestUebersichtModell::angemeldetZeigtKopfUndOptionen()
     alsLetzteDatei(u"test.passwort"_s);
     m_modell->cmdLogInLast();
     const QLocale locale;
-    QCOMPARE(m_modell->txt_DatenbankName, u' ' + QDir::toNativeSeparators(pfad()));
-    QCOMPARE(m_modell->Label_Anmeldung[6], u"Meine Daten (ungeschützt)"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[0], locale.toString(QDate(2026, 12, 5), QLocale::LongFormat));
-    QCOMPARE(m_modell->Label_Anmeldung[1], locale.toString(QDate(2026, 12, 12), QLocale::LongFormat));
-    QCOMPARE(m_modell->Label_Anmeldung[4], u"09:05 Uhr"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[3], u"4711"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[2], u"3"_s);
-    QCOMPARE(m_modell->Label_Anmeldung[5], u"12 Minuten"_s);
-    QCOMPARE(m_modell->Combo_AutoLogout, u"12"_s);
-    QVERIFY(m_modell->Combo_AutoLogout_aktiv);
-    QVERIFY(m_modell->Check_Option[0].wert && m_modell->Check_Option[9].wert && !m_modell->Check_Option[1].wert);
-    QVERIFY(m_modell->Check_Option[4].aktiv && !m_modell->Check_Option[7].aktiv);
-    QCOMPARE(m_modell->SSTab, 1);
-    QVERIFY(m_modell->cmd_ZugangAendern_aktiv && m_modell->cmd_Sperren_aktiv && m_modell->LabelInfo_aktiv);
+    QCOMPARE(m_modell->zustand().txt_DatenbankName, u' ' + QDir::toNativeSeparators(pfad()));
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[6], u"Meine Daten (ungeschützt)"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[0], locale.toString(QDate(2026, 12, 5), QLocale::LongFormat));
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[1], locale.toString(QDate(2026, 12, 12), QLocale::LongFormat));
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[4], u"09:05 Uhr"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[3], u"4711"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[2], u"3"_s);
+    QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"12 Minuten"_s);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout, u"12"_s);
+    QVERIFY(m_modell->zustand().Combo_AutoLogout_aktiv);
+    QVERIFY(m_modell->zustand().option(Option::AutomatischSchliessen).wert &&
+            m_modell->zustand().option(Option::ZurUebersicht).wert &&
+            !m_modell->zustand().option(Option::UnsichtbarStarten).wert);
+    QVERIFY(m_modell->zustand().option(Option::ProgrammBeenden).aktiv &&
+            !m_modell->zustand().option(Option::PasswortNachVerstecken).aktiv);
+    QCOMPARE(m_modell->zustand().SSTab, 1);
+    QVERIFY(m_modell->zustand().cmd_ZugangAendern_aktiv && m_modell->zustand().cmd_Sperren_aktiv &&
+            m_modell->zustand().LabelInfo_aktiv);
 
     m_modell->sitzungSetzen(false);
-    for (const QString& l : m_modell->Label_Anmeldung)
+    for (const QString& l : m_modell->zustand().Label_Anmeldung)
         QVERIFY(l.isEmpty());
-    for (const auto& o : m_modell->Check_Option)
+    for (const auto& o : m_modell->zustand().Check_Option)
         QVERIFY(!o.wert && !o.aktiv);
-    QVERIFY(!m_modell->Combo_AutoLogout_aktiv);
-    QVERIFY(m_modell->statusPanel5.isEmpty() && m_modell->txt_DatenbankName.isEmpty());
+    QVERIFY(!m_modell->zustand().Combo_AutoLogout_aktiv);
+    QVERIFY(m_modell->zustand().statusPanel5.isEmpty() && m_modell->zustand().txt_DatenbankName.isEmpty());
     QCOMPARE(m_liste->anzahl(), 0);
-    for (bool a : m_modell->cmd_Befehle_aktiv)
+    for (bool a : m_modell->zustand().cmd_Befehle_aktiv)
         QVERIFY(!a);
 }
 
@@ -415,19 +399,19 @@ void TestUebersichtModell::farbenUndFettschrift()
     QCOMPARE(m_liste->farbe(1 - warnung), 16711680);
     QVERIFY(m_liste->fett(0) && m_liste->fett(1));
     QCOMPARE(m_liste->spaltenBreite(3), 0); // password column hidden
-    QVERIFY(m_modell->Check_Option[7].aktiv);
+    QVERIFY(m_modell->zustand().option(Option::PasswortNachVerstecken).aktiv);
 
-    m_modell->optionGeklickt(2, false);
+    m_modell->optionGeklickt(Option::Andersfarbig, false);
     QCOMPARE(m_liste->farbe(0), 0);
     QCOMPARE(m_liste->farbe(1), 0);
-    m_modell->optionGeklickt(5, false);
+    m_modell->optionGeklickt(Option::Fettschrift, false);
     QVERIFY(!m_liste->fett(0));
-    m_modell->optionGeklickt(3, true);
+    m_modell->optionGeklickt(Option::Gitter, true);
     QVERIFY(m_liste->gitter());
     QVERIFY(m_einstellungen->schreiben(u"Width", u"roWidth_4", u"1500"_s));
-    m_modell->optionGeklickt(6, false);
+    m_modell->optionGeklickt(Option::PasswortVerstecken, false);
     QCOMPARE(m_liste->spaltenBreite(3), 1500);
-    QVERIFY(!m_modell->Check_Option[7].aktiv);
+    QVERIFY(!m_modell->zustand().option(Option::PasswortNachVerstecken).aktiv);
 }
 
 void TestUebersichtModell::befehleNachMarkierung()
@@ -439,7 +423,7 @@ void TestUebersichtModell::befehleNachMarkierung()
     m_modell->cmdLogInLast();
     auto aktiv = [this] {
         QString s;
-        for (bool a : m_modell->cmd_Befehle_aktiv)
+        for (bool a : m_modell->zustand().cmd_Befehle_aktiv)
             s += a ? u'1' : u'0';
         return s;
     };
@@ -458,24 +442,24 @@ void TestUebersichtModell::befehleNachMarkierung()
 void TestUebersichtModell::startMitLeeremSpeicher()
 {
     m_modell->formLoad(QString());
-    QCOMPARE(m_modell->fensterBreite, 7380);
-    QCOMPARE(m_modell->fensterHoehe, 7380);
-    QCOMPARE(m_modell->fensterZustand, 0);
+    QCOMPARE(m_modell->zustand().fensterBreite, 7380);
+    QCOMPARE(m_modell->zustand().fensterHoehe, 7380);
+    QCOMPARE(m_modell->zustand().fensterZustand, 0);
     for (int s = 0; s < 9; ++s)
         QCOMPARE(m_liste->spaltenBreite(s), 1000);
-    QCOMPARE(m_modell->Menue_Liste, 0);
+    QCOMPARE(m_modell->zustand().Menue_Liste, 0);
     QCOMPARE(m_liste->ansicht(), int(sitzung::ListenModell::Details));
-    QVERIFY(m_modell->Form_Focus);
+    QVERIFY(m_modell->zustand().Form_Focus);
     QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
-    QVERIFY(m_modell->Autosize && m_liste->automatischeBreite());
-    QVERIFY(!m_modell->Check_AutoLogin);
-    QCOMPARE(m_modell->Combo_AutoLogout, u"30"_s);
-    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.size(), 68);
-    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.at(55), u"60"_s);
-    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.at(56), u"65"_s);
-    QCOMPARE(m_modell->Combo_AutoLogout_Auswahl.last(), u"120"_s);
-    QCOMPARE(m_modell->SSTab, 0);
-    QCOMPARE(m_modell->Menue_Schrift, u"Schriftart (MS Sans Serif)"_s);
+    QVERIFY(m_modell->zustand().Autosize && m_liste->automatischeBreite());
+    QVERIFY(!m_modell->zustand().Check_AutoLogin);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout, u"30"_s);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout_Auswahl.size(), 68);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout_Auswahl.at(55), u"60"_s);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout_Auswahl.at(56), u"65"_s);
+    QCOMPARE(m_modell->zustand().Combo_AutoLogout_Auswahl.last(), u"120"_s);
+    QCOMPARE(m_modell->zustand().SSTab, 0);
+    QCOMPARE(m_modell->zustand().Menue_Schrift, u"Schriftart (MS Sans Serif)"_s);
     QVERIFY(!m_modell->angemeldet());
     QCOMPARE(m_dialoge.anmeldungenGezeigt, 0);
 }
@@ -529,14 +513,14 @@ void TestUebersichtModell::startMaximiertUndMitBreiten()
                                                {{u"Setup"_s, u"View"_s}, u"1"_s},
                                                {{u"Setup"_s, u"Form_Focus"_s}, u"False"_s}}));
     m_modell->formLoad(QString());
-    QCOMPARE(m_modell->fensterZustand, 2);
-    QCOMPARE(m_modell->fensterBreite, 9000);
-    QCOMPARE(m_modell->fensterHoehe, 7380); // not a number: the design value stays
+    QCOMPARE(m_modell->zustand().fensterZustand, 2);
+    QCOMPARE(m_modell->zustand().fensterBreite, 9000);
+    QCOMPARE(m_modell->zustand().fensterHoehe, 7380); // not a number: the design value stays
     QCOMPARE(m_liste->spaltenBreite(1), 2500);
     QCOMPARE(m_liste->spaltenBreite(2), 1000);
     QCOMPARE(m_liste->ansicht(), int(sitzung::ListenModell::Liste));
-    QVERIFY(!m_modell->Autosize_aktiv);
-    QVERIFY(!m_modell->Form_Focus);
+    QVERIFY(!m_modell->zustand().Autosize_aktiv);
+    QVERIFY(!m_modell->zustand().Form_Focus);
 }
 
 void TestUebersichtModell::automatischesOeffnenBeimStart()
@@ -551,7 +535,7 @@ void TestUebersichtModell::automatischesOeffnenBeimStart()
     alsLetzteDatei(u"offen.passwort"_s);
     m_modell->formLoad(QString());
     QVERIFY(m_modell->angemeldet());
-    QCOMPARE(m_modell->minutenZaehler, 0);
+    QCOMPARE(m_modell->zustand().minutenZaehler, 0);
     QCOMPARE(m_liste->anzahl(), 1);
     QCOMPARE(m_liste->spaltenBreite(3), 0);
 
@@ -562,8 +546,8 @@ void TestUebersichtModell::automatischesOeffnenBeimStart()
     m_dialoge.anmelden([](sitzung::AnmeldungModell& m) { m.cmdAbbruch(); });
     m_modell->formLoad(QString());
     QVERIFY(!m_modell->angemeldet());
-    QVERIFY(m_modell->Check_AutoLogin);
-    QVERIFY(!m_modell->cmd_Befehle_aktiv[0]);
+    QVERIFY(m_modell->zustand().Check_AutoLogin);
+    QVERIFY(!m_modell->befehlVerfuegbar(Befehl::NeuerEintrag));
 }
 
 void TestUebersichtModell::groesseSchnapptZurueck()
@@ -582,7 +566,7 @@ void TestUebersichtModell::groesseSchnapptZurueck()
     QCOMPARE(gross.frameBreite, 20000 - 660);
     QCOMPARE(12000 - gross.befehleUntenOben, 1975);
     m_modell->groesseGeaendert(6000, 5000, 0);
-    QCOMPARE(m_modell->fensterBreite, 7380);
+    QCOMPARE(m_modell->zustand().fensterBreite, 7380);
 }
 
 void TestUebersichtModell::beendenSpeichertOptionenUndFenster()
@@ -593,7 +577,7 @@ void TestUebersichtModell::beendenSpeichertOptionenUndFenster()
     alsLetzteDatei(u"test.passwort"_s);
     m_modell->formLoad(QString());
     m_modell->cmdLogInLast();
-    m_modell->optionGeklickt(3, true);
+    m_modell->optionGeklickt(Option::Gitter, true);
     m_modell->comboAutoLogoutGewaehlt(u"10"_s);
     m_modell->groesseGeaendert(9000, 8000, 0);
     m_liste->spaltenBreiteSetzen(1, 2222);
@@ -610,24 +594,6 @@ void TestUebersichtModell::beendenSpeichertOptionenUndFenster()
     m_dialoge.erwarten(u"Typen unverträglich"_s);
     m_modell->einstellungenSpeichern();
     QCOMPARE(testhilfe::int16Lesen(testhilfe::lesen(pfad()), 218), std::int16_t(10));
-}
-
-void TestUebersichtModell::anmeldenMit(const std::vector<EintragDaten>& eintraege)
-{
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, eintraege)));
-    alsLetzteDatei(u"test.passwort"_s);
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_modell->cmdLogInLast();
-    QVERIFY(m_modell->angemeldet());
-}
-
-QStringList TestUebersichtModell::bezeichnungenAufDerPlatte() const
-{
-    QStringList namen;
-    for (const sitzung::Zeile& z : passwortdatei::dateiLesen(pfad()).zeilen)
-        namen << z[0];
-    namen.sort();
-    return namen;
 }
 
 void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten_data()
@@ -699,8 +665,8 @@ void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
         imFenster << z[0];
     imFenster.sort();
     QCOMPARE(imFenster, danach);
-    QCOMPARE(m_modell->statusPanel5, u"%1 Einträge"_s.arg(danach.size()));
-    QCOMPARE(m_modell->statusMeldung.isEmpty(), !neuGeladen);
+    QCOMPARE(m_modell->zustand().statusPanel5, u"%1 Einträge"_s.arg(danach.size()));
+    QCOMPARE(m_modell->zustand().statusMeldung.isEmpty(), !neuGeladen);
 
     // The window's next change needs no reload: it wrote the file last.
     sitzung::Zeile noch{u"noch einer"_s};
@@ -713,11 +679,11 @@ void TestUebersichtModell::uhrDerStatusleisteLaeuftMitDemZeitgeber()
     testhilfe::SkriptZeitgeber zeitgeber;
     m_uhr.zeit = QDateTime(QDate(2026, 12, 12), QTime(9, 59, 58));
     UebersichtModell modell(*m_einstellungen, m_dialoge, m_uhr, *m_liste, &zeitgeber);
-    QCOMPARE(modell.statusUhr, u"09:59"_s);
+    QCOMPARE(modell.zustand().statusUhr, u"09:59"_s);
     m_uhr.zeit = m_uhr.zeit.addSecs(3);
-    QCOMPARE(modell.statusUhr, u"09:59"_s); // nothing happens until the timer fires
+    QCOMPARE(modell.zustand().statusUhr, u"09:59"_s); // nothing happens until the timer fires
     zeitgeber.vorruecken(1000);
-    QCOMPARE(modell.statusUhr, u"10:00"_s);
+    QCOMPARE(modell.zustand().statusUhr, u"10:00"_s);
 }
 
 void TestUebersichtModell::passwoerterPruefenZeigtDenBericht()
@@ -794,13 +760,12 @@ void TestUebersichtModell::versteckteSpalteUeberstehtBeenden()
     QCOMPARE(m_einstellungen->lesen(u"Width", u"roWidth_4", QString()), gespeichert);
 
     // The next start shows the column again, and clearing option 6 brings it back, too.
-    m_liste = std::make_unique<sitzung::ListenModell>(QLocale(QLocale::German, QLocale::Germany));
-    m_modell = std::make_unique<UebersichtModell>(*m_einstellungen, m_dialoge, m_uhr, *m_liste);
+    modellBauen();
     m_modell->formLoad(QString());
     QCOMPARE(m_liste->spaltenBreite(3), breite);
     m_modell->cmdLogInLast();
     QCOMPARE(m_liste->spaltenBreite(3), 0);
-    m_modell->optionGeklickt(6, false);
+    m_modell->optionGeklickt(Option::PasswortVerstecken, false);
     QCOMPARE(m_liste->spaltenBreite(3), breite);
 }
 

@@ -28,6 +28,8 @@
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
+using sitzung::Befehl;
+using sitzung::Option;
 
 namespace {
 
@@ -247,11 +249,11 @@ void TestKlartext::eintraegeUndDateiname()
     QVERIFY(m_rundgang->gesehen(Link));             // the file's label
     QVERIFY(m_rundgang->gesehen(u"<b>Datei<i>"_s)); // its path
 
-    m_modell->befehlGeklickt(4); // "zur Webseite": refused, with the address in the message
+    m_modell->befehlGeklickt(Befehl::Webseite); // "zur Webseite": refused, with the address in the message
     QTRY_VERIFY2(m_rundgang->gemeldet(Link), qPrintable(m_rundgang->meldungen.join(u'\n')));
-    m_modell->befehlGeklickt(6); // "Betrachten"
+    m_modell->befehlGeklickt(Befehl::Betrachten); // "Betrachten"
     QTRY_VERIFY(m_rundgang->fenster.contains(u"Betrachter"_s));
-    m_modell->befehlGeklickt(1); // "Ändern"
+    m_modell->befehlGeklickt(Befehl::Aendern); // "Ändern"
     QTRY_VERIFY(m_rundgang->fenster.contains(u"EditorBox"_s));
     m_modell->copyrightZeigen();
     QTRY_VERIFY(m_rundgang->fenster.contains(u"Copyright"_s));

@@ -264,7 +264,7 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
     QVERIFY(u->angemeldet());
     QCOMPARE(u->zustand.Label_Anmeldung[2], u"2"_s);
     QVERIFY(fundstellenImKind(nadel) > 0); // the search finds the header while it is in use
-    u->zustand.Check_Option[5].wert = true;
+    u->zustand.option(sitzung::Option::Fettschrift).wert = true;
     u->ablauf.einstellungenSpeichern();
 
     // A new master password through the access-data dialog, the entries read again.

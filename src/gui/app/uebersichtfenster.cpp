@@ -37,6 +37,8 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
+using sitzung::Befehl;
+using sitzung::Option;
 
 namespace app {
 
@@ -47,7 +49,7 @@ constexpr int RandHoehe = 390;     // title bar and frame, twips (the menu bar i
 constexpr int RegisterHoehe = 390; // the tab headers of SSTab
 
 // SSTab: tab headers over a framed page area; the controls of each page are placed in the
-// coordinates of the whole tab control, as the window description gives them.
+// coordinates of the whole tab control, as the window's design places them.
 class Registerkarten final : public QWidget
 {
 public:
@@ -173,8 +175,9 @@ void UebersichtFenster::aussenGroesseSetzen(int breiteTwips, int hoeheTwips)
 
 void UebersichtFenster::fensterGroesseAnwenden()
 {
-    aussenGroesseSetzen(m_modell.fensterBreite, m_modell.fensterHoehe);
-    if (m_modell.fensterZustand == 2)
+    const sitzung::UebersichtZustand& z = m_modell.zustand();
+    aussenGroesseSetzen(z.fensterBreite, z.fensterHoehe);
+    if (z.fensterZustand == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -269,7 +272,7 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_Schrift, &QAction::triggered, this, [this] { m_modell.menueSchriftGeklickt(); });
     connect(Menue_Pruefen, &QAction::triggered, this, [this] { m_modell.passwoerterPruefen(); });
     connect(Menue_Trennen, &QAction::triggered, this, [this] { m_modell.cmdLogout(); });
-    connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(7); });
+    connect(Menue_Schutz, &QAction::triggered, this, [this] { m_modell.befehlGeklickt(Befehl::Schutz); });
     connect(Menue_Animation, &QAction::triggered, this, [this] { m_modell.menueAnimationGeklickt(); });
     connect(Menue_Ablage, &QAction::triggered, this, [this] { m_modell.ablageLeerenGeklickt(); });
     connect(Menue_Sperre, &QAction::triggered, this, [this] { m_modell.sperreAbmeldenGeklickt(); });
@@ -309,7 +312,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     QWidget* seite1 = register_->seite(1);
     m_seiten = {seite0, seite1};
     connect(register_->leiste(), &QTabBar::currentChanged, this, [this](int i) {
-        m_modell.SSTab = i;
+        m_modell.tabWaehlen(i);
         if (i == 1)
             listeAnlegen();
     });
@@ -381,10 +384,12 @@ void UebersichtFenster::steuerelementeAnlegen()
     cmd_Sperren->setIcon(QIcon(gui::schlossBild(24)));
     cmd_Sperren->setIconSize(QSize(px(300), px(300)));
     cmd_Sperren->setToolTip(u"Einstellungen sperren"_s);
-    for (int i = 0; i < UebersichtModell::Optionen; ++i) {
-        Check_Option[i] = new QCheckBox(passwortdatei::optionsBeschriftung(i), Frame);
-        Check_Option[i]->setObjectName(u"Check_Option_%1"_s.arg(i));
-        connect(Check_Option[i], &QCheckBox::clicked, this, [this, i](bool an) { m_modell.optionGeklickt(i, an); });
+    for (const sitzung::OptionsNummer& o : sitzung::OptionsNummern) {
+        QCheckBox*& kasten = Check_Option[std::size_t(o.index)];
+        kasten = new QCheckBox(passwortdatei::optionsBeschriftung(o.index), Frame);
+        kasten->setObjectName(u"Check_Option_%1"_s.arg(o.index));
+        connect(kasten, &QCheckBox::clicked, this,
+                [this, option = o.option](bool an) { m_modell.optionGeklickt(option, an); });
     }
     Combo_AutoLogout = new QComboBox(Frame);
     Combo_AutoLogout->setObjectName(u"Combo_AutoLogout"_s);
@@ -398,9 +403,10 @@ void UebersichtFenster::steuerelementeAnlegen()
     Q_ASSERT(alleUebersicht);
     const QStringList befehlTexte = {u"&neuer Eintrag"_s, u"&Ändern"_s,  u"&Löschen"_s,    u"&Suchen"_s,
                                      u"zur &Webseite"_s,  u"&Drucken"_s, u"&Betrachten"_s, u"Schutz &EIN"_s};
-    for (int i = 0; i < UebersichtModell::Befehle; ++i) {
-        cmd_Befehle[i] = knopf(seite1, befehlTexte[i], u"cmd_Befehle_%1"_s.arg(i));
-        connect(cmd_Befehle[i], &QPushButton::clicked, this, [this, i] { m_modell.befehlGeklickt(i); });
+    for (const sitzung::BefehlsNummer& b : sitzung::BefehlsNummern) {
+        QPushButton*& knopf_ = cmd_Befehle[std::size_t(b.index)];
+        knopf_ = knopf(seite1, befehlTexte[b.index], u"cmd_Befehle_%1"_s.arg(b.index));
+        connect(knopf_, &QPushButton::clicked, this, [this, befehl = b.befehl] { m_modell.befehlGeklickt(befehl); });
     }
     connect(&m_modell, &UebersichtModell::listeFokus, this, [this] { listenAnsicht()->setFocus(); });
 
@@ -456,7 +462,7 @@ void UebersichtFenster::listeAnlegen()
     gui::anzeigeSchriftAnwenden(*m_seiten[1]);
     const Layout l = layoutBerechnen(aussenBreiteTwips(), aussenHoeheTwips());
     setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);
-    m_liste->setVisible(m_modell.uebersichtSichtbar);
+    m_liste->setVisible(m_modell.zustand().uebersichtSichtbar);
 }
 
 void UebersichtFenster::statusAktualisieren()
@@ -473,7 +479,7 @@ void UebersichtFenster::statusAktualisieren()
 
 void UebersichtFenster::darstellen()
 {
-    const UebersichtModell& m = m_modell;
+    const sitzung::UebersichtZustand& m = m_modell.zustand();
     txt_DatenbankName->setToolTip(m.txt_DatenbankName.trimmed());
     Check_AutoLogin->setChecked(m.Check_AutoLogin);
     for (int i = 0; i < 7; ++i) {
@@ -481,9 +487,9 @@ void UebersichtFenster::darstellen()
             Label_Anmeldung[i]->setText(m.Label_Anmeldung[i]);
         LabelInfo[i]->setEnabled(m.LabelInfo_aktiv && (i != 0 || !m.optionenGesperrt));
     }
-    for (int i = 0; i < UebersichtModell::Optionen; ++i) {
-        Check_Option[i]->setChecked(m.Check_Option[i].wert);
-        Check_Option[i]->setEnabled(m.optionVerfuegbar(i));
+    for (const sitzung::OptionsNummer& o : sitzung::OptionsNummern) {
+        kasten(o.option)->setChecked(m.gesetzt(o.option));
+        kasten(o.option)->setEnabled(m.optionVerfuegbar(o.option));
     }
     if (Combo_AutoLogout->count() != m.Combo_AutoLogout_Auswahl.size()) {
         Combo_AutoLogout->clear();
@@ -495,18 +501,17 @@ void UebersichtFenster::darstellen()
     Combo_AutoLogout->setEnabled(m.autoLogoutVerfuegbar());
     beschriftungenAnordnen(); // the values' texts changed
     langeTexteKuerzen();
-    for (int i = 0; i < UebersichtModell::Befehle; ++i)
-        cmd_Befehle[i]->setEnabled(m.befehlVerfuegbar(i));
     // The privacy screen hides the list and every entry button but "Schutz".
     if (m_liste)
         m_liste->setVisible(m.uebersichtSichtbar);
-    for (int i = 0; i < UebersichtModell::Befehle - 1; ++i)
-        cmd_Befehle[i]->setVisible(m.uebersichtSichtbar);
-    cmd_Befehle[7]->setText(m.cmd_Befehle7_Text);
-    cmd_ZugangAendern->setEnabled(m.zugangAendernVerfuegbar());
+    for (const sitzung::BefehlsNummer& b : sitzung::BefehlsNummern) {
+        knopfFuer(b.befehl)->setEnabled(m.befehlAktiv(b.befehl));
+        if (b.befehl != Befehl::Schutz)
+            knopfFuer(b.befehl)->setVisible(m.uebersichtSichtbar);
+    }
+    knopfFuer(Befehl::Schutz)->setText(m.cmd_Befehle7_Text);
+    cmd_ZugangAendern->setEnabled(m.cmd_ZugangAendern_aktiv);
     cmd_Sperren->setEnabled(m.sperrenVerfuegbar());
-    cmd_Logout->setEnabled(m.LogoutVorhanden);
-    cmd_NeueDatei->setEnabled(m.NeueDateiVorhanden);
     m_panels[0]->setText(m.statusUhr);
     m_tabLeiste->setCurrentIndex(m.SSTab);
     m_panels[4]->setText(m.statusPanel5);
@@ -547,7 +552,7 @@ void UebersichtFenster::layoutAnwenden()
     const int linksSpalten[4] = {480, 2160, 3840, 5520};
     const int obenReihe[8] = {0, 0, 0, 1, 1, 1, 0, 1};
     const int spalte[8] = {0, 1, 3, 2, 0, 1, 2, 3};
-    for (int i = 0; i < UebersichtModell::Befehle; ++i)
+    for (int i = 0; i < sitzung::BefehleAnzahl; ++i)
         setzenAufSeite(cmd_Befehle[i], linksSpalten[spalte[i]], obenReihe[i] ? l.befehleUntenOben : l.befehleObenOben,
                        1665, 360);
     setzen(cmd_Ende, l.endeLinks, l.endeOben, 1535, 415);
@@ -591,15 +596,17 @@ void UebersichtFenster::beschriftungenAnordnen()
         {{Label_Anmeldung[3], 120, 1470, 1935, 240, Anker::Mitte},
          {Label_Anmeldung[2], 2340, 1470, 1935, 240, Anker::Mitte},
          {Label_Anmeldung[5], 4590, 1470, 1935, 240, Anker::Mitte}},
-        {{Check_Option[0], 150, 1950, 2655, 255},
+        {{kasten(Option::AutomatischSchliessen), 150, 1950, 2655, 255},
          {Combo_AutoLogout, 2790, 1890, 675, 315},
          {LabelInfo[0], 3510, 1950, 1290, 240}},
         // Check boxes as high as the distance to the next row, so that none covers another.
-        {{Check_Option[1], 150, 2280, 0, 240}, {Check_Option[8], 3180, 2280, 0, 240}},
-        {{Check_Option[3], 150, 2520, 0, 210}, {Check_Option[4], 3180, 2520, 0, 210}},
-        {{Check_Option[5], 150, 2730, 0, 240}, {Check_Option[6], 3180, 2730, 0, 240}},
-        {{Check_Option[2], 150, 2970, 0, 210}, {Check_Option[7], 3450, 2970, 0, 210}},
-        {{Check_Option[9], 150, 3180, 0, 255}, {Check_Option[10], 3180, 3180, 0, 255}},
+        {{kasten(Option::UnsichtbarStarten), 150, 2280, 0, 240},
+         {kasten(Option::ZumSperrenAuffordern), 3180, 2280, 0, 240}},
+        {{kasten(Option::Gitter), 150, 2520, 0, 210}, {kasten(Option::ProgrammBeenden), 3180, 2520, 0, 210}},
+        {{kasten(Option::Fettschrift), 150, 2730, 0, 240}, {kasten(Option::PasswortVerstecken), 3180, 2730, 0, 240}},
+        {{kasten(Option::Andersfarbig), 150, 2970, 0, 210},
+         {kasten(Option::PasswortNachVerstecken), 3450, 2970, 0, 210}},
+        {{kasten(Option::ZurUebersicht), 150, 3180, 0, 255}, {kasten(Option::Reserve), 3180, 3180, 0, 255}},
     };
     const QRect innen = Frame->contentsRect();
     const int abstand = std::max(1, px(45)); // the design's gap between a caption and its value
@@ -646,10 +653,11 @@ void UebersichtFenster::langeTexteKuerzen()
     auto kuerzen = [](QLabel* label, const QString& text, Qt::TextElideMode modus) {
         label->setText(label->fontMetrics().elidedText(text, modus, label->contentsRect().width()));
     };
-    kuerzen(txt_DatenbankName, m_modell.txt_DatenbankName, Qt::ElideMiddle);
-    kuerzen(Label_Anmeldung[6], m_modell.Label_Anmeldung[6], Qt::ElideRight);
-    Label_Anmeldung[6]->setToolTip(
-        Label_Anmeldung[6]->text() == m_modell.Label_Anmeldung[6] ? QString() : m_modell.Label_Anmeldung[6]);
+    const sitzung::UebersichtZustand& z = m_modell.zustand();
+    kuerzen(txt_DatenbankName, z.txt_DatenbankName, Qt::ElideMiddle);
+    kuerzen(Label_Anmeldung[6], z.Label_Anmeldung[6], Qt::ElideRight);
+    Label_Anmeldung[6]->setToolTip(Label_Anmeldung[6]->text() == z.Label_Anmeldung[6] ? QString()
+                                                                                      : z.Label_Anmeldung[6]);
 }
 
 void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)

@@ -50,7 +50,7 @@ public:
     }
     void listeAnlegen();
 
-    // Outer size in twips as the window description counts it (title bar and frame included).
+    // Outer size in twips as the window's own design counts it (title bar and frame included).
     int aussenBreiteTwips() const;
     int aussenHoeheTwips() const;
     void aussenGroesseSetzen(int breiteTwips, int hoeheTwips);
@@ -78,6 +78,8 @@ private:
     void programmBeenden(bool animiert);
     void schrumpfschritt();
     void schriftAnwenden(const plattform::Schrift& schrift);
+    QCheckBox* kasten(sitzung::Option option) const { return Check_Option[std::size_t(sitzung::nr(option))]; }
+    QPushButton* knopfFuer(sitzung::Befehl befehl) const { return cmd_Befehle[std::size_t(sitzung::nr(befehl))]; }
 
     UebersichtModell& m_modell;
     gui::QtFenster m_fensterPort{*this};
@@ -107,10 +109,10 @@ private:
     std::array<QLabel*, 7> LabelInfo{};
     QFrame* Line3D = nullptr;
     QPushButton* cmd_Sperren = nullptr;
-    std::array<QCheckBox*, UebersichtModell::Optionen> Check_Option{};
+    std::array<QCheckBox*, passwortdatei::OptionenAnzahl> Check_Option{};
     QComboBox* Combo_AutoLogout = nullptr;
     sitzung::ListenAnsicht* m_liste = nullptr;
-    std::array<QPushButton*, UebersichtModell::Befehle> cmd_Befehle{};
+    std::array<QPushButton*, sitzung::BefehleAnzahl> cmd_Befehle{};
     QPushButton* cmd_Ende = nullptr;
     QLabel* Image_Logo = nullptr;
     std::array<QLabel*, 5> m_panels{};
