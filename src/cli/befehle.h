@@ -7,8 +7,6 @@
 
 namespace cli {
 
-enum Rueckgabe { Erfolg = 0, Fehler = 1, FalscherAufruf = 2 };
-
 int ausfuehren(const Argumente& argumente, Eingabe& eingabe);
 
 } // namespace cli

@@ -2,7 +2,9 @@
 // Qt Core alone and needs no display for its other verbs; the clipboard is held by the small
 // helper tresoria-ablage (xcb alone), which this process becomes once the field is chosen: the
 // value goes to it through a pipe on its standard input, never on its command line.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "ausgabe.h"
+#include "meldungen.h"
 
 #include "passwortdatei/spalte.h"
 #include "plattform/einstellungen.h"

@@ -1,5 +1,7 @@
 // convert: a password file encrypted, encrypted again with a new key and cost, or stored plain.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "meldungen.h"
+#include "optionswerte.h"
 
 #include "passwortdatei/passwortdatei.h"
 

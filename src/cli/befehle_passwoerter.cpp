@@ -1,5 +1,9 @@
 // The verbs about passwords themselves: passphrases, and the health check of a file's passwords.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "ausgabe.h"
+#include "meldungen.h"
+#include "optionswerte.h"
+#include "staerkeausgabe.h"
 
 #include "dialoge/passwortbericht.h"
 
@@ -10,6 +14,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace cli::befehl {
+
+int generate(const Argumente& a, Eingabe&)
+{
+    QString passwort;
+    if (const int status = passwortNachOptionen(a, passwort); status != Erfolg)
+        return status;
+    ausgabe(passwort);
+    if (a.hat(u"staerke"_s))
+        ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));
+    return Erfolg;
+}
 
 int passphrase(const Argumente& a, Eingabe&)
 {

@@ -1,8 +1,11 @@
 // tresoria-cli import and export: entries from other password managers and browsers into a
 // password file in one safe rewrite, and the file's entries out as KeePassXC CSV or KeePass XML.
+#include "anmeldung.h"
 #include "argumente.h"
+#include "ausgabe.h"
 #include "befehle.h"
-#include "sitzungshilfen.h"
+#include "meldungen.h"
+#include "speichern.h"
 
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/datum.h"
