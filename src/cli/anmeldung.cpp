@@ -39,15 +39,15 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     // Above the default cost nothing is derived without --hohe-kosten-erlauben; asked before the
     // password, so that nobody types it for nothing.
     const container::KdfKosten erlaubt =
-        a.hat(u"hohe-kosten-erlauben"_s) ? container::HoechsteKosten : container::StandardKosten;
+        a.hat(optionen::HoheKostenErlauben) ? container::HoechsteKosten : container::StandardKosten;
     if (verschluesselt) {
         const container::KdfKosten kosten = verschluesselungLesen(s.pfad).kopf.kosten;
         if (container::ueber(kosten, erlaubt))
             return melden(hoheKostenMeldung(kosten));
     }
     if (s.geschuetzt) {
-        QString name = a.wert(u"user"_s);
-        if (!a.hat(u"user"_s)) {
+        QString name = a.wert(optionen::Benutzer);
+        if (!a.hat(optionen::Benutzer)) {
             if (!eingabe.terminal())
                 return falscherAufruf(u"Die Datei ist geschützt: geben Sie den Benutzernamen mit -u NAME an."_s);
             name = eingabe.zeile(u"Benutzername: "_s).value_or(QString());
@@ -110,9 +110,9 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
 {
     const QString bezeichnung = a.positionen.at(1);
     const std::vector<int> treffer = zeilenMitBezeichnung(s, bezeichnung);
-    if (a.hat(u"row"_s)) {
+    if (a.hat(optionen::Zeile)) {
         bool ok = false;
-        const qlonglong nr = a.wert(u"row"_s).toLongLong(&ok);
+        const qlonglong nr = a.wert(optionen::Zeile).toLongLong(&ok);
         if (!ok || nr < 1) {
             status = falscherAufruf(u"--row erwartet eine Zeilennummer ab 1."_s);
             return -1;

@@ -57,7 +57,7 @@ class Auflistung final
 {
 public:
     explicit Auflistung(const Argumente& a)
-        : m_json(a.hat(u"json"_s)), m_zeigen(a.hat(u"show-protected"_s)), m_aus(stdout)
+        : m_json(a.hat(optionen::Json)), m_zeigen(a.hat(optionen::GeschuetztZeigen)), m_aus(stdout)
     {}
     ~Auflistung()
     {

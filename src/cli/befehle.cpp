@@ -2,6 +2,7 @@
 
 #include "ausgabe.h"
 #include "meldungen.h"
+#include "verben.h"
 
 using namespace Qt::Literals::StringLiterals;
 

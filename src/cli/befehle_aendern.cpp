@@ -17,7 +17,7 @@ int add(const Argumente& a, Eingabe& eingabe)
 {
     // With --felder-von-stdin the label may come as a line label=…; a missing one is refused with
     // the editor's message once the fields are read.
-    if (!a.hat(u"label"_s) && !a.hat(u"felder-von-stdin"_s))
+    if (!a.hat(optionen::feld::Bezeichnung) && !a.hat(optionen::FelderVonStdin))
         return falscherAufruf(u"Geben Sie die Bezeichnung mit --label oder mit --felder-von-stdin als Zeile "
                               u"label=… an."_s);
     Sitzung s;
@@ -26,7 +26,7 @@ int add(const Argumente& a, Eingabe& eingabe)
     Zeile z;
     if (const int status = felderUebernehmen(a, eingabe, z); status != Erfolg)
         return status;
-    if (dialoge::bezeichnungVorhanden(s.zeilen, z[Spalte::Bezeichnung]) && !a.hat(u"force"_s)) {
+    if (dialoge::bezeichnungVorhanden(s.zeilen, z[Spalte::Bezeichnung]) && !a.hat(optionen::Erzwingen)) {
         const QString frage = dialoge::doppelteBezeichnungFrage(sicher(z[Spalte::Bezeichnung]));
         if (!eingabe.terminal())
             return melden(frage.section(u'\r', 0, 0) + u" Mit --force wird der Eintrag trotzdem hinzugefügt."_s);

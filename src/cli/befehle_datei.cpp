@@ -21,25 +21,25 @@ namespace cli::befehl {
 int dbCreate(const Argumente& a, Eingabe& eingabe)
 {
     const QString pfad = a.positionen.at(0);
-    if (!a.hat(u"user"_s))
+    if (!a.hat(optionen::Benutzer))
         return falscherAufruf(u"Geben Sie den Benutzernamen mit -u NAME an."_s);
     // A courtesy before asking for the password; the creation itself never replaces a file.
     if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
         return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
     std::optional<container::KdfKosten> verschluesseln;
-    if (a.hat(u"verschluesseln"_s)) {
+    if (a.hat(optionen::Verschluesseln)) {
         container::KdfKosten kosten;
         if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
             return status;
         verschluesseln = kosten;
-    } else if (a.hat(u"kdf-speicher"_s) || a.hat(u"kdf-durchgaenge"_s)) {
+    } else if (a.hat(optionen::KdfSpeicher) || a.hat(optionen::KdfDurchgaenge)) {
         return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
     }
 
     dialoge::Zugangseingabe z;
-    z.bezeichnung =
-        a.hat(u"label"_s) ? a.wert(u"label"_s) : u"Passwörter "_s + DatumsFormat().kurz(QDate::currentDate());
-    z.name = a.wert(u"user"_s);
+    z.bezeichnung = a.hat(optionen::DateiBezeichnung) ? a.wert(optionen::DateiBezeichnung)
+                                                      : u"Passwörter "_s + DatumsFormat().kurz(QDate::currentDate());
+    z.name = a.wert(optionen::Benutzer);
     if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
         return status;
     if (verschluesseln && blankTrim(z.kennwort).isEmpty())
@@ -64,7 +64,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     QString verfahren;
     if (v.verschluesselt && v.ergebnis.ok()) {
         verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));
-        if (!a.hat(u"user"_s) && !eingabe.terminal()) {
+        if (!a.hat(optionen::Benutzer) && !eingabe.terminal()) {
             ausgabe(verfahren);
             return Erfolg;
         }
@@ -107,8 +107,9 @@ int passwd(const Argumente& a, Eingabe& eingabe)
     if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
     dialoge::Zugangseingabe z;
-    z.bezeichnung = a.hat(u"label"_s) ? a.wert(u"label"_s) : s.kopf.bezeichnung();
-    z.name = a.hat(u"new-user"_s) ? a.wert(u"new-user"_s) : blankTrim(s.kopf.benutzer().value_or(QString()));
+    z.bezeichnung = a.hat(optionen::DateiBezeichnung) ? a.wert(optionen::DateiBezeichnung) : s.kopf.bezeichnung();
+    z.name = a.hat(optionen::NeuerBenutzer) ? a.wert(optionen::NeuerBenutzer)
+                                            : blankTrim(s.kopf.benutzer().value_or(QString()));
     if (const int status = neuesKennwortLesen(eingabe, u"neues Passwort: "_s, z); status != Erfolg)
         return status;
     if (const auto befund = dialoge::zugangsdatenPruefen(z, zugangsFrage(eingabe)))

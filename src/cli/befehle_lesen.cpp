@@ -45,8 +45,8 @@ namespace befehl {
 int ls(const Argumente& a, Eingabe& eingabe)
 {
     int gefunden = 0;
-    if (a.hat(u"kategorie"_s)) {
-        const QString kategorie = a.wert(u"kategorie"_s).trimmed();
+    if (a.hat(optionen::Kategorie)) {
+        const QString kategorie = a.wert(optionen::Kategorie).trimmed();
         return auflisten(
             a, eingabe,
             [&kategorie](const ZeilenAnsicht& z) {
@@ -61,16 +61,16 @@ int ls(const Argumente& a, Eingabe& eingabe)
 int show(const Argumente& a, Eingabe& eingabe)
 {
     std::vector<int> felder;
-    if (const int status = feldSpalten(a.werteVon(u"feld"_s), felder); status != Erfolg)
+    if (const int status = feldSpalten(a.werteVon(optionen::NurFeld), felder); status != Erfolg)
         return status;
     Sitzung s;
     int index = -1;
     if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
         return status;
     const Zeile& z = s.zeilen[index];
-    const bool zeigen = a.hat(u"show-protected"_s);
+    const bool zeigen = a.hat(optionen::GeschuetztZeigen);
     std::optional<dialoge::Staerke> staerke;
-    if (a.hat(u"staerke"_s))
+    if (a.hat(optionen::Staerke))
         staerke = dialoge::staerkeSchaetzen(
             z[Spalte::Passwort], eigeneWoerter(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Email]));
     Ausgabe aus(stdout);
@@ -80,7 +80,7 @@ int show(const Argumente& a, Eingabe& eingabe)
             aus.text(z[std::size_t(spalte)]).roh('\n');
         return Erfolg;
     }
-    if (a.hat(u"json"_s)) {
+    if (a.hat(optionen::Json)) {
         zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "", staerke ? &*staerke : nullptr);
         aus.roh('\n');
         return Erfolg;
@@ -98,9 +98,9 @@ int show(const Argumente& a, Eingabe& eingabe)
 int search(const Argumente& a, Eingabe& eingabe)
 {
     int spalte = 0;
-    if (a.hat(u"column"_s)) {
+    if (a.hat(optionen::Spalte)) {
         bool ok = false;
-        spalte = a.wert(u"column"_s).toInt(&ok);
+        spalte = a.wert(optionen::Spalte).toInt(&ok);
         if (!ok || spalte < 0 || spalte > 8)
             return falscherAufruf(u"--column erwartet eine Spalte von 0 bis 8."_s);
     }
@@ -112,7 +112,7 @@ int search(const Argumente& a, Eingabe& eingabe)
         gefunden);
     if (status != Erfolg)
         return status;
-    if (gefunden == 0 && !a.hat(u"json"_s))
+    if (gefunden == 0 && !a.hat(optionen::Json))
         return melden(u"Konnte den gesuchten Begriff nicht finden."_s);
     return gefunden == 0 ? Fehler : Erfolg;
 }

@@ -21,7 +21,7 @@ int generate(const Argumente& a, Eingabe&)
     if (const int status = passwortNachOptionen(a, passwort); status != Erfolg)
         return status;
     ausgabe(passwort);
-    if (a.hat(u"staerke"_s))
+    if (a.hat(optionen::Staerke))
         ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));
     return Erfolg;
 }
@@ -34,7 +34,7 @@ int passphrase(const Argumente& a, Eingabe&)
     if (const int status = passphraseZiehen(a, 100000, text, bits); status != Erfolg)
         return status;
     ausgabe(text);
-    if (a.hat(u"staerke"_s))
+    if (a.hat(optionen::Staerke))
         ausgabe(u"Entropie: %1 Bit"_s.arg(QLocale().toString(bits, 'f', 1)));
     return Erfolg;
 }

@@ -14,29 +14,23 @@ using namespace passwortdatei;
 
 namespace cli {
 
-// Field options into a row; false with a message when a value does not fit.
 namespace {
 
-const FeldWert FeldOptionen[] = {
-    {u"label"_s, nr(Spalte::Bezeichnung)},     {u"category"_s, nr(Spalte::Kategorie)},
-    {u"username"_s, nr(Spalte::Benutzername)}, {u"customer-number"_s, nr(Spalte::Kundennummer)},
-    {u"url"_s, nr(Spalte::Webseite)},          {u"email"_s, nr(Spalte::Email)},
-    {u"notes"_s, nr(Spalte::Sonstiges)}};
-
-} // namespace
-
-namespace {
+// The password's name among the fields.
+const QString Passwort = optionen::PasswortAbfragen.lang.toString();
 
 // With --felder-von-stdin: "NAME=value" lines after the master password, so that no value
 // stands in the process list. NAME is a field option's name or "password".
 int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>& werte)
 {
-    if (!a.hat(u"felder-von-stdin"_s))
+    if (!a.hat(optionen::FelderVonStdin))
         return Erfolg;
     QStringList namen;
-    for (const FeldWert& f : FeldOptionen)
-        namen << f.option;
-    namen << u"password"_s;
+    for (const Feld& f : Felder) {
+        if (f.option)
+            namen << f.name.toString();
+    }
+    namen << Passwort;
     QStringList gelesen;
     while (const auto zeile = eingabe.zeile(QString())) {
         if (zeile->trimmed().isEmpty())
@@ -62,32 +56,36 @@ int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>
 // Applies the field options of add/edit to a row, with the editor's checks.
 int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
 {
-    if (a.hat(u"felder-von-stdin"_s) && a.hat(u"password"_s))
+    if (a.hat(optionen::FelderVonStdin) && a.hat(optionen::PasswortAbfragen))
         return falscherAufruf(u"-p und --felder-von-stdin schließen einander aus; geben Sie das Passwort als "
                               u"Zeile password=… an."_s);
-    QHash<QString, QString> werte = a.werte;
+    QHash<QString, QString> werte;
+    for (const Feld& f : Felder) {
+        if (f.option && a.hat(*f.option))
+            werte.insert(f.name.toString(), a.wert(*f.option));
+    }
     if (const int status = felderVonStdin(a, eingabe, werte); status != Erfolg)
         return status;
-    for (const FeldWert& f : FeldOptionen) {
-        if (werte.contains(f.option))
-            z[f.spalte] =
-                f.spalte == nr(Spalte::Kategorie) ? werte.value(f.option).trimmed() : blankTrim(werte.value(f.option));
+    for (const Feld& f : Felder) {
+        const QString name = f.name.toString();
+        if (f.option && werte.contains(name))
+            z[f.spalte] = f.spalte == Spalte::Kategorie ? werte.value(name).trimmed() : blankTrim(werte.value(name));
     }
-    if (int(a.hat(u"password"_s) || werte.contains(u"password"_s)) + int(a.hat(u"generate"_s)) +
-            int(a.hat(u"passphrase"_s)) >
+    if (int(a.hat(optionen::PasswortAbfragen) || werte.contains(Passwort)) + int(a.hat(optionen::Erzeugen)) +
+            int(a.hat(optionen::Passphrase)) >
         1)
         return falscherAufruf(u"-p, --generate und --passphrase schließen einander aus."_s);
-    if (a.hat(u"felder-von-stdin"_s) && werte.contains(u"password"_s)) {
-        z[Spalte::Passwort] = blankTrim(werte.value(u"password"_s));
-    } else if (a.hat(u"password"_s)) {
+    if (a.hat(optionen::FelderVonStdin) && werte.contains(Passwort)) {
+        z[Spalte::Passwort] = blankTrim(werte.value(Passwort));
+    } else if (a.hat(optionen::PasswortAbfragen)) {
         const auto passwort = eingabe.passwort(u"Passwort des Eintrags: "_s);
         if (!passwort)
             return melden(u"Es wurde kein Passwort für den Eintrag eingegeben."_s);
         z[Spalte::Passwort] = blankTrim(*passwort);
-    } else if (a.hat(u"generate"_s)) {
+    } else if (a.hat(optionen::Erzeugen)) {
         if (const int status = passwortNachOptionen(a, z[Spalte::Passwort]); status != Erfolg)
             return status;
-    } else if (a.hat(u"passphrase"_s)) {
+    } else if (a.hat(optionen::Passphrase)) {
         double bits = 0;
         if (const int status =
                 passphraseZiehen(a, format::zellKapazitaet(nr(Spalte::Passwort)), z[Spalte::Passwort], bits);

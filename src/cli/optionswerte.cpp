@@ -13,17 +13,17 @@ namespace cli {
 int kdfKostenLesen(const Argumente& a, container::KdfKosten& kosten)
 {
     kosten = container::StandardKosten;
-    if (a.hat(u"kdf-speicher"_s)) {
+    if (a.hat(optionen::KdfSpeicher)) {
         bool ok = false;
-        const qlonglong mib = a.wert(u"kdf-speicher"_s).toLongLong(&ok);
+        const qlonglong mib = a.wert(optionen::KdfSpeicher).toLongLong(&ok);
         if (!ok || mib < 1 || mib > container::HoechsterSpeicherKiB / 1024)
             return falscherAufruf(
                 u"--kdf-speicher braucht eine Zahl von 1 bis %1 (MiB)."_s.arg(container::HoechsterSpeicherKiB / 1024));
         kosten.speicherKiB = std::uint32_t(mib * 1024);
     }
-    if (a.hat(u"kdf-durchgaenge"_s)) {
+    if (a.hat(optionen::KdfDurchgaenge)) {
         bool ok = false;
-        const qlonglong n = a.wert(u"kdf-durchgaenge"_s).toLongLong(&ok);
+        const qlonglong n = a.wert(optionen::KdfDurchgaenge).toLongLong(&ok);
         if (!ok || n < 1 || n > container::HoechsteDurchgaenge)
             return falscherAufruf(
                 u"--kdf-durchgaenge braucht eine Zahl von 1 bis %1."_s.arg(container::HoechsteDurchgaenge));
@@ -35,17 +35,18 @@ int kdfKostenLesen(const Argumente& a, container::KdfKosten& kosten)
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge)
 {
     klassen = dialoge::KommandozeileKlassen;
-    if (a.hat(u"digits"_s) || a.hat(u"lower"_s) || a.hat(u"upper"_s) || a.hat(u"all"_s)) {
-        klassen.zahlen = a.hat(u"digits"_s);
-        klassen.kleinbuchstaben = a.hat(u"lower"_s);
-        klassen.grossbuchstaben = a.hat(u"upper"_s);
-        klassen.alleZeichen = a.hat(u"all"_s);
+    if (a.hat(optionen::Zahlen) || a.hat(optionen::Kleinbuchstaben) || a.hat(optionen::Grossbuchstaben) ||
+        a.hat(optionen::AlleZeichen)) {
+        klassen.zahlen = a.hat(optionen::Zahlen);
+        klassen.kleinbuchstaben = a.hat(optionen::Kleinbuchstaben);
+        klassen.grossbuchstaben = a.hat(optionen::Grossbuchstaben);
+        klassen.alleZeichen = a.hat(optionen::AlleZeichen);
     }
-    klassen.satzzeichen = a.hat(u"symbole"_s);
+    klassen.satzzeichen = a.hat(optionen::Symbole);
     laenge = dialoge::KommandozeileLaenge;
-    if (a.hat(u"length"_s)) {
+    if (a.hat(optionen::Laenge)) {
         bool ok = false;
-        laenge = a.wert(u"length"_s).toInt(&ok);
+        laenge = a.wert(optionen::Laenge).toInt(&ok);
         if (!ok || laenge < dialoge::GeneratorMinLaenge || laenge > dialoge::GeneratorMaxLaenge)
             return falscherAufruf(u"Die Länge muss eine Zahl von 1 bis 50 sein."_s);
     }
@@ -59,15 +60,15 @@ int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& 
 int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, double& bits)
 {
     int anzahl = dialoge::PassphraseWoerter;
-    if (a.hat(u"woerter"_s)) {
+    if (a.hat(optionen::Woerter)) {
         bool ok = false;
-        anzahl = a.wert(u"woerter"_s).toInt(&ok);
+        anzahl = a.wert(optionen::Woerter).toInt(&ok);
         if (!ok || anzahl < 1 || anzahl > 20)
             return falscherAufruf(u"--woerter erwartet eine Zahl von 1 bis 20."_s);
     }
-    const QString trenner = a.hat(u"trenner"_s) ? a.wert(u"trenner"_s) : u"-"_s;
-    QString pfad = a.wert(u"wortliste"_s);
-    if (!a.hat(u"wortliste"_s)) {
+    const QString trenner = a.hat(optionen::Trenner) ? a.wert(optionen::Trenner) : u"-"_s;
+    QString pfad = a.wert(optionen::Wortliste);
+    if (!a.hat(optionen::Wortliste)) {
         pfad = dialoge::standardWortlistePfad();
         if (pfad.isEmpty())
             return melden(u"Die deutsche Wortliste des Pakets diceware (wordlist_de.txt) wurde nicht gefunden; "
