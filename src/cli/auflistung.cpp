@@ -1,45 +1,14 @@
 #include "auflistung.h"
 
 #include "anmeldung.h"
+#include "json.h"
 #include "meldungen.h"
 
-#include "passwortdatei/optionen.h"
+#include <optional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
 namespace cli {
-
-namespace {
-
-// The column headers as UTF-8 JSON keys, once.
-const std::array<QByteArray, SpaltenAnzahl>& jsonSchluessel()
-{
-    static const std::array<QByteArray, SpaltenAnzahl> schluessel = [] {
-        std::array<QByteArray, SpaltenAnzahl> k;
-        for (int i = 0; i < SpaltenAnzahl; ++i)
-            k[std::size_t(i)] = spaltenUeberschrift(i).toUtf8();
-        return k;
-    }();
-    return schluessel;
-}
-
-} // namespace
-
-void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, SpaltenAnzahl>& z, bool passwortZeigen,
-                  const char* einzug, const dialoge::Staerke* staerke)
-{
-    aus.roh(einzug).roh("{\n").roh(einzug).roh("    \"Nr\": ").zahl(nummer);
-    for (int i = 0; i < SpaltenAnzahl; ++i) {
-        aus.roh(",\n").roh(einzug).roh("    \"").roh(jsonSchluessel()[std::size_t(i)].constData()).roh("\": ");
-        aus.json(i == nr(Spalte::Passwort) && !passwortZeigen ? QStringView(Geschuetzt) : z[std::size_t(i)]);
-    }
-    if (staerke) {
-        aus.roh(",\n").roh(einzug).roh("    \"Stärke\": ").json(dialoge::staerkeWort(staerke->stufe));
-        aus.roh(",\n").roh(einzug).roh("    \"Stärkestufe\": ").zahl(staerke->stufe);
-    }
-    aus.roh('\n').roh(einzug).roh('}');
-}
 
 std::array<QStringView, SpaltenAnzahl> ansicht(const Zeile& z)
 {
@@ -56,20 +25,23 @@ namespace {
 class Auflistung final
 {
 public:
-    explicit Auflistung(const Argumente& a)
-        : m_json(a.hat(optionen::Json)), m_zeigen(a.hat(optionen::GeschuetztZeigen)), m_aus(stdout)
-    {}
+    explicit Auflistung(const Argumente& a) : m_zeigen(a.hat(optionen::GeschuetztZeigen)), m_aus(stdout)
+    {
+        if (a.hat(optionen::Json))
+            m_json.emplace(m_aus).listeAnfangen();
+    }
     ~Auflistung()
     {
-        if (m_json)
-            m_aus.roh(m_anzahl == 0 ? "[]\n" : "\n]\n");
+        if (m_json) {
+            m_json->listeBeenden();
+            m_aus.roh('\n');
+        }
     }
 
     void zeile(int nummer, const std::array<QStringView, SpaltenAnzahl>& z)
     {
         if (m_json) {
-            m_aus.roh(m_anzahl == 0 ? "[\n" : ",\n");
-            zeileAlsJson(m_aus, nummer, z, m_zeigen, "    ");
+            zeileSchreiben(*m_json, nummer, z, m_zeigen);
         } else {
             m_aus.zahl(nummer);
             for (Spalte s :
@@ -82,9 +54,9 @@ public:
     int anzahl() const { return m_anzahl; }
 
 private:
-    bool m_json;
     bool m_zeigen;
     Ausgabe m_aus;
+    std::optional<JsonSchreiber> m_json; // with --json
     int m_anzahl = 0;
 };
 

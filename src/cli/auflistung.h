@@ -2,10 +2,8 @@
 #pragma once
 
 #include "argumente.h"
-#include "ausgabe.h"
 #include "eingabe.h"
 
-#include "dialoge/staerke.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <array>
@@ -13,10 +11,8 @@
 
 namespace cli {
 
+// The cells of a row as the listing and the JSON writer take them.
 std::array<QStringView, passwortdatei::SpaltenAnzahl> ansicht(const passwortdatei::Zeile& z);
-// With staerke: its word and level follow the fields ("Stärke", "Stärkestufe").
-void zeileAlsJson(Ausgabe& aus, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,
-                  bool passwortZeigen, const char* einzug, const dialoge::Staerke* staerke = nullptr);
 // ls and search: the chosen rows straight from the file, as text or JSON (--json), none kept in memory.
 int auflisten(const Argumente& a, Eingabe& eingabe,
               const std::function<bool(const passwortdatei::ZeilenAnsicht&)>& auswahl, int& gefunden);

@@ -2,6 +2,8 @@
 #include "anmeldung.h"
 #include "auflistung.h"
 #include "ausgabe.h"
+#include "befehle.h"
+#include "json.h"
 #include "meldungen.h"
 #include "staerkeausgabe.h"
 
@@ -81,7 +83,8 @@ int show(const Argumente& a, Eingabe& eingabe)
         return Erfolg;
     }
     if (a.hat(optionen::Json)) {
-        zeileAlsJson(aus, index + 1, ansicht(z), zeigen, "", staerke ? &*staerke : nullptr);
+        JsonSchreiber json(aus);
+        zeileSchreiben(json, index + 1, ansicht(z), zeigen, staerke ? &*staerke : nullptr);
         aus.roh('\n');
         return Erfolg;
     }
