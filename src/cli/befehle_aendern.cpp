@@ -1,6 +1,7 @@
 // The verbs that change entries: add, edit and rm.
 #include "anmeldung.h"
 #include "ausgabe.h"
+#include "befehle.h"
 #include "feldoptionen.h"
 #include "meldungen.h"
 #include "speichern.h"

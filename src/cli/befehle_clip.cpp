@@ -4,6 +4,7 @@
 // value goes to it through a pipe on its standard input, never on its command line.
 #include "anmeldung.h"
 #include "ausgabe.h"
+#include "befehle.h"
 #include "feldoptionen.h"
 #include "meldungen.h"
 

@@ -1,6 +1,7 @@
 // The verbs about the file as a whole: db-create, db-info and passwd.
 #include "anmeldung.h"
 #include "ausgabe.h"
+#include "befehle.h"
 #include "meldungen.h"
 #include "optionswerte.h"
 #include "zugangsabfrage.h"

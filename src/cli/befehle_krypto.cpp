@@ -1,5 +1,6 @@
 // convert: a password file encrypted, encrypted again with a new key and cost, or stored plain.
 #include "anmeldung.h"
+#include "befehle.h"
 #include "meldungen.h"
 #include "optionswerte.h"
 

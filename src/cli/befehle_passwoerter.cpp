@@ -1,6 +1,7 @@
 // The verbs about passwords themselves: passphrases, and the health check of a file's passwords.
 #include "anmeldung.h"
 #include "ausgabe.h"
+#include "befehle.h"
 #include "meldungen.h"
 #include "optionswerte.h"
 #include "staerkeausgabe.h"

@@ -1,7 +1,6 @@
 // tresoria-cli import and export: entries from other password managers and browsers into a
 // password file in one safe rewrite, and the file's entries out as KeePassXC CSV or KeePass XML.
 #include "anmeldung.h"
-#include "argumente.h"
 #include "ausgabe.h"
 #include "befehle.h"
 #include "meldungen.h"
@@ -13,9 +12,6 @@
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;

@@ -5,7 +5,7 @@
 #include "argumente.h"
 
 #include "dialoge/generator.h"
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/container.h"
 
 #include <QString>
 
