@@ -2,7 +2,11 @@
 // Qt Core alone and needs no display for its other verbs; the clipboard is held by the small
 // helper tresoria-ablage (xcb alone), which this process becomes once the field is chosen: the
 // value goes to it through a pipe on its standard input, never on its command line.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "ausgabe.h"
+#include "befehle.h"
+#include "feldoptionen.h"
+#include "meldungen.h"
 
 #include "passwortdatei/spalte.h"
 #include "plattform/einstellungen.h"
@@ -22,26 +26,9 @@ namespace cli {
 
 namespace {
 
-struct FeldName
-{
-    QStringView name;
-    Spalte spalte;
-};
-// The names of the field options of add and edit.
-constexpr FeldName FeldNamen[] = {
-    {u"label", Spalte::Bezeichnung},
-    {u"category", Spalte::Kategorie},
-    {u"username", Spalte::Benutzername},
-    {u"password", Spalte::Passwort},
-    {u"customer-number", Spalte::Kundennummer},
-    {u"url", Spalte::Webseite},
-    {u"email", Spalte::Email},
-    {u"notes", Spalte::Sonstiges},
-};
-
 std::optional<Spalte> feldFinden(const QString& name)
 {
-    for (const FeldName& f : FeldNamen) {
+    for (const Feld& f : Felder) {
         if (name.compare(f.name, Qt::CaseInsensitive) == 0)
             return f.spalte;
     }
@@ -51,7 +38,7 @@ std::optional<Spalte> feldFinden(const QString& name)
 QString feldListe()
 {
     QStringList namen;
-    for (const FeldName& f : FeldNamen)
+    for (const Feld& f : Felder)
         namen << f.name.toString();
     return namen.join(u", "_s);
 }
@@ -74,14 +61,14 @@ namespace befehl {
 
 int clip(const Argumente& a, Eingabe& eingabe)
 {
-    const QString feld = a.hat(u"field"_s) ? a.wert(u"field"_s) : u"password"_s;
+    const QString feld = a.hat(optionen::AblageFeld) ? a.wert(optionen::AblageFeld) : u"password"_s;
     const std::optional<Spalte> spalte = feldFinden(feld);
     if (!spalte)
         return falscherAufruf(u"Unbekanntes Feld „%1“. Möglich sind: %2."_s.arg(sicher(feld), feldListe()));
     int sekunden = plattform::Einstellungen().ganzzahl(plattform::schluessel::AblageSekunden).value_or(30);
-    if (a.hat(u"sekunden"_s)) {
+    if (a.hat(optionen::Sekunden)) {
         bool ok = false;
-        sekunden = a.wert(u"sekunden"_s).toInt(&ok);
+        sekunden = a.wert(optionen::Sekunden).toInt(&ok);
         if (!ok || sekunden < 0 || sekunden > 86400)
             return falscherAufruf(u"--sekunden erwartet eine Zahl von 0 bis 86400."_s);
     }

@@ -1,5 +1,8 @@
 // convert: a password file encrypted, encrypted again with a new key and cost, or stored plain.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "befehle.h"
+#include "meldungen.h"
+#include "optionswerte.h"
 
 #include "passwortdatei/passwortdatei.h"
 
@@ -10,14 +13,14 @@ namespace cli::befehl {
 
 int convert(const Argumente& a, Eingabe& eingabe)
 {
-    const bool verschluesseln = a.hat(u"verschluesseln"_s);
-    if (verschluesseln == a.hat(u"entschluesseln"_s))
+    const bool verschluesseln = a.hat(optionen::Verschluesseln);
+    if (verschluesseln == a.hat(optionen::Entschluesseln))
         return falscherAufruf(u"Geben Sie genau eine der Optionen --verschluesseln und --entschluesseln an."_s);
     container::KdfKosten kosten;
     if (verschluesseln) {
         if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
             return status;
-    } else if (a.hat(u"kdf-speicher"_s) || a.hat(u"kdf-durchgaenge"_s)) {
+    } else if (a.hat(optionen::KdfSpeicher) || a.hat(optionen::KdfDurchgaenge)) {
         return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
     }
 
@@ -31,7 +34,7 @@ int convert(const Argumente& a, Eingabe& eingabe)
         return melden(u"Die Datei ist nicht verschlüsselt; es wurde nichts verändert."_s);
     if (verschluesseln && !s.geschuetzt)
         return melden(meldung::ohneKennwortNichtVerschluesselbar());
-    if (!verschluesseln && !a.hat(u"ja"_s)) {
+    if (!verschluesseln && !a.hat(optionen::Ja)) {
         if (!eingabe.terminal())
             return falscherAufruf(u"Die Datei würde unverschlüsselt gespeichert: bestätigen Sie es mit --ja."_s);
         if (!eingabe.frage(u"Die Datei wird unverschlüsselt gespeichert; wer sie bekommt, kann sie lesen. "

@@ -1,5 +1,10 @@
 // The verbs about passwords themselves: passphrases, and the health check of a file's passwords.
-#include "sitzungshilfen.h"
+#include "anmeldung.h"
+#include "ausgabe.h"
+#include "befehle.h"
+#include "meldungen.h"
+#include "optionswerte.h"
+#include "staerkeausgabe.h"
 
 #include "dialoge/passwortbericht.h"
 
@@ -11,6 +16,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace cli::befehl {
 
+int generate(const Argumente& a, Eingabe&)
+{
+    QString passwort;
+    if (const int status = passwortNachOptionen(a, passwort); status != Erfolg)
+        return status;
+    ausgabe(passwort);
+    if (a.hat(optionen::Staerke))
+        ausgabe(u"Stärke: "_s + staerkeText(dialoge::staerkeSchaetzen(passwort)));
+    return Erfolg;
+}
+
 int passphrase(const Argumente& a, Eingabe&)
 {
     QString text;
@@ -19,7 +35,7 @@ int passphrase(const Argumente& a, Eingabe&)
     if (const int status = passphraseZiehen(a, 100000, text, bits); status != Erfolg)
         return status;
     ausgabe(text);
-    if (a.hat(u"staerke"_s))
+    if (a.hat(optionen::Staerke))
         ausgabe(u"Entropie: %1 Bit"_s.arg(QLocale().toString(bits, 'f', 1)));
     return Erfolg;
 }

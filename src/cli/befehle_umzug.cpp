@@ -1,8 +1,10 @@
 // tresoria-cli import and export: entries from other password managers and browsers into a
 // password file in one safe rewrite, and the file's entries out as KeePassXC CSV or KeePass XML.
-#include "argumente.h"
+#include "anmeldung.h"
+#include "ausgabe.h"
 #include "befehle.h"
-#include "sitzungshilfen.h"
+#include "meldungen.h"
+#include "speichern.h"
 
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/datum.h"
@@ -10,9 +12,6 @@
 #include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -22,17 +21,18 @@ namespace cli::befehl {
 int importieren(const Argumente& a, Eingabe& eingabe)
 {
     umzug::Quelle vorgabe = umzug::Quelle::Unbekannt;
-    if (a.hat(u"format"_s)) {
-        const auto q = umzug::quelleAusName(a.wert(u"format"_s));
+    if (a.hat(optionen::QuellFormat)) {
+        const auto q = umzug::quelleAusName(a.wert(optionen::QuellFormat));
         if (!q)
             return falscherAufruf(u"Unbekanntes Format „%1“; möglich sind %2."_s.arg(
-                a.wert(u"format"_s), umzug::quellenNamen().join(u", "_s)));
+                a.wert(optionen::QuellFormat), umzug::quellenNamen().join(u", "_s)));
         vorgabe = *q;
     }
-    if (a.hat(u"kuerzen"_s) && a.hat(u"ueberspringen"_s))
+    if (a.hat(optionen::Kuerzen) && a.hat(optionen::Ueberspringen))
         return falscherAufruf(u"--kuerzen und --ueberspringen schließen einander aus."_s);
-    const bool entschieden = a.hat(u"kuerzen"_s) || a.hat(u"ueberspringen"_s);
-    const umzug::Umgang umgang = a.hat(u"ueberspringen"_s) ? umzug::Umgang::Ueberspringen : umzug::Umgang::Uebernehmen;
+    const bool entschieden = a.hat(optionen::Kuerzen) || a.hat(optionen::Ueberspringen);
+    const umzug::Umgang umgang =
+        a.hat(optionen::Ueberspringen) ? umzug::Umgang::Ueberspringen : umzug::Umgang::Uebernehmen;
 
     umzug::Quelldatei quelle = umzug::quelldateiLesen(a.positionen.at(1));
     if (!quelle.ok())
@@ -82,11 +82,11 @@ int importieren(const Argumente& a, Eingabe& eingabe)
 
 int exportieren(const Argumente& a, Eingabe& eingabe)
 {
-    const auto format = umzug::exportFormatAusName(a.wert(u"format"_s));
+    const auto format = umzug::exportFormatAusName(a.wert(optionen::ExportFormat));
     if (!format)
         return falscherAufruf(u"Geben Sie das Format mit --format csv oder --format xml an."_s);
     const QString ziel = a.positionen.at(1);
-    const bool ersetzen = a.hat(u"ersetzen"_s);
+    const bool ersetzen = a.hat(optionen::Ersetzen);
     // Before the master password is asked for; checked again when the file is written.
     if (const passwortdatei::AusgabePruefung p = passwortdatei::ausgabeZielPruefen(ziel); p.verweigert())
         return melden(p.meldung);

@@ -3,6 +3,7 @@
 #include "argumente.h"
 #include "befehle.h"
 #include "eingabe.h"
+#include "verben.h"
 #include "version.h"
 
 #include "plattform/prozessschutz.h"

@@ -1,0 +1,153 @@
+#include "anmeldung.h"
+
+#include "ausgabe.h"
+#include "meldungen.h"
+
+#include "passwortdatei/kodierung.h"
+#include "sitzung/anmeldung.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace cli {
+
+namespace {
+
+QString hoheKostenMeldung(const container::KdfKosten& kosten)
+{
+    return meldung::hoheKosten(kosten) +
+           u" Mit --hohe-kosten-erlauben wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
+           u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
+               .arg(container::HoechsteDurchgaenge);
+}
+
+} // namespace
+
+// Test, signature check and login as the program does them.
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+{
+    s.pfad = a.positionen.at(0);
+    KopfErgebnis k = kopfLesen(s.pfad);
+    // An encrypted file is protected: its header is read after the key was derived.
+    const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
+    if (!k.ergebnis.ok() && !verschluesselt)
+        return melden(k.ergebnis.meldung);
+    if (!verschluesselt && !k.kopf.signaturGueltig())
+        return melden(meldung::keinePasswortdatei());
+    s.kopf = k.kopf;
+    s.geschuetzt = verschluesselt || !ohneKennwort(s.kopf);
+    // Above the default cost nothing is derived without --hohe-kosten-erlauben; asked before the
+    // password, so that nobody types it for nothing.
+    const container::KdfKosten erlaubt =
+        a.hat(optionen::HoheKostenErlauben) ? container::HoechsteKosten : container::StandardKosten;
+    if (verschluesselt) {
+        const container::KdfKosten kosten = verschluesselungLesen(s.pfad).kopf.kosten;
+        if (container::ueber(kosten, erlaubt))
+            return melden(hoheKostenMeldung(kosten));
+    }
+    if (s.geschuetzt) {
+        QString name = a.wert(optionen::Benutzer);
+        if (!a.hat(optionen::Benutzer)) {
+            if (!eingabe.terminal())
+                return falscherAufruf(u"Die Datei ist geschützt: geben Sie den Benutzernamen mit -u NAME an."_s);
+            name = eingabe.zeile(u"Benutzername: "_s).value_or(QString());
+        }
+        const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
+        if (!kennwort)
+            return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+        if (verschluesselt) {
+            const Ergebnis e = entsperren(s.pfad, *kennwort, erlaubt);
+            if (e.status == Status::ZugangVerweigert)
+                return melden(sitzung::zugangVerweigertMeldung());
+            if (e.status == Status::HoheKosten) // raised meanwhile
+                return melden(hoheKostenMeldung(verschluesselungLesen(s.pfad).kopf.kosten));
+            if (!e.ok())
+                return melden(e.meldung);
+            k = kopfLesen(s.pfad);
+            if (!k.ergebnis.ok())
+                return melden(k.ergebnis.meldung);
+            if (!k.kopf.signaturGueltig())
+                return melden(meldung::keinePasswortdatei());
+            s.kopf = k.kopf;
+        }
+        if (!zugangPruefen(s.kopf, name, *kennwort))
+            return melden(sitzung::zugangVerweigertMeldung());
+        s.kennwort = *kennwort;
+        s.name = name;
+    }
+    return Erfolg;
+}
+
+// The login, then the entries.
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+{
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
+    if (!l.ergebnis.ok())
+        return melden(l.ergebnis.meldung);
+    if (!l.fehlerfrei)
+        unvollstaendigWarnen();
+    s.zeilen = std::move(l.zeilen);
+    s.stand = l.stand;
+    return Erfolg;
+}
+
+// The rows whose label equals the given one (blanks at the ends and letter case aside).
+std::vector<int> zeilenMitBezeichnung(const Sitzung& s, const QString& bezeichnung)
+{
+    std::vector<int> treffer;
+    const QString gesucht = blankTrim(bezeichnung).toUpper();
+    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
+        if (s.zeilen[i][Spalte::Bezeichnung].toUpper() == gesucht)
+            treffer.push_back(int(i));
+    }
+    return treffer;
+}
+
+// Chooses one row by label and --row; index or -1 after a message in status.
+int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
+{
+    const QString bezeichnung = a.positionen.at(1);
+    const std::vector<int> treffer = zeilenMitBezeichnung(s, bezeichnung);
+    if (a.hat(optionen::Zeile)) {
+        bool ok = false;
+        const qlonglong nr = a.wert(optionen::Zeile).toLongLong(&ok);
+        if (!ok || nr < 1) {
+            status = falscherAufruf(u"--row erwartet eine Zeilennummer ab 1."_s);
+            return -1;
+        }
+        if (nr > qlonglong(s.zeilen.size()) ||
+            std::find(treffer.begin(), treffer.end(), int(nr - 1)) == treffer.end()) {
+            status =
+                melden(u"In Zeile %1 steht kein Eintrag mit der Bezeichnung „%2“."_s.arg(nr).arg(sicher(bezeichnung)));
+            return -1;
+        }
+        return int(nr - 1);
+    }
+    if (treffer.empty()) {
+        status = melden(u"Es gibt keinen Eintrag mit der Bezeichnung „%1“."_s.arg(sicher(bezeichnung)));
+        return -1;
+    }
+    if (treffer.size() > 1) {
+        QStringList nummern;
+        for (int t : treffer)
+            nummern << QString::number(t + 1);
+        status = melden(u"Die Bezeichnung „%1“ steht in mehreren Zeilen (%2); wählen Sie eine mit --row N."_s.arg(
+            sicher(bezeichnung), nummern.join(u", "_s)));
+        return -1;
+    }
+    return treffer.front();
+}
+
+// Login, then the one row that LABEL (and --row) name.
+int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index)
+{
+    if (const int status = anmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int status = Erfolg;
+    index = zeileWaehlen(a, s, status);
+    return index < 0 ? status : Erfolg;
+}
+
+} // namespace cli

@@ -1,0 +1,36 @@
+// The login of tresoria-cli: the file's test, signature check and access data as the program checks
+// them, the entries read, and the one row a label (and --row) names.
+#pragma once
+
+#include "argumente.h"
+#include "eingabe.h"
+
+#include "passwortdatei/passwortdatei.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace cli {
+
+// The open file after the login, with its rows in file order and the state they were read from.
+struct Sitzung
+{
+    QString pfad;
+    passwortdatei::Dateistand stand;
+    QString name; // as typed
+    passwortdatei::Kopfsatz kopf;
+    std::vector<passwortdatei::Zeile> zeilen;
+    bool geschuetzt = false;
+    QString kennwort; // as typed, for passwd
+};
+
+// Test, signature check and login as the program does them; then (anmelden) the entries.
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+// Chooses one row by the label in the second position and --row; index or -1 after a message in status.
+int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);
+// Login, then the one row that LABEL (and --row) name.
+int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index);
+
+} // namespace cli

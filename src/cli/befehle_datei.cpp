@@ -1,0 +1,125 @@
+// The verbs about the file as a whole: db-create, db-info and passwd.
+#include "anmeldung.h"
+#include "ausgabe.h"
+#include "befehle.h"
+#include "meldungen.h"
+#include "optionswerte.h"
+#include "zugangsabfrage.h"
+
+#include "passwortdatei/kodierung.h"
+#include "passwortdatei/optionen.h"
+#include "plattform/zufall.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace passwortdatei;
+
+namespace cli::befehl {
+
+int dbCreate(const Argumente& a, Eingabe& eingabe)
+{
+    const QString pfad = a.positionen.at(0);
+    if (!a.hat(optionen::Benutzer))
+        return falscherAufruf(u"Geben Sie den Benutzernamen mit -u NAME an."_s);
+    // A courtesy before asking for the password; the creation itself never replaces a file.
+    if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink())
+        return melden(u"Die Datei „%1“ ist bereits vorhanden; sie wird nicht überschrieben."_s.arg(anzeigePfad(pfad)));
+    std::optional<container::KdfKosten> verschluesseln;
+    if (a.hat(optionen::Verschluesseln)) {
+        container::KdfKosten kosten;
+        if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
+            return status;
+        verschluesseln = kosten;
+    } else if (a.hat(optionen::KdfSpeicher) || a.hat(optionen::KdfDurchgaenge)) {
+        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
+    }
+
+    dialoge::Zugangseingabe z;
+    z.bezeichnung = a.hat(optionen::DateiBezeichnung) ? a.wert(optionen::DateiBezeichnung)
+                                                      : u"Passwörter "_s + DatumsFormat().kurz(QDate::currentDate());
+    z.name = a.wert(optionen::Benutzer);
+    if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
+        return status;
+    if (verschluesseln && blankTrim(z.kennwort).isEmpty())
+        return melden(meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
+    if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
+        return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
+
+    plattform::SystemZufall zufall;
+    const Ergebnis e =
+        dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln}, false,
+                     std::int16_t(zufall.ziehen(32000)));
+    if (!e.ok())
+        return melden(e.meldung);
+    melden(e.meldung, Erfolg);
+    return Erfolg;
+}
+
+int dbInfo(const Argumente& a, Eingabe& eingabe)
+{
+    // An encrypted file shows its container header before (or, without a login, instead of) the rest.
+    const Verschluesselung v = verschluesselungLesen(a.positionen.at(0));
+    QString verfahren;
+    if (v.verschluesselt && v.ergebnis.ok()) {
+        verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));
+        if (!a.hat(optionen::Benutzer) && !eingabe.terminal()) {
+            ausgabe(verfahren);
+            return Erfolg;
+        }
+    }
+    Sitzung s;
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    int anzahl = 0;
+    const Durchlauf d =
+        eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
+    if (!d.ergebnis.ok())
+        return melden(d.ergebnis.meldung);
+    if (!d.fehlerfrei)
+        unvollstaendigWarnen();
+    const QLocale locale;
+    QString erstellt;
+    if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
+        erstellt = locale.toString(zeitpunkt->date(), QLocale::LongFormat) + u", "_s +
+                   zeitpunkt->time().toString(u"hh:mm"_s) + u" Uhr"_s;
+    QString text = verfahren;
+    text += u"Bezeichnung:               %1\n"_s.arg(sicher(s.kopf.bezeichnung()));
+    text += u"Datei wurde erstellt am:   %1\n"_s.arg(erstellt);
+    text += u"Datenbank ID:              %1\n"_s.arg(s.kopf.DatenbankID);
+    text += u"Anzahl Einträge:           %1\n"_s.arg(anzahl);
+    text += u"Geschützt:                 %1\n"_s.arg(!s.geschuetzt         ? u"nein (ungeschützt)"_s
+                                                     : verfahren.isEmpty() ? u"ja"_s
+                                                                           : u"ja (verschlüsselt)"_s);
+    text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
+    text += u"Optionen:\n"_s;
+    for (int i = 0; i < OptionenAnzahl; ++i)
+        text +=
+            u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
+    ausgabe(text);
+    return Erfolg;
+}
+
+int passwd(const Argumente& a, Eingabe& eingabe)
+{
+    Sitzung s;
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    dialoge::Zugangseingabe z;
+    z.bezeichnung = a.hat(optionen::DateiBezeichnung) ? a.wert(optionen::DateiBezeichnung) : s.kopf.bezeichnung();
+    z.name = a.hat(optionen::NeuerBenutzer) ? a.wert(optionen::NeuerBenutzer)
+                                            : blankTrim(s.kopf.benutzer().value_or(QString()));
+    if (const int status = neuesKennwortLesen(eingabe, u"neues Passwort: "_s, z); status != Erfolg)
+        return status;
+    if (const auto befund = dialoge::zugangsdatenPruefen(z, zugangsFrage(eingabe)))
+        return melden(befund->meldung.isEmpty() ? u"Zugangsdaten wurden nicht verändert."_s : befund->meldung);
+    const Ergebnis e = zugangsdatenAendern(s.pfad, {z.bezeichnung, z.name, s.kennwort, z.kennwort});
+    if (!e.ok())
+        return melden(e.meldung);
+    melden(e.meldung, Erfolg);
+    return Erfolg;
+}
+
+} // namespace cli::befehl

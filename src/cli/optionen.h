@@ -1,0 +1,139 @@
+// Every option of tresoria-cli, declared once: its spellings, whether it takes a value, and its
+// help. A verb's entry in the table of verbs (verben.cpp) lists the options it accepts; the verbs
+// read them by these names (a.hat(optionen::Json), a.wert(optionen::Kategorie)), so a misspelt
+// option does not compile, and a switch has no value to ask for.
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+namespace cli {
+
+struct Option
+{
+    QStringView lang;     // without the leading "--"
+    QChar kurz;           // 0 when there is none
+    QStringView wertName; // empty for a switch
+    QStringView hilfe;
+};
+
+// An option given or not.
+struct Schalter : Option
+{};
+// An option with a value.
+struct WertOption : Option
+{};
+
+constexpr Schalter schalter(QStringView lang, QStringView hilfe, QChar kurz = QChar())
+{
+    return {{lang, kurz, QStringView(), hilfe}};
+}
+
+constexpr WertOption mitWert(QStringView lang, QStringView wertName, QStringView hilfe, QChar kurz = QChar())
+{
+    return {{lang, kurz, wertName, hilfe}};
+}
+
+namespace optionen {
+
+// Known to every verb.
+inline constexpr Schalter Leise = schalter(u"quiet", u"keine Hinweise auf der Standardfehlerausgabe, nur Fehler", u'q');
+inline constexpr Schalter Hilfe = schalter(u"help", u"diese Hilfe", u'h');
+
+// The login.
+inline constexpr WertOption Benutzer =
+    mitWert(u"user", u"NAME", u"Benutzername der Passwortdatei (bei geschützten Dateien nötig)", u'u');
+// Every verb that logs in to an existing file: a derivation above the default cost only with it.
+inline constexpr Schalter HoheKostenErlauben =
+    schalter(u"hohe-kosten-erlauben",
+             u"den Schlüssel einer verschlüsselten Datei auch ableiten, wenn sie mehr Speicher oder Durchgänge als "
+             u"die Vorgabe verlangt (bis 1024 MiB und 10 Durchgänge)");
+
+// The file as a whole.
+inline constexpr WertOption DateiBezeichnung = mitWert(u"label", u"TEXT", u"Bezeichnung der Datei (bis zu 50 Zeichen)");
+inline constexpr WertOption NeuerBenutzer = mitWert(u"new-user", u"NAME", u"neuer Benutzername");
+inline constexpr Schalter Verschluesseln = schalter(u"verschluesseln", u"Datei verschlüsseln");
+inline constexpr Schalter Entschluesseln = schalter(u"entschluesseln", u"Datei unverschlüsselt speichern");
+inline constexpr Schalter Ja = schalter(u"ja", u"ohne Rückfrage entschlüsseln");
+// The cost of the key derivation of an encrypted file.
+inline constexpr WertOption KdfSpeicher =
+    mitWert(u"kdf-speicher", u"MiB", u"Speicher der Schlüsselableitung (Argon2id) in MiB, 1 bis 1024 (Vorgabe 256)");
+inline constexpr WertOption KdfDurchgaenge =
+    mitWert(u"kdf-durchgaenge", u"N", u"Durchgänge der Schlüsselableitung, 1 bis 10 (Vorgabe 3)");
+
+// Choosing and showing entries.
+inline constexpr WertOption Zeile =
+    mitWert(u"row", u"N", u"Zeilennummer (wie bei ls), wenn die Bezeichnung mehrfach vorkommt");
+inline constexpr WertOption Kategorie =
+    mitWert(u"kategorie", u"K", u"nur Einträge dieser Kategorie (ohne Rücksicht auf Groß-/Kleinschreibung)");
+inline constexpr WertOption Spalte = mitWert(u"column", u"N", u"zu durchsuchende Spalte, 0 bis 8 (Vorgabe 0)");
+inline constexpr Schalter Json = schalter(u"json", u"Ausgabe als JSON");
+inline constexpr Schalter GeschuetztZeigen =
+    schalter(u"show-protected", u"Passwort im Klartext ausgeben statt PROTECTED");
+inline constexpr WertOption NurFeld =
+    mitWert(u"feld", u"FELD",
+            u"nur dieses Feld ausgeben (mehrfach möglich); Namen wie die Spalten: Bezeichnung, Kategorie, "
+            u"Benutzername, Passwort, Kundennummer, Webseite, \"hinterlegte Email\", sonstiges, \"letzte Änderung\"",
+            u'a');
+inline constexpr Schalter Staerke = schalter(u"staerke", u"geschätzte Stärke des Passworts ausgeben");
+
+// The fields of an entry (add, edit).
+namespace feld {
+inline constexpr WertOption Bezeichnung = mitWert(u"label", u"TEXT", u"Bezeichnung (bis zu 50 Zeichen)");
+inline constexpr WertOption Kategorie = mitWert(u"category", u"TEXT", u"Kategorie (bis zu 15 Zeichen)");
+inline constexpr WertOption Benutzername = mitWert(u"username", u"TEXT", u"Benutzername des Eintrags");
+inline constexpr WertOption Kundennummer = mitWert(u"customer-number", u"TEXT", u"Kundennummer");
+inline constexpr WertOption Webseite = mitWert(u"url", u"TEXT", u"Webseite");
+inline constexpr WertOption Email = mitWert(u"email", u"TEXT", u"hinterlegte Email");
+inline constexpr WertOption Sonstiges = mitWert(u"notes", u"TEXT", u"sonstiges (bis zu 150 Zeichen)");
+} // namespace feld
+inline constexpr Schalter PasswortAbfragen =
+    schalter(u"password",
+             u"Passwort des Eintrags abfragen (ohne Echo) oder aus der nächsten Zeile der Standardeingabe lesen", u'p');
+inline constexpr Schalter Erzeugen = schalter(u"generate", u"Passwort mit dem Passwort-Generator erzeugen");
+inline constexpr Schalter Passphrase =
+    schalter(u"passphrase", u"als Passwort eine Passphrase aus Wörtern der Wortliste speichern");
+inline constexpr Schalter FelderVonStdin = schalter(
+    u"felder-von-stdin", u"Feldwerte als Zeilen NAME=Wert aus der Standardeingabe lesen, nach dem Master-Passwort "
+                         u"(NAME: label, category, username, password, customer-number, url, email, notes); "
+                         u"so stehen sie nicht in der Prozessliste");
+inline constexpr Schalter Erzwingen = schalter(u"force", u"auch hinzufügen, wenn die Bezeichnung schon vorhanden ist");
+
+// The password generator.
+inline constexpr WertOption Laenge = mitWert(u"length", u"N", u"Länge des erzeugten Passworts, 1 bis 50 (Vorgabe 20)");
+inline constexpr Schalter Zahlen = schalter(u"digits", u"Erzeugen mit Zahlen");
+inline constexpr Schalter Kleinbuchstaben = schalter(u"lower", u"Erzeugen mit Kleinbuchstaben");
+inline constexpr Schalter Grossbuchstaben = schalter(u"upper", u"Erzeugen mit Großbuchstaben");
+inline constexpr Schalter AlleZeichen = schalter(u"all", u"Erzeugen mit allen Zeichen (Codes 32 bis 191)");
+inline constexpr Schalter Symbole =
+    schalter(u"symbole", u"Erzeugen auch mit Satzzeichen (!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~)");
+
+// Passphrases.
+inline constexpr WertOption Woerter = mitWert(u"woerter", u"N", u"Anzahl der Wörter der Passphrase (Vorgabe 6)");
+inline constexpr WertOption Trenner = mitWert(u"trenner", u"TEXT", u"Trennzeichen zwischen den Wörtern (Vorgabe -)");
+inline constexpr WertOption Wortliste =
+    mitWert(u"wortliste", u"DATEI",
+            u"eigene Wortliste, ein Wort je Zeile, mindestens 1000 verschiedene (Vorgabe: die deutsche Liste "
+            u"des Pakets diceware)");
+
+// clip.
+inline constexpr WertOption AblageFeld =
+    mitWert(u"field", u"NAME", u"label, category, username, password, customer-number, url, email oder notes");
+inline constexpr WertOption Sekunden =
+    mitWert(u"sekunden", u"N",
+            u"so lange bleibt es in der Zwischenablage, 0: bis etwas anderes kopiert wird "
+            u"(Vorgabe: Einstellung des Programms, sonst 30)");
+
+// import and export.
+inline constexpr WertOption QuellFormat =
+    mitWert(u"format", u"F", u"Format der Quelle: keepassxc, bitwarden, firefox, chrome oder xml");
+inline constexpr Schalter Kuerzen =
+    schalter(u"kuerzen", u"solche Einträge gekürzt und mit „?“ für fremde Zeichen übernehmen");
+inline constexpr Schalter Ueberspringen = schalter(u"ueberspringen", u"solche Einträge auslassen");
+inline constexpr WertOption ExportFormat = mitWert(u"format", u"F", u"csv oder xml");
+inline constexpr Schalter Ersetzen =
+    schalter(u"ersetzen", u"eine vorhandene eigene Datei ZIEL durch eine neue ersetzen");
+
+} // namespace optionen
+
+} // namespace cli
