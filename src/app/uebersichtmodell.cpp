@@ -125,7 +125,7 @@ void UebersichtModell::cmdNeueDatei()
     if (angemeldet() && !einstellungenSpeichernOderFragen())
         return;
     sitzung::NeueDateiAblauf ablauf(m_einstellungen, m_dialoge, m_uhr, m_zufall);
-    if (ablauf.ausfuehren(Vordergrund) && m_anmeldung.neueDateiOeffnen())
+    if (ablauf.ausfuehren(Vordergrund) && m_anmeldung.neueDateiOeffnen(ablauf.angelegteDatei()))
         nachDemOeffnen();
     listeFaerben();
     anzahlAnzeigen();
@@ -134,15 +134,16 @@ void UebersichtModell::cmdNeueDatei()
 
 void UebersichtModell::cmdZugangAendern()
 {
-    const QString pfad = aktuellerPfad();
+    passwortdatei::OffeneDatei ohneAnmeldung(aktuellerPfad());
+    passwortdatei::OffeneDatei& datei = offeneDatei ? *offeneDatei : ohneAnmeldung;
     // The header changes under the program's own hand: the rows in memory stay current if they
     // were before.
-    const bool aktuell = passwortdatei::dateistandLesen(pfad) == m_speicher.abgleich().stand();
+    const bool aktuell = datei.dateistandLesen() == datei.stand();
     sitzung::Zugangsaenderung aenderung(m_dialoge);
-    if (const auto titel = aenderung.ausfuehren(pfad, Vordergrund)) {
+    if (const auto titel = aenderung.ausfuehren(datei, Vordergrund)) {
         Label_Anmeldung[6] = *titel;
         if (aktuell)
-            m_speicher.abgleich().merken(passwortdatei::dateistandLesen(pfad));
+            datei.standMerken(datei.dateistandLesen());
     }
     emit geaendert();
 }
@@ -211,7 +212,8 @@ void UebersichtModell::cmdEnde()
         return;
     m_endeLaeuft = true;
     fensterSpeichern();
-    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
+    if (offeneDatei)
+        offeneDatei->schliessen(); // the key of an encrypted file, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
     emit programmEnde(Menue_Animation);
@@ -223,7 +225,8 @@ void UebersichtModell::sofortBeenden()
         return;
     m_endeLaeuft = true;
     beenden();
-    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
+    if (offeneDatei)
+        offeneDatei->schliessen(); // the key of an encrypted file, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
     emit programmEnde(false);
@@ -287,7 +290,7 @@ void UebersichtModell::menueExportieren()
     if (!angemeldet())
         return;
     Umzugsbefehle befehle(m_dialoge, m_liste, {});
-    const passwortdatei::KopfErgebnis kopf = passwortdatei::kopfLesen(aktuellerPfad());
+    const passwortdatei::KopfErgebnis kopf = offeneDatei->kopfLesen();
     befehle.exportieren(kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
                         QFileInfo(aktuellerPfad()).absolutePath());
 }

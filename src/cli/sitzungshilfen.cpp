@@ -88,8 +88,8 @@ QString hoheKostenMeldung(const container::KdfKosten& kosten)
 // Test, signature check and login as the program does them.
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
-    s.pfad = a.positionen.at(0);
-    KopfErgebnis k = kopfLesen(s.pfad);
+    s.datei = OffeneDatei(a.positionen.at(0));
+    KopfErgebnis k = s.datei.kopfLesen();
     // An encrypted file is protected: its header is read after the key was derived.
     const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
     if (!k.ergebnis.ok() && !verschluesselt)
@@ -103,7 +103,7 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     const container::KdfKosten erlaubt =
         a.hat(u"hohe-kosten-erlauben"_s) ? container::HoechsteKosten : container::StandardKosten;
     if (verschluesselt) {
-        const container::KdfKosten kosten = verschluesselungLesen(s.pfad).kopf.kosten;
+        const container::KdfKosten kosten = s.datei.verschluesselungLesen().kopf.kosten;
         if (container::ueber(kosten, erlaubt))
             return melden(hoheKostenMeldung(kosten));
     }
@@ -118,14 +118,14 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (!kennwort)
             return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
         if (verschluesselt) {
-            const Ergebnis e = entsperren(s.pfad, *kennwort, erlaubt);
+            const Ergebnis e = s.datei.entsperren(*kennwort, erlaubt);
             if (e.status == Status::ZugangVerweigert)
                 return melden(sitzung::zugangVerweigertMeldung());
             if (e.status == Status::HoheKosten) // raised meanwhile
-                return melden(hoheKostenMeldung(verschluesselungLesen(s.pfad).kopf.kosten));
+                return melden(hoheKostenMeldung(s.datei.verschluesselungLesen().kopf.kosten));
             if (!e.ok())
                 return melden(e.meldung);
-            k = kopfLesen(s.pfad);
+            k = s.datei.kopfLesen();
             if (!k.ergebnis.ok())
                 return melden(k.ergebnis.meldung);
             if (!k.kopf.signaturGueltig())
@@ -167,13 +167,13 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
-    Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
+    Ladung l = s.datei.eintraegeLesen(s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
         return melden(l.ergebnis.meldung);
     if (!l.fehlerfrei)
         unvollstaendigWarnen();
     s.zeilen = std::move(l.zeilen);
-    s.stand = l.stand;
+    s.datei.standMerken(l.stand);
     return Erfolg;
 }
 
@@ -315,7 +315,7 @@ int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(con
     {
         Auflistung liste(a);
         int nummer = 0;
-        d = eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
+        d = s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
             ++nummer;
             if (auswahl(z))
                 liste.zeile(nummer, z.zellen);
@@ -518,12 +518,11 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
                        const QString& bestaetigung)
 {
     sitzung::DateiAbgleich abgleich;
-    abgleich.merken(s.stand);
     QString meldung;
     sitzung::Eintragsliste liste;
     const auto neuLaden = [&s] {
         Ladung l;
-        const KopfErgebnis k = kopfLesen(s.pfad);
+        const KopfErgebnis k = s.datei.kopfLesen();
         if (!k.ergebnis.ok()) {
             l.ergebnis = k.ergebnis;
         } else if (!k.kopf.signaturGueltig()) {
@@ -532,14 +531,14 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
             l.ergebnis = {Status::Ungueltig, u"Die Zugangsdaten der Datei wurden inzwischen geändert; es wurde nichts "
                                              u"gespeichert."_s};
         } else {
-            l = eintraegeLesen(s.pfad, k.kopf.DatenbankID);
+            l = s.datei.eintraegeLesen(k.kopf.DatenbankID);
             if (l.ergebnis.ok())
                 s.zeilen = std::move(l.zeilen);
         }
         return l;
     };
     const sitzung::DateiAbgleich::Ausgang ausgang = abgleich.speichern(
-        s.pfad, neuLaden,
+        s.datei, neuLaden,
         [&](Ladung*) {
             if (!anwenden(s.zeilen, meldung))
                 return false;

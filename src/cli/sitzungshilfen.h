@@ -10,7 +10,7 @@
 #include "dialoge/generator.h"
 #include "dialoge/staerke.h"
 #include "dialoge/zugangspruefung.h"
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 
 #include <QString>
 
@@ -30,11 +30,11 @@ int falscherAufruf(const QString& text);              // melden() with the hint 
 void leiseSetzen(bool leise);
 void unvollstaendigWarnen();
 
-// The open file after the login, with its rows in file order and the state they were read from.
+// The open file after the login (its key, and the state the rows were read from), with its rows
+// in file order. The command's end ends the file.
 struct Sitzung
 {
-    QString pfad;
-    passwortdatei::Dateistand stand;
+    passwortdatei::OffeneDatei datei{QString()};
     QString name; // as typed
     passwortdatei::Kopfsatz kopf;
     std::vector<passwortdatei::Zeile> zeilen;

@@ -4,12 +4,14 @@
 // names are those of the window's controls.
 #pragma once
 
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/spalte.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace sitzung {
 
@@ -72,7 +74,10 @@ struct UebersichtZustand
     int minutenZaehler = 0;
     bool timerRuecksetzenAktiv = false;
 
-    bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
+    // The file of the session: there from the login to the logout, with the key of an encrypted
+    // file (the labels above only show the login).
+    std::unique_ptr<passwortdatei::OffeneDatei> offeneDatei;
+    bool angemeldet() const { return offeneDatei != nullptr; }
 
     // Commands whose work the program has yet: a command is available when the login state
     // enables it and its work exists.
