@@ -80,7 +80,8 @@ bool verschluesseltAnlegen(const QString& pfad, container::KdfKosten kosten, con
         zeilen[1][Spalte::Bezeichnung] = u"Post"_s;
         for (Zeile& z : zeilen)
             z.datum = datumsWert(QDate(2026, 12, 5));
-        _exit(dateiAnlegen(pfad, neu, true).ok() && eintraegeSpeichern(pfad, zeilen).ok() ? 0 : 1);
+        OffeneDatei datei(pfad);
+        _exit(datei.anlegen(neu, true).ok() && datei.eintraegeSpeichern(zeilen).ok() ? 0 : 1);
     }
     int status = 0;
     return waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
