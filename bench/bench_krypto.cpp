@@ -5,7 +5,7 @@
 #include "tabelle.h"
 
 #include "passwortdatei/container.h"
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 #include "sitzung/listenmodell.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,8 @@ double msSeit(const QElapsedTimer& uhr)
 // derivation within it (0 for a plain file).
 void anmeldenBisZurListe(const QString& pfad, double* ableitungMs = nullptr)
 {
-    const Verschluesselung v = verschluesselungLesen(pfad);
+    OffeneDatei datei(pfad);
+    const Verschluesselung v = datei.verschluesselungLesen();
     if (v.verschluesselt) {
         QElapsedTimer uhr;
         uhr.start();
@@ -55,18 +56,17 @@ void anmeldenBisZurListe(const QString& pfad, double* ableitungMs = nullptr)
             container::ableiten(Kennwort, v.kopf.kosten, v.kopf.salz);
         if (ableitungMs)
             *ableitungMs = msSeit(uhr);
-        if (!entsperren(pfad, std::move(schluessel)).ok())
+        if (!datei.entsperren(std::move(schluessel)).ok())
             abbrechen("entsperren");
     }
-    const KopfErgebnis k = kopfLesen(pfad);
+    const KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok() || !zugangPruefen(k.kopf, u"max"_s, Kennwort))
         abbrechen("Anmeldung");
-    Ladung l = eintraegeLesen(pfad, k.kopf.DatenbankID);
+    Ladung l = datei.eintraegeLesen(k.kopf.DatenbankID);
     if (!l.ergebnis.ok() || l.zeilen.empty())
         abbrechen("Einträge");
     sitzung::ListenModell liste;
     liste.zeilenSetzen(std::move(l.zeilen));
-    schluesselVergessen(pfad);
 }
 
 // Peak resident memory (MiB) of a fresh process of this program that logs in to the file.
@@ -95,7 +95,6 @@ void messen(const QString& klar, const QString& ordner)
     if (!QFile::copy(klar, verschluesselt) ||
         !verschluesselungAendern(verschluesselt, Kennwort, container::StandardKosten).ok())
         abbrechen("verschlüsselte Kopie");
-    schluesselVergessen(verschluesselt);
     const Ladung ladung = dateiLesen(klar);
     const long eintraege = long(ladung.zeilen.size());
     const double mib = QFileInfo(klar).size() / 1048576.0;
@@ -126,7 +125,8 @@ void messen(const QString& klar, const QString& ordner)
                                           "Anmelden → Liste unverschl.", klarAnmelden, 1.3));
 
     // The safe rewrite of the same rows, with the key kept as after the login.
-    if (!entsperren(verschluesselt, Kennwort).ok())
+    OffeneDatei offen(verschluesselt);
+    if (!offen.entsperren(Kennwort).ok())
         abbrechen("entsperren");
     const auto [klarSchreiben, kryptoSchreiben] = bench::paarweise(
         Runden,
@@ -140,11 +140,11 @@ void messen(const QString& klar, const QString& ordner)
         [&] {
             QElapsedTimer uhr;
             uhr.start();
-            if (!eintraegeSpeichern(verschluesselt, ladung.zeilen).ok())
+            if (!offen.eintraegeSpeichern(ladung.zeilen).ok())
                 abbrechen("Neuschreiben verschlüsselt");
             return msSeit(uhr);
         });
-    schluesselVergessen(verschluesselt);
+    offen.schliessen();
     bench::zeileDrucken(bench::verglichen("Sicheres Neuschreiben verschlüsselt", eintraege, mib, kryptoSchreiben,
                                           "Sicheres Neuschreiben unverschl.", klarSchreiben, 1.5));
 

@@ -3,8 +3,7 @@
 // salt 00 … 0f, least cost), so those containers (formats 1 and 2) and their mutations reach the
 // key check and the decryption.
 #include "passwortdatei/container.h"
-#include "passwortdatei/passwortdatei.h"
-#include "passwortdatei/schluesselbund.h"
+#include "passwortdatei/offenedatei.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,16 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
     if (e != container::Entschluesselung::Beschaedigt && !kopf.ok())
         __builtin_trap(); // a refused header is damage, and nothing decrypts behind it
 
-    // The engine's read path over the same bytes, with the key kept for the file.
+    // The engine's read path over the same bytes, the file unlocked with the key.
     {
         QFile f(pfad());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         f.write(bytes, laenge);
     }
-    schluesselbund::ablegen(pfad(), schluessel());
-    const Verschluesselung v = verschluesselungLesen(pfad());
-    const Ladung ladung = dateiLesen(pfad());
+    OffeneDatei datei(pfad());
+    datei.entsperren(schluessel());
+    const Verschluesselung v = datei.verschluesselungLesen();
+    const Ladung ladung = datei.laden();
     if (v.verschluesselt && ladung.ergebnis.ok() && !bild)
         __builtin_trap(); // the engine read an image the container reader refused
     return 0;

@@ -55,7 +55,7 @@ void UebersichtModell::cmdNeueDatei()
     if (angemeldet() && !einstellungenSpeichernOderFragen())
         return;
     sitzung::NeueDateiAblauf ablauf(m_einstellungen, m_dialoge, m_uhr, m_zufall);
-    if (ablauf.ausfuehren(m_z.Vordergrund) && m_anmeldung.neueDateiOeffnen())
+    if (ablauf.ausfuehren(m_z.Vordergrund) && m_anmeldung.neueDateiOeffnen(ablauf.angelegteDatei()))
         nachDemOeffnen();
     listeFaerben();
     anzahlAnzeigen();
@@ -64,15 +64,16 @@ void UebersichtModell::cmdNeueDatei()
 
 void UebersichtModell::cmdZugangAendern()
 {
-    const QString pfad = aktuellerPfad();
+    passwortdatei::OffeneDatei ohneAnmeldung(aktuellerPfad());
+    passwortdatei::OffeneDatei& datei = m_z.offeneDatei ? *m_z.offeneDatei : ohneAnmeldung;
     // The header changes under the program's own hand: the rows in memory stay current if they
     // were before.
-    const bool aktuell = passwortdatei::dateistandLesen(pfad) == m_speicher.abgleich().stand();
+    const bool aktuell = datei.dateistandLesen() == datei.stand();
     sitzung::Zugangsaenderung aenderung(m_dialoge);
-    if (const auto titel = aenderung.ausfuehren(pfad, m_z.Vordergrund)) {
+    if (const auto titel = aenderung.ausfuehren(datei, m_z.Vordergrund)) {
         m_z.Label_Anmeldung[6] = *titel;
         if (aktuell)
-            m_speicher.abgleich().merken(passwortdatei::dateistandLesen(pfad));
+            datei.standMerken(datei.dateistandLesen());
     }
     emit geaendert();
 }
@@ -180,7 +181,7 @@ void UebersichtModell::menueExportieren()
     if (!angemeldet())
         return;
     Umzugsbefehle befehle(m_dialoge, m_liste, {});
-    const passwortdatei::KopfErgebnis kopf = passwortdatei::kopfLesen(aktuellerPfad());
+    const passwortdatei::KopfErgebnis kopf = m_z.offeneDatei->kopfLesen();
     befehle.exportieren(kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
                         QFileInfo(aktuellerPfad()).absolutePath());
 }

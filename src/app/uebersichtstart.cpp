@@ -156,7 +156,8 @@ void UebersichtModell::endeAusfuehren(bool animiert)
 {
     m_endeLaeuft = true;
     fensterSpeichern();
-    passwortdatei::alleSchluesselVergessen(); // the keys of encrypted files, zeroed
+    if (m_z.offeneDatei)
+        m_z.offeneDatei->schliessen(); // the key of an encrypted file, zeroed
     m_dialoge.alleSchliessen();
     m_ablage.eigenesLeeren();
     emit programmEnde(animiert);

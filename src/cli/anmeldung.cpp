@@ -26,8 +26,8 @@ QString hoheKostenMeldung(const container::KdfKosten& kosten)
 // Test, signature check and login as the program does them.
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
-    s.pfad = a.positionen.at(0);
-    KopfErgebnis k = kopfLesen(s.pfad);
+    s.datei = OffeneDatei(a.positionen.at(0));
+    KopfErgebnis k = s.datei.kopfLesen();
     // An encrypted file is protected: its header is read after the key was derived.
     const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
     if (!k.ergebnis.ok() && !verschluesselt)
@@ -41,7 +41,7 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     const container::KdfKosten erlaubt =
         a.hat(optionen::HoheKostenErlauben) ? container::HoechsteKosten : container::StandardKosten;
     if (verschluesselt) {
-        const container::KdfKosten kosten = verschluesselungLesen(s.pfad).kopf.kosten;
+        const container::KdfKosten kosten = s.datei.verschluesselungLesen().kopf.kosten;
         if (container::ueber(kosten, erlaubt))
             return melden(hoheKostenMeldung(kosten));
     }
@@ -56,14 +56,14 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (!kennwort)
             return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
         if (verschluesselt) {
-            const Ergebnis e = entsperren(s.pfad, *kennwort, erlaubt);
+            const Ergebnis e = s.datei.entsperren(*kennwort, erlaubt);
             if (e.status == Status::ZugangVerweigert)
                 return melden(sitzung::zugangVerweigertMeldung());
             if (e.status == Status::HoheKosten) // raised meanwhile
-                return melden(hoheKostenMeldung(verschluesselungLesen(s.pfad).kopf.kosten));
+                return melden(hoheKostenMeldung(s.datei.verschluesselungLesen().kopf.kosten));
             if (!e.ok())
                 return melden(e.meldung);
-            k = kopfLesen(s.pfad);
+            k = s.datei.kopfLesen();
             if (!k.ergebnis.ok())
                 return melden(k.ergebnis.meldung);
             if (!k.kopf.signaturGueltig())
@@ -83,13 +83,13 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
     if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
-    Ladung l = eintraegeLesen(s.pfad, s.kopf.DatenbankID);
+    Ladung l = s.datei.eintraegeLesen(s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
         return melden(l.ergebnis.meldung);
     if (!l.fehlerfrei)
         unvollstaendigWarnen();
     s.zeilen = std::move(l.zeilen);
-    s.stand = l.stand;
+    s.datei.standMerken(l.stand);
     return Erfolg;
 }
 

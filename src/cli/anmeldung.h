@@ -5,7 +5,7 @@
 #include "argumente.h"
 #include "eingabe.h"
 
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 
 #include <QString>
 
@@ -13,11 +13,11 @@
 
 namespace cli {
 
-// The open file after the login, with its rows in file order and the state they were read from.
+// The open file after the login (its key, and the state the rows were read from), with its rows
+// in file order. The command's end ends the file.
 struct Sitzung
 {
-    QString pfad;
-    passwortdatei::Dateistand stand;
+    passwortdatei::OffeneDatei datei{QString()};
     QString name; // as typed
     passwortdatei::Kopfsatz kopf;
     std::vector<passwortdatei::Zeile> zeilen;

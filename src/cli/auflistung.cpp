@@ -73,7 +73,7 @@ int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(con
     {
         Auflistung liste(a);
         int nummer = 0;
-        d = eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
+        d = s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
             ++nummer;
             if (auswahl(z))
                 liste.zeile(nummer, z.zellen);

@@ -75,7 +75,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         return status;
     int anzahl = 0;
     const Durchlauf d =
-        eintraegeDurchlaufen(s.pfad, s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
+        s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
     if (!d.ergebnis.ok())
         return melden(d.ergebnis.meldung);
     if (!d.fehlerfrei)
@@ -115,7 +115,7 @@ int passwd(const Argumente& a, Eingabe& eingabe)
         return status;
     if (const auto befund = dialoge::zugangsdatenPruefen(z, zugangsFrage(eingabe)))
         return melden(befund->meldung.isEmpty() ? u"Zugangsdaten wurden nicht verändert."_s : befund->meldung);
-    const Ergebnis e = zugangsdatenAendern(s.pfad, {z.bezeichnung, z.name, s.kennwort, z.kennwort});
+    const Ergebnis e = s.datei.zugangsdatenAendern({z.bezeichnung, z.name, s.kennwort, z.kennwort});
     if (!e.ok())
         return melden(e.meldung);
     melden(e.meldung, Erfolg);

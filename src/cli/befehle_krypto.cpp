@@ -27,7 +27,7 @@ int convert(const Argumente& a, Eingabe& eingabe)
     Sitzung s;
     if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
         return status;
-    const Verschluesselung v = verschluesselungLesen(s.pfad);
+    const Verschluesselung v = s.datei.verschluesselungLesen();
     if (!v.ergebnis.ok())
         return melden(v.ergebnis.meldung);
     if (!verschluesseln && !v.verschluesselt)
@@ -42,11 +42,11 @@ int convert(const Argumente& a, Eingabe& eingabe)
             return melden(u"Es wurde nichts verändert."_s);
     }
     const Ergebnis e =
-        verschluesselungAendern(s.pfad, s.kennwort, verschluesseln ? std::optional(kosten) : std::nullopt);
+        s.datei.verschluesselungAendern(s.kennwort, verschluesseln ? std::optional(kosten) : std::nullopt);
     if (!e.ok())
         return melden(e.meldung);
     if (verschluesseln)
-        melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(verschluesselungLesen(s.pfad).kopf)), Erfolg);
+        melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(s.datei.verschluesselungLesen().kopf)), Erfolg);
     if (!e.meldung.isEmpty()) // the warning about a weak key derivation
         melden(e.meldung, Erfolg);
     else

@@ -19,13 +19,11 @@ namespace cli {
 int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&, QString& meldung)>& anwenden,
                        const QString& bestaetigung)
 {
-    sitzung::DateiAbgleich abgleich;
-    abgleich.merken(s.stand);
     QString meldung;
     sitzung::Eintragsliste liste;
     const auto neuLaden = [&s] {
         Ladung l;
-        const KopfErgebnis k = kopfLesen(s.pfad);
+        const KopfErgebnis k = s.datei.kopfLesen();
         if (!k.ergebnis.ok()) {
             l.ergebnis = k.ergebnis;
         } else if (!k.kopf.signaturGueltig()) {
@@ -34,14 +32,14 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
             l.ergebnis = {Status::Ungueltig, u"Die Zugangsdaten der Datei wurden inzwischen geändert; es wurde nichts "
                                              u"gespeichert."_s};
         } else {
-            l = eintraegeLesen(s.pfad, k.kopf.DatenbankID);
+            l = s.datei.eintraegeLesen(k.kopf.DatenbankID);
             if (l.ergebnis.ok())
                 s.zeilen = std::move(l.zeilen);
         }
         return l;
     };
-    const sitzung::DateiAbgleich::Ausgang ausgang = abgleich.speichern(
-        s.pfad, neuLaden,
+    const sitzung::DateiAbgleich::Ausgang ausgang = sitzung::DateiAbgleich::speichern(
+        s.datei, neuLaden,
         [&](Ladung*) {
             if (!anwenden(s.zeilen, meldung))
                 return false;

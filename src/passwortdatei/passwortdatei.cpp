@@ -2,8 +2,8 @@
 
 #include "container.h"
 #include "format.h"
+#include "offenedatei.h"
 #include "optionen.h"
-#include "schluesselbund.h"
 #include "zeichensatz.h"
 
 #include "plattform/dateisperre.h"
@@ -223,7 +223,7 @@ Verschluesselung containerKopf(LeseDatei& datei)
     return v;
 }
 
-schluesselbund::Kennung kennung(const LeseDatei& datei)
+Dateikennung kennung(const LeseDatei& datei)
 {
     return {datei.geraet, datei.inode, datei.groesse(), datei.geaendertNs};
 }
@@ -249,7 +249,7 @@ std::shared_ptr<container::GeschuetzterPuffer> allesLesen(LeseDatei& datei, Erge
     return roh;
 }
 
-Geoeffnet oeffnen(const QString& pfad)
+Geoeffnet oeffnen(const QString& pfad, Schluesselablage& ablage)
 {
     Geoeffnet g;
     auto datei = std::make_unique<LeseDatei>(pfad);
@@ -269,9 +269,9 @@ Geoeffnet oeffnen(const QString& pfad)
             g.ergebnis = {Status::ZuKurz, meldung::zuKurz()};
         else
             g.datei = std::make_unique<Quelle>(std::move(datei));
-    } else if (auto schluessel = schluesselbund::finden(pfad); !schluessel) {
+    } else if (auto schluessel = ablage.schluessel; !schluessel) {
         g.ergebnis = {Status::Verschluesselt, meldung::verschluesselt()};
-    } else if (auto bild = schluesselbund::bildFinden(pfad, kennung(*datei))) {
+    } else if (auto bild = ablage.bildFinden(kennung(*datei))) {
         // The image decrypted (or written) last for exactly this file.
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
     } else if (std::shared_ptr<container::GeschuetzterPuffer> neu = allesLesen(*datei, g.ergebnis); !neu) {
@@ -281,7 +281,7 @@ Geoeffnet oeffnen(const QString& pfad)
                                                ? meldung::inhaltBeschaedigt()
                                                : meldung::nichtEntschluesselbar()};
     } else {
-        schluesselbund::bildMerken(pfad, kennung(*datei), neu);
+        ablage.bildMerken(kennung(*datei), neu);
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(neu), std::move(schluessel));
     }
     return g;
@@ -298,9 +298,9 @@ enum class Signatur { Egal, Noetig };
 
 // DateiPruefen, then the header; with Signatur::Noetig a file that is no password file is refused
 // (nothing is ever written into one).
-Geoeffnet mitKopf(const QString& pfad, Signatur signatur)
+Geoeffnet mitKopf(const QString& pfad, Schluesselablage& ablage, Signatur signatur)
 {
-    Geoeffnet g = oeffnen(pfad);
+    Geoeffnet g = oeffnen(pfad, ablage);
     if (!g.ergebnis.ok())
         return g;
     if (!kopfBytesLesen(*g.datei, g.kopfBytes)) {
@@ -334,14 +334,14 @@ Ergebnis sperren(plattform::DateiSperre& sperre)
 
 // A change's start: the file's save lock taken in sperre (held by the caller until it has
 // written), then the file opened with its header.
-Geoeffnet gesperrtMitKopf(const QString& pfad, plattform::DateiSperre& sperre)
+Geoeffnet gesperrtMitKopf(const QString& pfad, Schluesselablage& ablage, plattform::DateiSperre& sperre)
 {
     if (Ergebnis e = sperren(sperre); !e.ok()) {
         Geoeffnet g;
         g.ergebnis = std::move(e);
         return g;
     }
-    return mitKopf(pfad, Signatur::Noetig);
+    return mitKopf(pfad, ablage, Signatur::Noetig);
 }
 
 // Slots are read, hashed and decoded in pieces of this many slots.
@@ -421,13 +421,13 @@ using Inhalt = std::function<bool(plattform::Schreiber&, QString&)>;
 
 // The safe rewrite of a password file whose image of bildLaenge bytes inhalt writes: plain
 // without a key, otherwise written into guarded memory and then encrypted with a fresh nonce.
-DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schluessel, qint64 bildLaenge,
-                         const Inhalt& inhalt, const plattform::ErsetzOptionen& optionen = {})
+DateiFehler bildErsetzen(const QString& pfad, Schluesselablage& ablage, const container::Schluessel* schluessel,
+                         qint64 bildLaenge, const Inhalt& inhalt, const plattform::ErsetzOptionen& optionen = {})
 {
     const QString ziel = plattform::zielAufloesen(pfad);
     if (!schluessel)
         return plattform::dateiErsetzen(ziel, inhalt, optionen);
-    schluesselbund::bildVergessen(pfad); // its memory before the new image's
+    ablage.bild.reset(); // its memory before the new image's
     auto bildZeiger = std::make_shared<container::GeschuetzterPuffer>(std::size_t(bildLaenge));
     container::GeschuetzterPuffer& bild = *bildZeiger;
     if (!bild.gueltig())
@@ -465,18 +465,18 @@ DateiFehler bildErsetzen(const QString& pfad, const container::Schluessel* schlu
     if (fehler.ok()) {
         const LeseDatei neu(ziel);
         if (neu.offen())
-            schluesselbund::bildMerken(pfad, kennung(neu), std::move(bildZeiger));
+            ablage.bildMerken(kennung(neu), std::move(bildZeiger));
     }
     return fehler;
 }
 
 // Writes a changed header and copies every byte after it unchanged, with the key given (nullptr:
 // plain).
-Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBytes,
+Ergebnis kopfErsetzen(const QString& pfad, Schluesselablage& ablage, Quelle& alt, const QByteArray& kopfBytes,
                       const container::Schluessel* schluessel)
 {
     const DateiFehler fehler =
-        bildErsetzen(pfad, schluessel, std::max<qint64>(SatzLaenge, alt.groesse()),
+        bildErsetzen(pfad, ablage, schluessel, std::max<qint64>(SatzLaenge, alt.groesse()),
                      [&](plattform::Schreiber& schreiber, QString& abbruch) {
                          if (!schreiber.schreiben(kopfBytes))
                              return false;
@@ -501,41 +501,40 @@ Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBy
     return fehler.ok() ? Ergebnis{} : schreibFehler(fehler);
 }
 
-Ergebnis kopfErsetzen(const QString& pfad, Quelle& alt, const Kopfsatz& kopf)
+Ergebnis kopfErsetzen(const QString& pfad, Schluesselablage& ablage, Quelle& alt, const Kopfsatz& kopf)
 {
     QByteArray bytes = kopf.bytes();
-    const Ergebnis e = kopfErsetzen(pfad, alt, bytes, alt.schluessel().get());
+    const Ergebnis e = kopfErsetzen(pfad, ablage, alt, bytes, alt.schluessel().get());
     container::wischen(bytes);
     return e;
 }
 
 // The same with a new key (nullptr: the file becomes plain), which is kept for the file once the
 // file is written.
-Ergebnis kopfMitSchluesselErsetzen(const QString& pfad, Quelle& alt, const QByteArray& kopfBytes,
-                                   std::shared_ptr<const container::Schluessel> schluessel)
+Ergebnis kopfMitSchluesselErsetzen(const QString& pfad, Schluesselablage& ablage, Quelle& alt,
+                                   const QByteArray& kopfBytes, std::shared_ptr<const container::Schluessel> schluessel)
 {
-    const Ergebnis geschrieben = kopfErsetzen(pfad, alt, kopfBytes, schluessel.get());
+    const Ergebnis geschrieben = kopfErsetzen(pfad, ablage, alt, kopfBytes, schluessel.get());
     if (!geschrieben.ok())
         return geschrieben;
-    if (schluessel)
-        schluesselbund::ablegen(pfad, std::move(schluessel));
-    else
-        schluesselbund::vergessen(pfad);
+    ablage.schluesselSetzen(std::move(schluessel));
     return {};
 }
 
 } // namespace
 
-Ergebnis dateiPruefen(const QString& pfad)
+Ergebnis OffeneDatei::pruefen()
 {
     // An encrypted file with a sound header passes; its content is checked at the login.
-    const Ergebnis e = oeffnen(pfad).ergebnis;
+    const Ergebnis e = oeffnen(m_pfad, m_ablage).ergebnis;
     return e.status == Status::Verschluesselt ? Ergebnis{} : e;
 }
 
-KopfErgebnis kopfLesen(const QString& pfad)
+KopfErgebnis OffeneDatei::kopfLesen()
 {
-    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    Geoeffnet g = mitKopf(m_pfad, m_ablage, Signatur::Egal);
+    kopfWischen(m_kopf);
+    m_kopf = g.kopf;
     return {g.ergebnis, g.kopf};
 }
 
@@ -561,8 +560,9 @@ void kopfWischen(Kopfsatz& kopf)
     sodium_memzero(kopf.Benutzer.data(), sizeof kopf.Benutzer);
 }
 
-Verschluesselung verschluesselungLesen(const QString& pfad)
+Verschluesselung OffeneDatei::verschluesselungLesen() const
 {
+    const QString& pfad = m_pfad;
     LeseDatei datei(pfad);
     if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
         return {{Status::NichtGefunden, meldung::nichtGefunden(pfad)}, false, {}};
@@ -574,8 +574,8 @@ Verschluesselung verschluesselungLesen(const QString& pfad)
 namespace {
 
 // entsperren with the key from kennwort (at most at the cost hoechstens), or the key given.
-Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort, const container::KdfKosten& hoechstens,
-                       std::shared_ptr<const container::Schluessel> schluessel)
+Ergebnis entsperrenMit(const QString& pfad, Schluesselablage& ablage, QStringView kennwort,
+                       const container::KdfKosten& hoechstens, std::shared_ptr<const container::Schluessel> schluessel)
 {
     LeseDatei datei(pfad);
     if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
@@ -606,37 +606,27 @@ Ergebnis entsperrenMit(const QString& pfad, QStringView kennwort, const containe
     case container::Entschluesselung::Beschaedigt:
         return {Status::Beschaedigt, meldung::inhaltBeschaedigt()};
     }
-    schluesselbund::ablegen(pfad, std::move(schluessel));
-    schluesselbund::bildMerken(pfad, kennung(datei), std::move(bild));
+    ablage.schluesselSetzen(std::move(schluessel));
+    ablage.bildMerken(kennung(datei), std::move(bild));
     return {};
 }
 
 } // namespace
 
-Ergebnis entsperren(const QString& pfad, QStringView kennwort, const container::KdfKosten& hoechstens)
+Ergebnis OffeneDatei::entsperren(QStringView kennwort, const container::KdfKosten& hoechstens)
 {
-    return entsperrenMit(pfad, kennwort, hoechstens, nullptr);
+    return entsperrenMit(m_pfad, m_ablage, kennwort, hoechstens, nullptr);
 }
 
-Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel)
+Ergebnis OffeneDatei::entsperren(std::shared_ptr<const container::Schluessel> schluessel)
 {
-    return schluessel ? entsperrenMit(pfad, {}, container::HoechsteKosten, std::move(schluessel))
+    return schluessel ? entsperrenMit(m_pfad, m_ablage, {}, container::HoechsteKosten, std::move(schluessel))
                       : Ergebnis{Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
 }
 
-void schluesselVergessen(const QString& pfad)
+Dateistand OffeneDatei::dateistandLesen()
 {
-    schluesselbund::vergessen(pfad);
-}
-
-void alleSchluesselVergessen()
-{
-    schluesselbund::alleVergessen();
-}
-
-Dateistand dateistandLesen(const QString& pfad)
-{
-    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    Geoeffnet g = mitKopf(m_pfad, m_ablage, Signatur::Egal);
     if (!g.ergebnis.ok())
         return {};
     Dateistand stand = standBeginnen(*g.datei, g.kopfBytes);
@@ -646,15 +636,17 @@ Dateistand dateistandLesen(const QString& pfad)
     return stand;
 }
 
-Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
+Ladung OffeneDatei::eintraegeLesen(std::int16_t datenbankId, const DatumsFormat& format)
 {
     Ladung ladung;
-    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    Geoeffnet g = mitKopf(m_pfad, m_ablage, Signatur::Egal);
     ladung.ergebnis = g.ergebnis;
     if (!g.ergebnis.ok())
         return ladung;
     Quelle& datei = *g.datei;
     ladung.kopf = g.kopf;
+    kopfWischen(m_kopf);
+    m_kopf = g.kopf;
     ladung.stand = standBeginnen(datei, g.kopfBytes);
     ladung.fehlerfrei = true;
 
@@ -693,11 +685,11 @@ Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const Datum
     return ladung;
 }
 
-Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
-                               const std::function<void(const ZeilenAnsicht&)>& besuch)
+Durchlauf OffeneDatei::eintraegeDurchlaufen(std::int16_t datenbankId, const DatumsFormat& format,
+                                            const std::function<void(const ZeilenAnsicht&)>& besuch)
 {
     Durchlauf durchlauf;
-    Geoeffnet g = mitKopf(pfad, Signatur::Egal);
+    Geoeffnet g = mitKopf(m_pfad, m_ablage, Signatur::Egal);
     durchlauf.ergebnis = g.ergebnis;
     if (!g.ergebnis.ok())
         return durchlauf;
@@ -763,20 +755,20 @@ Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, co
     return durchlauf;
 }
 
-Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
+Ladung OffeneDatei::laden(const DatumsFormat& format)
 {
-    const KopfErgebnis kopf = kopfLesen(pfad);
+    const KopfErgebnis kopf = kopfLesen();
     if (!kopf.ergebnis.ok()) {
         Ladung ladung;
         ladung.ergebnis = kopf.ergebnis;
         return ladung;
     }
-    return eintraegeLesen(pfad, kopf.kopf.DatenbankID, format);
+    return eintraegeLesen(kopf.kopf.DatenbankID, format);
 }
 
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
-                      std::optional<std::int16_t> datenbankId)
+Ergebnis OffeneDatei::anlegen(const NeueDatei& daten, bool ueberschreiben, std::optional<std::int16_t> datenbankId)
 {
+    const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
     if (const Ergebnis e = sperren(sperre); !e.ok())
         return {Status::SchreibFehler, meldung::nichtErstellt(e.meldung)};
@@ -802,7 +794,7 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
     }
     QByteArray bytes = kopf->bytes();
     const DateiFehler fehler =
-        bildErsetzen(pfad, schluessel.get(), bytes.size(),
+        bildErsetzen(pfad, m_ablage, schluessel.get(), bytes.size(),
                      [&](plattform::Schreiber& schreiber, QString&) { return schreiber.schreiben(bytes); },
                      {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
     container::wischen(bytes);
@@ -812,17 +804,15 @@ Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool uebersch
         return {Status::SchreibFehler, meldung::nichtErstellt(fehler.meldung())};
     }
     const QString erfolg = mitKostenWarnung(meldung::neueDatenbankErstellt(), schluessel.get());
-    if (schluessel)
-        schluesselbund::ablegen(pfad, std::move(schluessel));
-    else
-        schluesselbund::vergessen(pfad);
+    m_ablage.schluesselSetzen(std::move(schluessel));
     return {Status::Ok, erfolg};
 }
 
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
+Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
 {
+    const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
-    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
+    Geoeffnet g = gesperrtMitKopf(pfad, m_ablage, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     const QByteArray& kopfBytes = g.kopfBytes;
@@ -838,8 +828,8 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
 
     Ergebnis ergebnis;
     const qint64 bildLaenge = SatzLaenge + qint64(zeilen.size()) * SlotLaenge + rest;
-    const DateiFehler fehler =
-        bildErsetzen(pfad, schluessel.get(), bildLaenge, [&](plattform::Schreiber& schreiber, QString& abbruch) {
+    const DateiFehler fehler = bildErsetzen(
+        pfad, m_ablage, schluessel.get(), bildLaenge, [&](plattform::Schreiber& schreiber, QString& abbruch) {
             if (!schreiber.schreiben(kopfBytes))
                 return false;
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
@@ -884,11 +874,12 @@ Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeile
     return schreibFehler(fehler);
 }
 
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
-                                const QString& autoLogoutText)
+Ergebnis OffeneDatei::einstellungenSpeichern(const std::array<bool, OptionenAnzahl>& optionen,
+                                             const QString& autoLogoutText)
 {
+    const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
-    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
+    Geoeffnet g = gesperrtMitKopf(pfad, m_ablage, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     Kopfsatz kopf = g.kopf;
@@ -905,7 +896,7 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, Opti
     else
         kopf.AutoLogout = static_cast<std::int16_t>(minuten);
 
-    const Ergebnis geschrieben = kopfErsetzen(pfad, *g.datei, kopf);
+    const Ergebnis geschrieben = kopfErsetzen(pfad, m_ablage, *g.datei, kopf);
     if (!geschrieben.ok())
         return geschrieben;
     if (!minutenFehler.isEmpty())
@@ -913,10 +904,11 @@ Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, Opti
     return {};
 }
 
-Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
+Ergebnis OffeneDatei::zugangsdatenAendern(const Zugangsdaten& daten)
 {
+    const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
-    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
+    Geoeffnet g = gesperrtMitKopf(pfad, m_ablage, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     Kopfsatz kopf = g.kopf;
@@ -957,17 +949,18 @@ Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
     }
     QByteArray kopfBytes = kopf.bytes();
     const QString erfolg = mitKostenWarnung(meldung::zugangsdatenUebernommen(), schluessel.get());
-    const Ergebnis geschrieben = kopfMitSchluesselErsetzen(pfad, *g.datei, kopfBytes, std::move(schluessel));
+    const Ergebnis geschrieben = kopfMitSchluesselErsetzen(pfad, m_ablage, *g.datei, kopfBytes, std::move(schluessel));
     container::wischen(kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
     return {Status::Ok, erfolg};
 }
 
-Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
+Ergebnis OffeneDatei::verschluesselungAendern(QStringView kennwort, std::optional<container::KdfKosten> kosten)
 {
+    const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
-    Geoeffnet g = gesperrtMitKopf(pfad, sperre);
+    Geoeffnet g = gesperrtMitKopf(pfad, m_ablage, sperre);
     if (!g.ergebnis.ok())
         return g.ergebnis;
     const auto gespeichert = g.kopf.kennwort();
@@ -983,8 +976,73 @@ Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std:
     }
     // The image byte for byte, only its wrapping changes.
     const QString warnung = mitKostenWarnung({}, schluessel.get());
-    const Ergebnis e = kopfMitSchluesselErsetzen(pfad, *g.datei, g.kopfBytes, std::move(schluessel));
+    const Ergebnis e = kopfMitSchluesselErsetzen(pfad, m_ablage, *g.datei, g.kopfBytes, std::move(schluessel));
     return e.ok() ? Ergebnis{Status::Ok, warnung.mid(1)} : e;
+}
+
+// The same operations on a file opened for one call.
+
+Ergebnis dateiPruefen(const QString& pfad)
+{
+    return OffeneDatei(pfad).pruefen();
+}
+
+KopfErgebnis kopfLesen(const QString& pfad)
+{
+    return OffeneDatei(pfad).kopfLesen();
+}
+
+Verschluesselung verschluesselungLesen(const QString& pfad)
+{
+    return OffeneDatei(pfad).verschluesselungLesen();
+}
+
+Dateistand dateistandLesen(const QString& pfad)
+{
+    return OffeneDatei(pfad).dateistandLesen();
+}
+
+Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
+{
+    return OffeneDatei(pfad).eintraegeLesen(datenbankId, format);
+}
+
+Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
+{
+    return OffeneDatei(pfad).laden(format);
+}
+
+Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
+                               const std::function<void(const ZeilenAnsicht&)>& besuch)
+{
+    return OffeneDatei(pfad).eintraegeDurchlaufen(datenbankId, format, besuch);
+}
+
+Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
+                      std::optional<std::int16_t> datenbankId)
+{
+    return OffeneDatei(pfad).anlegen(daten, ueberschreiben, datenbankId);
+}
+
+Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
+{
+    return OffeneDatei(pfad).eintraegeSpeichern(zeilen);
+}
+
+Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
+                                const QString& autoLogoutText)
+{
+    return OffeneDatei(pfad).einstellungenSpeichern(optionen, autoLogoutText);
+}
+
+Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
+{
+    return OffeneDatei(pfad).zugangsdatenAendern(daten);
+}
+
+Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
+{
+    return OffeneDatei(pfad).verschluesselungAendern(kennwort, kosten);
 }
 
 } // namespace passwortdatei

@@ -34,7 +34,7 @@ enum class Status {
     AltesKennwortFalsch,
     SchreibFehler,
     Teilweise,        // done, but something could not be stored (options: minutes not a number)
-    Verschluesselt,   // an encrypted file this process has not unlocked (entsperren)
+    Verschluesselt,   // an encrypted file whose key is not held (OffeneDatei::entsperren)
     Beschaedigt,      // an encrypted file whose header is refused or whose content is damaged
     ZugangVerweigert, // entsperren: wrong master password (format 1: or a damaged file)
     HoheKosten,       // entsperren: the key derivation asks for more than the caller allows
@@ -149,10 +149,14 @@ Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, co
                                const std::function<void(const ZeilenAnsicht&)>& besuch);
 
 // Encrypted files. A file that begins with the container's magic (container.h) is encrypted:
-// every operation of this module works on its decrypted image as on a plain file, with the key
-// that entsperren left for the file in this process; without it they return Status::Verschluesselt.
-// Every save of an encrypted file writes it encrypted again (fresh nonce, same key); a plain file
-// stays plain until the user asks otherwise.
+// every operation works on its decrypted image as on a plain file, with the key an OffeneDatei
+// (offenedatei.h) holds after entsperren; without it they return Status::Verschluesselt. Every
+// save of an encrypted file writes it encrypted again (fresh nonce, same key); a plain file stays
+// plain until the user asks otherwise.
+//
+// The functions here that take a path open the file for that one call (an OffeneDatei without a
+// key): enough for plain files, tests and tools; a program that keeps a file open holds an
+// OffeneDatei.
 
 struct Verschluesselung
 {
@@ -162,19 +166,6 @@ struct Verschluesselung
 };
 // Reads only the container header (no password needed).
 Verschluesselung verschluesselungLesen(const QString& pfad);
-
-// Derives the key of an encrypted file from the master password and keeps it for the file when it
-// decrypts the file. Status::ZugangVerweigert for a wrong password, Status::Beschaedigt for a
-// damaged file (its header's refusal, or a content that fails with the right key). A header that
-// asks for more passes or memory than hoechstens: Status::HoheKosten, nothing derived. A plain
-// file: Ok, nothing kept.
-Ergebnis entsperren(const QString& pfad, QStringView kennwort,
-                    const container::KdfKosten& hoechstens = container::StandardKosten);
-// The same with a key derived already (from the file's salt and cost).
-Ergebnis entsperren(const QString& pfad, std::shared_ptr<const container::Schluessel> schluessel);
-// Forgets the key of a file (logout), or every key.
-void schluesselVergessen(const QString& pfad);
-void alleSchluesselVergessen();
 
 struct NeueDatei
 {

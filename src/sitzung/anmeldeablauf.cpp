@@ -31,6 +31,27 @@ QString Anmeldeablauf::aktuellerPfad() const
     return ordner + datei;
 }
 
+passwortdatei::OffeneDatei& Anmeldeablauf::datei()
+{
+    if (m_oeffnend)
+        return *m_oeffnend;
+    if (m_z.offeneDatei)
+        return *m_z.offeneDatei;
+    m_oeffnend = std::make_unique<passwortdatei::OffeneDatei>(aktuellerPfad());
+    return *m_oeffnend;
+}
+
+std::unique_ptr<passwortdatei::OffeneDatei> Anmeldeablauf::dateiUebernehmen()
+{
+    if (m_oeffnend)
+        return std::move(m_oeffnend);
+    if (m_z.offeneDatei && m_z.offeneDatei->pfad() == aktuellerPfad())
+        return std::move(m_z.offeneDatei);
+    auto neu = std::make_unique<passwortdatei::OffeneDatei>(aktuellerPfad());
+    neu->kopfLesen();
+    return neu;
+}
+
 bool Anmeldeablauf::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
 {
     if (!ergebnis.ok())
@@ -41,9 +62,7 @@ bool Anmeldeablauf::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
 bool Anmeldeablauf::kopfLesen()
 {
     // DateiPruefen and the header in one opening of the file, with DateiPruefen's messages.
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
-    m_kopf = k.kopf;
-    return dateiMeldung(k.ergebnis);
+    return dateiMeldung(datei().kopfLesen().ergebnis);
 }
 
 bool Anmeldeablauf::dateiOeffnenUndAnmelden()
@@ -71,14 +90,14 @@ bool Anmeldeablauf::dateiOeffnenUndAnmelden()
 std::optional<bool> Anmeldeablauf::ohneKennwortPruefen()
 {
     // An encrypted file with a sound container header is protected: its header needs the key.
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(aktuellerPfad());
+    m_oeffnend = std::make_unique<passwortdatei::OffeneDatei>(aktuellerPfad());
+    const passwortdatei::KopfErgebnis k = m_oeffnend->kopfLesen();
     m_verschluesselt = k.ergebnis.status == passwortdatei::Status::Verschluesselt;
     if (m_verschluesselt)
         return false;
-    m_kopf = k.kopf;
     if (!dateiMeldung(k.ergebnis))
         return std::nullopt;
-    return passwortdatei::ohneKennwort(m_kopf);
+    return passwortdatei::ohneKennwort(m_oeffnend->kopf());
 }
 
 bool Anmeldeablauf::anmeldenOderOeffnen()
@@ -97,7 +116,7 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
         eintraegeLaden();
         return true;
     }
-    if (!m_verschluesselt && !m_kopf.signaturGueltig()) {
+    if (!m_verschluesselt && !datei().kopf().signaturGueltig()) {
         // Not a password file: say so instead of refusing every password typed for it.
         sitzungSetzen(true);
         return false;
@@ -122,9 +141,14 @@ bool Anmeldeablauf::anmeldenOderOeffnen()
     return true;
 }
 
-bool Anmeldeablauf::neueDateiOeffnen()
+bool Anmeldeablauf::neueDateiOeffnen(std::unique_ptr<passwortdatei::OffeneDatei> neu)
 {
-    if (!kopfLesen() || !sitzungSetzen(true))
+    m_oeffnend = neu ? std::move(neu) : std::make_unique<passwortdatei::OffeneDatei>(aktuellerPfad());
+    if (!kopfLesen()) {
+        m_oeffnend.reset();
+        return false;
+    }
+    if (!sitzungSetzen(true))
         return false;
     m_z.minutenZaehler = 0;
     eintraegeLaden();
@@ -134,7 +158,7 @@ bool Anmeldeablauf::neueDateiOeffnen()
 bool Anmeldeablauf::hoheKostenErlauben()
 {
     using passwortdatei::container::KdfKosten;
-    const KdfKosten kosten = passwortdatei::verschluesselungLesen(aktuellerPfad()).kopf.kosten;
+    const KdfKosten kosten = datei().verschluesselungLesen().kopf.kosten;
     if (!passwortdatei::container::ueber(kosten, passwortdatei::container::StandardKosten))
         return true;
     // Asked before the password is typed; the derivation runs only after "Ja".
@@ -152,21 +176,26 @@ std::optional<QString> Anmeldeablauf::anmeldungPruefen(const QString& name, cons
 {
     // An encrypted file: the key from the typed password must decrypt it first. A wrong password
     // is a refused login; a damaged file and a cost beyond the one agreed to say so.
-    const passwortdatei::Ergebnis e = passwortdatei::entsperren(aktuellerPfad(), kennwort, m_erlaubteKosten);
+    const passwortdatei::Ergebnis e = datei().entsperren(kennwort, m_erlaubteKosten);
     if (e.status == passwortdatei::Status::ZugangVerweigert)
         return zugangVerweigertMeldung();
     if (!e.ok())
         return e.meldung;
-    if (kopfLesen() && passwortdatei::zugangPruefen(m_kopf, name, kennwort))
+    if (kopfLesen() && passwortdatei::zugangPruefen(datei().kopf(), name, kennwort))
         return std::nullopt;
-    passwortdatei::schluesselVergessen(aktuellerPfad());
+    datei().schliessen();
     return zugangVerweigertMeldung();
 }
 
 bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
 {
+    // A login takes the file of the login under way; a logout ends the file: the key of an
+    // encrypted file and the header's copy of the master password are zeroed with it.
+    std::unique_ptr<passwortdatei::OffeneDatei> neu = angemeldet ? dateiUebernehmen() : nullptr;
+    m_oeffnend.reset();
+    m_z.offeneDatei.reset();
+    m_speicher.dateiSetzen(nullptr, 0);
     m_liste.leeren();
-    m_speicher.abgleich().vergessen();
     m_z.txt_DatenbankName.clear();
     m_z.statusPanel5.clear();
     m_z.statusMeldung.clear();
@@ -186,39 +215,40 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_z.cmd_Sperren_aktiv = angemeldet;
     m_z.optionenGesperrt = false; // a lock lasts until the next login
     if (!angemeldet) {
-        // The keys of encrypted files go with the session; their memory is zeroed, and so is the
-        // encoded master password of the header kept here.
-        passwortdatei::alleSchluesselVergessen();
-        passwortdatei::kopfWischen(m_kopf);
         m_fenster.darstellen();
         return false;
     }
 
-    if (!m_kopf.signaturGueltig()) {
+    neu->standMerken({});
+    m_oeffnend = std::move(neu);
+    if (!m_oeffnend->kopf().signaturGueltig()) {
         sitzungSetzen(false);
         m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
         return false;
     }
     if (!kopfLesen()) {
+        m_oeffnend.reset();
         m_fenster.darstellen();
         return false;
     }
+    m_z.offeneDatei = std::move(m_oeffnend);
+    const passwortdatei::Kopfsatz& kopf = m_z.offeneDatei->kopf();
     m_z.txt_DatenbankName = u' ' + QDir::toNativeSeparators(aktuellerPfad());
 
     const QLocale locale;
     const QDateTime jetzt = m_uhr.jetzt();
-    if (const auto erstellt = passwortdatei::zeitpunktAusWert(m_kopf.Erstellt))
+    if (const auto erstellt = passwortdatei::zeitpunktAusWert(kopf.Erstellt))
         m_z.Label_Anmeldung[0] = locale.toString(erstellt->date(), QLocale::LongFormat);
     m_z.Label_Anmeldung[1] = locale.toString(jetzt.date(), QLocale::LongFormat);
-    m_z.Label_Anmeldung[3] = QString::number(m_kopf.DatenbankID);
+    m_z.Label_Anmeldung[3] = QString::number(kopf.DatenbankID);
     m_z.Label_Anmeldung[4] = jetzt.time().toString(u"hh:mm"_s) + u" Uhr"_s;
-    m_verschluesselt = passwortdatei::verschluesselungLesen(aktuellerPfad()).verschluesselt;
-    m_z.Label_Anmeldung[6] = m_kopf.bezeichnung() + (passwortdatei::ohneKennwort(m_kopf) ? u" (ungeschützt)"_s
-                                                     : m_verschluesselt                  ? u" (verschlüsselt)"_s
-                                                                                         : QString());
-    m_z.Combo_AutoLogout = QString::number(m_kopf.AutoLogout);
+    m_verschluesselt = m_z.offeneDatei->verschluesselungLesen().verschluesselt;
+    m_z.Label_Anmeldung[6] = kopf.bezeichnung() + (passwortdatei::ohneKennwort(kopf) ? u" (ungeschützt)"_s
+                                                   : m_verschluesselt                ? u" (verschlüsselt)"_s
+                                                                                     : QString());
+    m_z.Combo_AutoLogout = QString::number(kopf.AutoLogout);
     for (int i = 0; i < m_z.Optionen; ++i) {
-        const bool wert = m_kopf.Optionen[std::size_t(i)] != 0;
+        const bool wert = kopf.Optionen[std::size_t(i)] != 0;
         if (m_z.Check_Option[std::size_t(i)].wert != wert) {
             m_z.Check_Option[std::size_t(i)].wert = wert;
             m_fenster.optionAnwenden(i);
@@ -232,15 +262,15 @@ bool Anmeldeablauf::eintraegeLaden()
 {
     bool istZahl = false;
     const int id = m_z.Label_Anmeldung[3].toInt(&istZahl);
+    passwortdatei::OffeneDatei& offen = datei();
     passwortdatei::Ladung ladung =
-        passwortdatei::eintraegeLesen(aktuellerPfad(), std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
+        offen.eintraegeLesen(std::int16_t(istZahl ? id : -1), m_liste.liste().datumsFormat());
     if (!dateiMeldung(ladung.ergebnis))
         return false;
-    m_speicher.dateiSetzen(aktuellerPfad(), std::int16_t(istZahl ? id : -1));
-    m_speicher.abgleich().merken(ladung.stand);
+    m_speicher.dateiSetzen(&offen, std::int16_t(istZahl ? id : -1));
+    offen.standMerken(ladung.stand);
     if (!ladung.hatEintraege)
         return false;
-    m_kopf = ladung.kopf;
     m_liste.zeilenSetzen(std::move(ladung.zeilen));
     anzahlAnzeigen();
     m_liste.alleFett(m_z.gesetzt(Option::Fettschrift));
@@ -268,9 +298,9 @@ bool Anmeldeablauf::einstellungenSpeichern(BeiFehler beiFehler)
     std::array<bool, passwortdatei::OptionenAnzahl> optionen{};
     for (int i = 0; i < m_z.Optionen; ++i)
         optionen[std::size_t(i)] = m_z.Check_Option[std::size_t(i)].wert;
-    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(aktuellerPfad(), [&] {
-        return passwortdatei::einstellungenSpeichern(aktuellerPfad(), optionen, m_z.Combo_AutoLogout);
-    });
+    passwortdatei::OffeneDatei& offen = datei();
+    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(
+        offen, [&] { return offen.einstellungenSpeichern(optionen, m_z.Combo_AutoLogout); });
     using passwortdatei::Status;
     if (e.ok())
         return true;

@@ -38,7 +38,6 @@ public:
         : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr),
           m_liste(liste), m_speicher(speicher)
     {}
-    ~Anmeldeablauf() { passwortdatei::kopfWischen(m_kopf); }
     Anmeldeablauf(const Anmeldeablauf&) = delete;
     Anmeldeablauf& operator=(const Anmeldeablauf&) = delete;
 
@@ -65,10 +64,15 @@ public:
     void cmdLastInfo();
     // The opening from measuring the file to the login; false when it ended early.
     bool dateiOeffnenUndAnmelden();
-    // A file just created by the program is current: logged in without the login dialog.
-    bool neueDateiOeffnen();
+    // A file just created by the program is current: logged in without the login dialog (neu:
+    // the created file with the key of an encrypted one; none: opened again).
+    bool neueDateiOeffnen(std::unique_ptr<passwortdatei::OffeneDatei> neu = nullptr);
 
 private:
+    // The file of the login under way, else the session's, else the current file newly opened.
+    passwortdatei::OffeneDatei& datei();
+    // What becomes the session's file at a login.
+    std::unique_ptr<passwortdatei::OffeneDatei> dateiUebernehmen();
     // Shows a failed file test's message (critical box); true when the result is fine.
     bool dateiMeldung(const passwortdatei::Ergebnis& ergebnis);
     // DateiPruefen with its messages and the header into the header buffer.
@@ -88,8 +92,10 @@ private:
     plattform::Uhr& m_uhr;
     ListenModell& m_liste;
     Eintragsspeicher& m_speicher;
-    passwortdatei::Kopfsatz m_kopf; // the header buffer
-    bool m_verschluesselt = false;  // the current file is encrypted (its header needs the key)
+    // The file of a login under way, until the session has it (UebersichtZustand::offeneDatei);
+    // its header is the header buffer.
+    std::unique_ptr<passwortdatei::OffeneDatei> m_oeffnend;
+    bool m_verschluesselt = false; // the current file is encrypted (its header needs the key)
     // The highest cost of the key derivation the user agreed to for the login under way.
     passwortdatei::container::KdfKosten m_erlaubteKosten = passwortdatei::container::StandardKosten;
 };

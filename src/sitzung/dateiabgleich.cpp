@@ -15,45 +15,45 @@ Ergebnis sperren(plattform::DateiSperre& sperre)
 }
 } // namespace
 
-DateiAbgleich::Ausgang DateiAbgleich::speichern(const QString& pfad,
+DateiAbgleich::Ausgang DateiAbgleich::speichern(passwortdatei::OffeneDatei& datei,
                                                 const std::function<passwortdatei::Ladung()>& neuLaden,
                                                 const std::function<bool(passwortdatei::Ladung*)>& aenderung,
                                                 const std::function<const std::vector<passwortdatei::Zeile>&()>& zeilen)
 {
     Ausgang ausgang;
-    plattform::DateiSperre sperre(pfad);
+    plattform::DateiSperre sperre(datei.pfad());
     if (ausgang.ergebnis = sperren(sperre); !ausgang.ergebnis.ok())
         return ausgang;
 
     passwortdatei::Ladung ladung;
-    if (passwortdatei::dateistandLesen(pfad) != m_stand) {
+    if (datei.dateistandLesen() != datei.stand()) {
         ladung = neuLaden();
         if (!ladung.ergebnis.ok()) {
             ausgang.ergebnis = ladung.ergebnis;
             return ausgang;
         }
-        m_stand = ladung.stand;
+        datei.standMerken(ladung.stand);
         ausgang.neuGeladen = true;
     }
     if (!aenderung(ausgang.neuGeladen ? &ladung : nullptr)) {
         ausgang.verworfen = true;
         return ausgang;
     }
-    ausgang.ergebnis = passwortdatei::eintraegeSpeichern(pfad, zeilen());
+    ausgang.ergebnis = datei.eintraegeSpeichern(zeilen());
     if (ausgang.ergebnis.ok())
-        m_stand = passwortdatei::dateistandLesen(pfad);
+        datei.standMerken(datei.dateistandLesen());
     return ausgang;
 }
 
-Ergebnis DateiAbgleich::dateiAendern(const QString& pfad, const std::function<Ergebnis()>& aendern)
+Ergebnis DateiAbgleich::dateiAendern(passwortdatei::OffeneDatei& datei, const std::function<Ergebnis()>& aendern)
 {
-    plattform::DateiSperre sperre(pfad);
+    plattform::DateiSperre sperre(datei.pfad());
     if (const Ergebnis e = sperren(sperre); !e.ok())
         return e;
-    const bool aktuell = m_stand.bekannt() && passwortdatei::dateistandLesen(pfad) == m_stand;
+    const bool aktuell = datei.stand().bekannt() && datei.dateistandLesen() == datei.stand();
     const Ergebnis e = aendern();
     if (aktuell)
-        m_stand = passwortdatei::dateistandLesen(pfad);
+        datei.standMerken(datei.dateistandLesen());
     return e;
 }
 

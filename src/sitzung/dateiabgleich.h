@@ -5,7 +5,7 @@
 // again and the user's change is applied to what is there now, so neither change is lost.
 #pragma once
 
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 
 #include <functional>
 
@@ -14,11 +14,6 @@ namespace sitzung {
 class DateiAbgleich final
 {
 public:
-    // The state the rows in memory were loaded from or last written as.
-    void merken(const passwortdatei::Dateistand& stand) { m_stand = stand; }
-    void vergessen() { m_stand = {}; }
-    const passwortdatei::Dateistand& stand() const { return m_stand; }
-
     struct Ausgang
     {
         passwortdatei::Ergebnis ergebnis; // the reload's or the save's failure; Ok otherwise
@@ -26,19 +21,18 @@ public:
         bool verworfen = false;           // the change did not apply; nothing was written
     };
 
+    // The state the rows in memory were loaded from is the open file's (OffeneDatei::stand).
     // Under the file's lock: reload when the file is no longer the remembered one (neuLaden loads
     // it into memory and returns its result and the new state), apply the change (false: it no
     // longer applies, nothing is written), write zeilen() and remember the new state.
-    Ausgang speichern(const QString& pfad, const std::function<passwortdatei::Ladung()>& neuLaden,
-                      const std::function<bool(passwortdatei::Ladung* neu)>& aenderung,
-                      const std::function<const std::vector<passwortdatei::Zeile>&()>& zeilen);
+    static Ausgang speichern(passwortdatei::OffeneDatei& datei, const std::function<passwortdatei::Ladung()>& neuLaden,
+                             const std::function<bool(passwortdatei::Ladung* neu)>& aenderung,
+                             const std::function<const std::vector<passwortdatei::Zeile>&()>& zeilen);
 
     // The same for a change that the engine makes on the file itself (the options in the header):
     // the remembered state follows the file only when memory was up to date before.
-    passwortdatei::Ergebnis dateiAendern(const QString& pfad, const std::function<passwortdatei::Ergebnis()>& aendern);
-
-private:
-    passwortdatei::Dateistand m_stand;
+    static passwortdatei::Ergebnis dateiAendern(passwortdatei::OffeneDatei& datei,
+                                                const std::function<passwortdatei::Ergebnis()>& aendern);
 };
 
 } // namespace sitzung

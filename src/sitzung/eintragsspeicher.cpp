@@ -64,8 +64,11 @@ int gleicheZeile(const ListenModell& liste, const Zeile& zeile)
 Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const Aenderung& aenderung, const QString& nichtGespeichert)
 {
     Ausgang ausgang;
-    const auto neuLaden = [this] {
-        passwortdatei::Ladung l = passwortdatei::eintraegeLesen(m_pfad, m_datenbankId, m_liste.liste().datumsFormat());
+    // Without an open file the engine answers as for a file that is not there.
+    passwortdatei::OffeneDatei keine{QString()};
+    passwortdatei::OffeneDatei& datei = m_datei ? *m_datei : keine;
+    const auto neuLaden = [&] {
+        passwortdatei::Ladung l = datei.eintraegeLesen(m_datenbankId, m_liste.liste().datumsFormat());
         if (l.ergebnis.ok())
             m_liste.zeilenSetzen(std::move(l.zeilen));
         return l;
@@ -74,7 +77,7 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const Aenderung& aenderun
     // showed right before the change (after a reload: the file as it is now).
     std::function<void()> zuruecknehmen;
     const DateiAbgleich::Ausgang a = m_abgleich.speichern(
-        m_pfad, neuLaden, [&](passwortdatei::Ladung*) { return aenderung(ausgang.zeile, zuruecknehmen); },
+        datei, neuLaden, [&](passwortdatei::Ladung*) { return aenderung(ausgang.zeile, zuruecknehmen); },
         [this]() -> const std::vector<Zeile>& { return m_liste.zeilen(); });
     ausgang.neuGeladen = a.neuGeladen;
     if (!a.ergebnis.ok()) {

@@ -20,10 +20,11 @@ public:
 
     DateiAbgleich& abgleich() { return m_abgleich; }
 
-    // Which file and which database number the rows belong to (set at every login).
-    void dateiSetzen(const QString& pfad, std::int16_t datenbankId)
+    // Which open file and which database number the rows belong to (set at every login; none
+    // after the logout). The file is the session's and outlives its use here.
+    void dateiSetzen(passwortdatei::OffeneDatei* datei, std::int16_t datenbankId)
     {
-        m_pfad = pfad;
+        m_datei = datei;
         m_datenbankId = datenbankId;
     }
 
@@ -67,7 +68,7 @@ private:
     ListenModell& m_liste;
     plattform::Dialoge& m_dialoge;
     DateiAbgleich m_abgleich;
-    QString m_pfad;
+    passwortdatei::OffeneDatei* m_datei = nullptr;
     std::int16_t m_datenbankId = 0;
 };
 

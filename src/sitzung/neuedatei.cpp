@@ -1,7 +1,6 @@
 #include "neuedatei.h"
 
 #include "dialoge/neuedateimodell.h"
-#include "passwortdatei/passwortdatei.h"
 
 using namespace Qt::Literals::StringLiterals;
 using plattform::Symbol;
@@ -32,12 +31,14 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     const auto datenbankId = std::int16_t((m_zufall ? *m_zufall : systemZufall).ziehen(32000));
     // The engine writes the whole file into a temporary file beside the target and renames it
     // over an existing one: until then the old file stays as it was.
-    const passwortdatei::Ergebnis e = passwortdatei::dateiAnlegen(modell.pfad(), neu, modell.ersetzen(), datenbankId);
+    auto datei = std::make_unique<passwortdatei::OffeneDatei>(modell.pfad());
+    const passwortdatei::Ergebnis e = datei->anlegen(neu, modell.ersetzen(), datenbankId);
     if (!e.ok()) {
         m_dialoge.zeigen({e.meldung, u"Fehler"_s, Symbol::Kritisch});
         return false;
     }
     // Only a file that exists becomes the current file.
+    m_angelegt = std::move(datei);
     m_einstellungen.schreibenMehrere(
         {{{u"Pfad"_s, u"InitDir"_s}, modell.txt_DateiPfad}, {{u"Pfad"_s, u"File"_s}, modell.txt_DateiName}});
     m_dialoge.zeigen({e.meldung, {}, Symbol::Information});

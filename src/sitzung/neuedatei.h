@@ -5,7 +5,7 @@
 // then logs in to it (SitzungSetzen with true) and refreshes its list and count.
 #pragma once
 
-#include "passwortdatei/container.h"
+#include "passwortdatei/offenedatei.h"
 #include "plattform/einstellungen.h"
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
@@ -32,6 +32,9 @@ public:
     // DateiAnlegen with the values of an accepted dialog, its messages through the port.
     bool dateiAnlegen(const dialoge::NeueDateiModell& modell);
 
+    // The file created last, with the key of an encrypted one (taken once).
+    std::unique_ptr<passwortdatei::OffeneDatei> angelegteDatei() { return std::move(m_angelegt); }
+
     // The cost of the key derivation for an encrypted file (tests take the least).
     passwortdatei::container::KdfKosten kdfKosten = passwortdatei::container::StandardKosten;
 
@@ -40,6 +43,7 @@ private:
     plattform::Dialoge& m_dialoge;
     const plattform::Uhr& m_uhr;
     plattform::Zufallsquelle* m_zufall;
+    std::unique_ptr<passwortdatei::OffeneDatei> m_angelegt;
 };
 
 } // namespace sitzung

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "optionenbefehle.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/spalte.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace sitzung {
 
@@ -73,7 +75,10 @@ struct UebersichtZustand
     int minutenZaehler = 0;
     bool timerRuecksetzenAktiv = false;
 
-    bool angemeldet() const { return !txt_DatenbankName.trimmed().isEmpty() && !Label_Anmeldung[1].isEmpty(); }
+    // The file of the session: there from the login to the logout, with the key of an encrypted
+    // file (the labels above only show the login).
+    std::unique_ptr<passwortdatei::OffeneDatei> offeneDatei;
+    bool angemeldet() const { return offeneDatei != nullptr; }
 
     Kasten& option(Option o) { return Check_Option[std::size_t(nr(o))]; }
     const Kasten& option(Option o) const { return Check_Option[std::size_t(nr(o))]; }

@@ -2,7 +2,6 @@
 
 #include "dialoge/zugangmodell.h"
 #include "passwortdatei/kodierung.h"
-#include "passwortdatei/passwortdatei.h"
 
 using namespace Qt::Literals::StringLiterals;
 using plattform::Symbol;
@@ -16,10 +15,10 @@ QString bezeichnungsAnzeige(const QString& bezeichnung, const QString& kennwort,
     return verschluesselt ? bezeichnung + u" (verschlüsselt)"_s : bezeichnung;
 }
 
-std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool obenHalten)
+std::optional<QString> Zugangsaenderung::ausfuehren(passwortdatei::OffeneDatei& datei, bool obenHalten)
 {
     // DateiPruefen with its messages, and the header for the dialog's first values.
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
+    const passwortdatei::KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok()) {
         m_dialoge.zeigen({k.ergebnis.meldung, {}, Symbol::Kritisch});
         return std::nullopt;
@@ -29,7 +28,7 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
     modell.bezeichnungSetzen(k.kopf.bezeichnung());
     modell.nameSetzen(passwortdatei::blankTrim(k.kopf.benutzer().value_or(QString())));
     modell.obenHalten = obenHalten;
-    const bool warVerschluesselt = passwortdatei::verschluesselungLesen(pfad).verschluesselt;
+    const bool warVerschluesselt = datei.verschluesselungLesen().verschluesselt;
     modell.Check_Verschluesseln = warVerschluesselt;
     m_dialoge.zeigen(modell);
     if (!modell.angenommen())
@@ -50,7 +49,7 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
     } else if (!modell.verschluesseln() && warVerschluesselt) {
         daten.verschluesselung = Art::Entschluesseln;
     }
-    const passwortdatei::Ergebnis e = passwortdatei::zugangsdatenAendern(pfad, daten);
+    const passwortdatei::Ergebnis e = datei.zugangsdatenAendern(daten);
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
         m_dialoge.zeigen({e.meldung, {}, Symbol::Ausrufezeichen});
         return std::nullopt;
@@ -61,7 +60,7 @@ std::optional<QString> Zugangsaenderung::ausfuehren(const QString& pfad, bool ob
     }
     m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
     return bezeichnungsAnzeige(modell.txt_Bezeichnung, modell.txt_Kennwort[0],
-                               passwortdatei::verschluesselungLesen(pfad).verschluesselt);
+                               datei.verschluesselungLesen().verschluesselt);
 }
 
 } // namespace sitzung

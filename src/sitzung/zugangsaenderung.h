@@ -4,7 +4,7 @@
 // rewrites only the header under the file's lock; every entry stays byte for byte as it was.
 #pragma once
 
-#include "passwortdatei/container.h"
+#include "passwortdatei/offenedatei.h"
 #include "plattform/ports.h"
 
 #include <QString>
@@ -18,11 +18,11 @@ class Zugangsaenderung final
 public:
     explicit Zugangsaenderung(plattform::Dialoge& dialoge) : m_dialoge(dialoge) {}
 
-    // pfad: the current file; obenHalten: the dialog stays in front. When the header was written,
-    // the new text of the file's label in the info panel (followed by " (ungeschützt)" when the
-    // new master password is blank, " (verschlüsselt)" for an encrypted file); std::nullopt when
-    // nothing was written.
-    std::optional<QString> ausfuehren(const QString& pfad, bool obenHalten);
+    // datei: the open file (a new key of an encrypted result stays with it); obenHalten: the dialog stays in front.
+    // When the header was written, the new text of the file's label in the info panel (followed by " (ungeschützt)"
+    // when the new master password is blank, " (verschlüsselt)" for an encrypted file); std::nullopt when nothing was
+    // written.
+    std::optional<QString> ausfuehren(passwortdatei::OffeneDatei& datei, bool obenHalten);
 
     // The cost of the key derivation when a plain file is encrypted (tests take the least).
     passwortdatei::container::KdfKosten kdfKosten = passwortdatei::container::StandardKosten;

@@ -230,7 +230,6 @@ void TestUebersichtModell::verschluesselteDatei()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a"), eintrag("b")})));
     QVERIFY(
         passwortdatei::verschluesselungAendern(pfad(), u"Geheim"_s, passwortdatei::container::kleinsteKosten()).ok());
-    passwortdatei::alleSchluesselVergessen();
     alsLetzteDatei(u"test.passwort"_s);
     const QString verweigert = u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s;
     m_dialoge.erwarten(verweigert);
@@ -252,9 +251,11 @@ void TestUebersichtModell::verschluesselteDatei()
     m_modell->cmdLogout();
     QVERIFY(!m_modell->angemeldet());
     QCOMPARE(passwortdatei::kopfLesen(pfad()).ergebnis.status, passwortdatei::Status::Verschluesselt);
-    QVERIFY(passwortdatei::entsperren(pfad(), u"Geheim"_s).ok());
-    QCOMPARE(passwortdatei::kopfLesen(pfad()).kopf.Optionen[5], std::int16_t(1));
-    passwortdatei::alleSchluesselVergessen();
+    {
+        passwortdatei::OffeneDatei datei(pfad());
+        QVERIFY(datei.entsperren(u"Geheim"_s).ok());
+        QCOMPARE(datei.kopfLesen().kopf.Optionen[5], std::int16_t(1));
+    }
 
     QByteArray beschaedigt = testhilfe::lesen(pfad());
     beschaedigt[beschaedigt.size() - 1] = char(beschaedigt.back() ^ 1);

@@ -53,6 +53,7 @@ private:
     QTemporaryDir m_dir;
     testhilfe::SkriptDialoge m_dialoge;
     std::unique_ptr<sitzung::ListenModell> m_liste;
+    std::unique_ptr<OffeneDatei> m_datei;
     std::unique_ptr<sitzung::Eintragsspeicher> m_speicher;
     std::unique_ptr<app::Umzugsbefehle> m_befehle;
 };
@@ -68,8 +69,9 @@ void TestUmzugsbefehle::init()
     m_liste = std::make_unique<sitzung::ListenModell>();
     m_liste->zeilenSetzen(ladung.zeilen);
     m_speicher = std::make_unique<sitzung::Eintragsspeicher>(*m_liste, m_dialoge);
-    m_speicher->dateiSetzen(pfad(), 4711);
-    m_speicher->abgleich().merken(ladung.stand);
+    m_datei = std::make_unique<OffeneDatei>(pfad());
+    m_datei->standMerken(ladung.stand);
+    m_speicher->dateiSetzen(m_datei.get(), 4711);
     m_befehle = std::make_unique<app::Umzugsbefehle>(
         m_dialoge, *m_liste, [this](const auto& erzeugen) { return m_speicher->mehrereHinzufuegen(erzeugen); });
 }

@@ -9,7 +9,7 @@
 #include "skriptzufall.h"
 
 #include "passwortdatei/container.h"
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +65,12 @@ std::vector<Zeile> zeilen(int anzahl, const QString& praefix)
 
 // The login as the program runs it: the key, the header, the name and password. Empty when it
 // succeeds, otherwise the reason.
-QString anmelden(const QString& pfad, const QString& name, const QString& kennwort)
+QString anmelden(OffeneDatei& datei, const QString& name, const QString& kennwort)
 {
-    const Ergebnis e = entsperren(pfad, kennwort);
+    const Ergebnis e = datei.entsperren(kennwort);
     if (!e.ok())
         return e.status == Status::ZugangVerweigert ? u"verweigert"_s : e.meldung;
-    const KopfErgebnis k = kopfLesen(pfad);
+    const KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok())
         return k.ergebnis.meldung;
     if (!k.kopf.signaturGueltig())
@@ -95,14 +95,16 @@ class TestVerschluesselung : public QObject
 
     QTemporaryDir m_ordner;
     QString pfad() const { return m_ordner.filePath(u"test.passwort"_s); }
+    // The file as the program holds it between login and logout.
+    OffeneDatei m_datei{pfad()};
     // A new encrypted file with the given rows, the key kept as after a login.
     void anlegen(const std::vector<Zeile>& z, const QString& kennwort = u"Geheim"_s)
     {
         NeueDatei neu{u"Tresor"_s, u"Max"_s, kennwort, QDateTime(QDate(2026, 12, 5), QTime(18, 0)),
                       container::kleinsteKosten()};
-        QVERIFY(dateiAnlegen(pfad(), neu, true, std::int16_t(4711)).ok());
+        QVERIFY(m_datei.anlegen(neu, true, std::int16_t(4711)).ok());
         if (!z.empty())
-            QVERIFY(eintraegeSpeichern(pfad(), z).ok());
+            QVERIFY(m_datei.eintraegeSpeichern(z).ok());
     }
 
 private slots:
@@ -123,17 +125,19 @@ private slots:
     void umwandelnHinUndZurueck();
     void kennwortWechselNeuesSalz();
     void ohneSchluesselKeinZugriff();
+    void zweiDateienEigeneSchluessel();
     void abbruchDurchSigkill();
 };
 
 void TestVerschluesselung::init()
 {
     QFile::remove(pfad());
+    m_datei = OffeneDatei(pfad());
 }
 
 void TestVerschluesselung::cleanup()
 {
-    alleSchluesselVergessen();
+    m_datei.schliessen();
     container::zufallSetzen(nullptr);
 }
 
@@ -155,18 +159,18 @@ void TestVerschluesselung::bekannteAntwort()
     QVERIFY(QFile::copy(fixture, pfad()));
     QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(verschluesselungLesen(pfad()).kopf.version, std::uint16_t(version));
-    QCOMPARE(anmelden(pfad(), u"max"_s, u"pw"_s), QString());
-    Ladung l = dateiLesen(pfad(), format());
+    QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
+    Ladung l = m_datei.laden(format());
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QCOMPARE(l.zeilen.size(), std::size_t(1));
     QCOMPARE(l.zeilen[0][Spalte::Bezeichnung], u"abc"_s);
     QCOMPARE(l.zeilen[0][Spalte::Passwort], u"pw1"_s);
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(m_datei.eintraegeSpeichern(l.zeilen).ok());
     QCOMPARE(verschluesselungLesen(pfad()).kopf.version, container::Version);
     QCOMPARE(testhilfe::lesen(pfad()).size(), Format2Laenge);
-    alleSchluesselVergessen();
-    QCOMPARE(anmelden(pfad(), u"max"_s, u"pw"_s), QString());
-    QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, std::nullopt).ok());
+    m_datei.schliessen();
+    QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
+    QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, std::nullopt).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(Beispiel));
 
     std::vector<std::uint32_t> werte(40);
@@ -174,7 +178,7 @@ void TestVerschluesselung::bekannteAntwort()
         werte[i] = i;
     testhilfe::SkriptZufall zufall(werte);
     container::zufallSetzen(&zufall);
-    QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, container::kleinsteKosten()).ok());
+    QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, container::kleinsteKosten()).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(FixtureFormat2));
 }
 
@@ -317,7 +321,7 @@ void TestVerschluesselung::verweigert()
     // the address sanitizer) if the header were not checked first; a refused header derives nothing.
     const QStringList vorher = QDir(m_ordner.path()).entryList(QDir::Files | QDir::Hidden);
     const std::uint64_t ableitungen = container::ableitungen();
-    const QString grund = anmelden(pfad(), u"Max"_s, kennwort);
+    const QString grund = anmelden(m_datei, u"Max"_s, kennwort);
     QVERIFY2(!grund.isEmpty(), "die Datei wurde geöffnet");
     QVERIFY2(grund.contains(meldung), qPrintable(grund));
     // A refusal by the header (its hash, values or length) comes before any derivation.
@@ -330,7 +334,7 @@ void TestVerschluesselung::verweigert()
     QCOMPARE(testhilfe::lesen(pfad()), inhalt);
     QCOMPARE(QDir(m_ordner.path()).entryList(QDir::Files | QDir::Hidden), vorher);
     // The reads of the engine give a refusal instead of an image.
-    const Ladung l = dateiLesen(pfad(), format());
+    const Ladung l = m_datei.laden(format());
     QVERIFY(!l.ergebnis.ok() || !l.kopf.signaturGueltig());
 }
 
@@ -339,17 +343,17 @@ void TestVerschluesselung::hoheKostenOhneAbleitung()
     // A sound file whose derivation costs more than the default (here: 4 passes of 1 MiB): no key
     // is derived unless the caller allows that cost, and then it opens.
     NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::KdfKosten{4, 1024}};
-    QVERIFY(dateiAnlegen(pfad(), neu, true).ok());
-    alleSchluesselVergessen();
+    QVERIFY(m_datei.anlegen(neu, true).ok());
+    m_datei.schliessen();
     const std::uint64_t vorher = container::ableitungen();
-    const Ergebnis e = entsperren(pfad(), u"Geheim"_s);
+    const Ergebnis e = m_datei.entsperren(u"Geheim"_s);
     QCOMPARE(e.status, Status::HoheKosten);
     QVERIFY2(e.meldung.contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(e.meldung));
     QCOMPARE(container::ableitungen(), vorher);
     QCOMPARE(meldung::hoheKostenFrage({4, 1024}).left(49), u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
     QVERIFY(meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
 
-    QCOMPARE(entsperren(pfad(), u"Geheim"_s, container::KdfKosten{4, 1024}).status, Status::Ok);
+    QCOMPARE(m_datei.entsperren(u"Geheim"_s, container::KdfKosten{4, 1024}).status, Status::Ok);
     QCOMPARE(container::ableitungen(), vorher + 1);
 }
 
@@ -368,8 +372,8 @@ void TestVerschluesselung::riesigeDateiOhneSpeicher()
         rusage vorher{}, nachher{};
         getrusage(RUSAGE_SELF, &vorher);
         const std::uint64_t ableitungen = container::ableitungen();
-        const Ergebnis e = entsperren(pfad(), u"pw"_s);
-        const Ladung l = dateiLesen(pfad(), format());
+        const Ergebnis e = m_datei.entsperren(u"pw"_s);
+        const Ladung l = m_datei.laden(format());
         getrusage(RUSAGE_SELF, &nachher);
         const long bericht[] = {nachher.ru_maxrss - vorher.ru_maxrss, long(container::ableitungen() - ableitungen),
                                 long(e.status), long(e.meldung.contains(u"2048 MiB groß"_s)), long(l.ergebnis.status)};
@@ -394,15 +398,15 @@ void TestVerschluesselung::schwacheKostenWarnen()
     // Creating or re-keying below libsodium's interactive minimum succeeds with a warning after
     // the confirmation; at the interactive minimum there is none.
     NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
-    Ergebnis e = dateiAnlegen(pfad(), neu, true);
+    Ergebnis e = m_datei.anlegen(neu, true);
     QVERIFY(e.ok());
     QVERIFY2(e.meldung.startsWith(meldung::neueDatenbankErstellt() + u"\rWarnung: "_s), qPrintable(e.meldung));
-    e = verschluesselungAendern(pfad(), u"Geheim"_s, container::kleinsteKosten());
+    e = m_datei.verschluesselungAendern(u"Geheim"_s, container::kleinsteKosten());
     QVERIFY(e.ok() && e.meldung.contains(u"Mindestmaß"_s));
-    e = verschluesselungAendern(pfad(), u"Geheim"_s, std::nullopt);
+    e = m_datei.verschluesselungAendern(u"Geheim"_s, std::nullopt);
     QVERIFY(e.ok() && e.meldung.isEmpty());
     neu.verschluesseln = std::nullopt;
-    QCOMPARE(dateiAnlegen(pfad(), neu, true).meldung, meldung::neueDatenbankErstellt());
+    QCOMPARE(m_datei.anlegen(neu, true).meldung, meldung::neueDatenbankErstellt());
     QCOMPARE(container::unter(container::interaktiveKosten(), container::interaktiveKosten()), false);
     QCOMPARE(container::unter({2, 64 * 1024 - 1}, container::interaktiveKosten()), true);
 }
@@ -449,24 +453,24 @@ void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
     const auto z = zeilen(anzahl, u"Eintrag"_s);
     anlegen(z);
     const QByteArray erstesMal = testhilfe::lesen(pfad());
-    alleSchluesselVergessen(); // logout
+    m_datei.schliessen(); // logout
 
-    QCOMPARE(anmelden(pfad(), u"max"_s, u"Falsch"_s), u"verweigert"_s);
-    QCOMPARE(kopfLesen(pfad()).ergebnis.status, Status::Verschluesselt);
-    QCOMPARE(anmelden(pfad(), u"MAX"_s, u"  Geheim "_s), QString());
-    Ladung l = dateiLesen(pfad(), format());
+    QCOMPARE(anmelden(m_datei, u"max"_s, u"Falsch"_s), u"verweigert"_s);
+    QCOMPARE(m_datei.kopfLesen().ergebnis.status, Status::Verschluesselt);
+    QCOMPARE(anmelden(m_datei, u"MAX"_s, u"  Geheim "_s), QString());
+    Ladung l = m_datei.laden(format());
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QCOMPARE(zellen(l.zeilen), zellen(z));
 
     // Every save draws a fresh nonce; salt and cost stay (no new derivation).
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(m_datei.eintraegeSpeichern(l.zeilen).ok());
     const QByteArray zweitesMal = testhilfe::lesen(pfad());
     QCOMPARE(zweitesMal.left(36), erstesMal.left(36));
     QVERIFY(zweitesMal.mid(36, 24) != erstesMal.mid(36, 24));
-    QVERIFY(einstellungenSpeichern(pfad(), {true, false, true}, u"12"_s).ok());
-    alleSchluesselVergessen();
-    QCOMPARE(anmelden(pfad(), u"max"_s, u"Geheim"_s), QString());
-    l = dateiLesen(pfad(), format());
+    QVERIFY(m_datei.einstellungenSpeichern({true, false, true}, u"12"_s).ok());
+    m_datei.schliessen();
+    QCOMPARE(anmelden(m_datei, u"max"_s, u"Geheim"_s), QString());
+    l = m_datei.laden(format());
     QCOMPARE(l.kopf.AutoLogout, std::int16_t(12));
     QCOMPARE(zellen(l.zeilen), zellen(z));
     QCOMPARE(verschluesselungLesen(pfad()).kopf.kosten, container::kleinsteKosten());
@@ -477,22 +481,22 @@ void TestVerschluesselung::umwandelnHinUndZurueck()
     QVERIFY(QFile::copy(Beispiel, pfad()));
     QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray klar = testhilfe::lesen(pfad());
-    QCOMPARE(verschluesselungAendern(pfad(), u"falsch"_s, container::kleinsteKosten()).status,
+    QCOMPARE(m_datei.verschluesselungAendern(u"falsch"_s, container::kleinsteKosten()).status,
              Status::AltesKennwortFalsch);
     QCOMPARE(testhilfe::lesen(pfad()), klar);
 
-    QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, container::kleinsteKosten()).ok());
+    QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, container::kleinsteKosten()).ok());
     QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
-    alleSchluesselVergessen();
-    QCOMPARE(anmelden(pfad(), u"Max"_s, u"pw"_s), QString());
-    QVERIFY(verschluesselungAendern(pfad(), u"pw"_s, std::nullopt).ok());
+    m_datei.schliessen();
+    QCOMPARE(anmelden(m_datei, u"Max"_s, u"pw"_s), QString());
+    QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, std::nullopt).ok());
     QCOMPARE(testhilfe::lesen(pfad()), klar);
 
     // A file without a master password cannot be encrypted.
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({.kennwort = ""}, {})));
-    QCOMPARE(verschluesselungAendern(pfad(), u""_s, container::kleinsteKosten()).status, Status::Ungueltig);
+    QCOMPARE(m_datei.verschluesselungAendern(u""_s, container::kleinsteKosten()).status, Status::Ungueltig);
     NeueDatei ohne{u"x"_s, u"Max"_s, u""_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
-    QCOMPARE(dateiAnlegen(pfad(), ohne, true).status, Status::Ungueltig);
+    QCOMPARE(m_datei.anlegen(ohne, true).status, Status::Ungueltig);
 }
 
 void TestVerschluesselung::kennwortWechselNeuesSalz()
@@ -505,26 +509,26 @@ void TestVerschluesselung::kennwortWechselNeuesSalz()
     daten.name = u"Max"_s;
     daten.altesKennwort = u"Geheim"_s;
     daten.neuesKennwort = u"Neu-Geheim"_s;
-    QVERIFY(zugangsdatenAendern(pfad(), daten).ok());
+    QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
     const container::Kopf nachher = verschluesselungLesen(pfad()).kopf;
     QVERIFY(nachher.salz != vorher.salz);
     QCOMPARE(nachher.kosten, vorher.kosten);
     // The new key was kept: the session goes on.
-    QCOMPARE(zellen(dateiLesen(pfad(), format()).zeilen), zellen(z));
-    alleSchluesselVergessen();
-    QCOMPARE(anmelden(pfad(), u"Max"_s, u"Geheim"_s), u"verweigert"_s);
-    QCOMPARE(anmelden(pfad(), u"Max"_s, u"Neu-Geheim"_s), QString());
+    QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(z));
+    m_datei.schliessen();
+    QCOMPARE(anmelden(m_datei, u"Max"_s, u"Geheim"_s), u"verweigert"_s);
+    QCOMPARE(anmelden(m_datei, u"Max"_s, u"Neu-Geheim"_s), QString());
 
     // Switching off in the same step: plain afterwards, the entries unchanged.
     daten.altesKennwort = u"Neu-Geheim"_s;
     daten.verschluesselung = Zugangsdaten::Art::Entschluesseln;
-    QVERIFY(zugangsdatenAendern(pfad(), daten).ok());
+    QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
     QVERIFY(!verschluesselungLesen(pfad()).verschluesselt);
-    QCOMPARE(zellen(dateiLesen(pfad(), format()).zeilen), zellen(z));
+    QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(z));
     daten.altesKennwort = daten.neuesKennwort;
     daten.verschluesselung = Zugangsdaten::Art::Verschluesseln;
     daten.kosten = container::kleinsteKosten();
-    QVERIFY(zugangsdatenAendern(pfad(), daten).ok());
+    QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
     QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
 }
 
@@ -532,12 +536,49 @@ void TestVerschluesselung::ohneSchluesselKeinZugriff()
 {
     anlegen(zeilen(2, u"e"_s));
     const QByteArray inhalt = testhilfe::lesen(pfad());
-    alleSchluesselVergessen();
+    m_datei.schliessen();
     QCOMPARE(dateiPruefen(pfad()).status, Status::Ok);
     QCOMPARE(dateiLesen(pfad(), format()).ergebnis.status, Status::Verschluesselt);
     QCOMPARE(eintraegeSpeichern(pfad(), zeilen(1, u"x"_s)).status, Status::Verschluesselt);
     QCOMPARE(einstellungenSpeichern(pfad(), {}, u"1"_s).status, Status::Verschluesselt);
     QCOMPARE(testhilfe::lesen(pfad()), inhalt);
+}
+
+void TestVerschluesselung::zweiDateienEigeneSchluessel()
+{
+    // Two encrypted files with different master passwords open at once: each object saves and
+    // reads its own file with its own key and without deriving again; ending one leaves the other
+    // usable, and a moved object takes its key along.
+    NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
+    QVERIFY(m_datei.anlegen(neu, true, std::int16_t(1)).ok());
+    OffeneDatei zweite(m_ordner.filePath(u"zweite.passwort"_s));
+    neu.kennwort = u"Anderes-Geheimnis"_s;
+    QVERIFY(zweite.anlegen(neu, true, std::int16_t(2)).ok());
+    QVERIFY(m_datei.hatSchluessel() && zweite.hatSchluessel());
+
+    const std::uint64_t ableitungen = container::ableitungen();
+    const auto a = zeilen(3, u"a"_s);
+    const auto b = zeilen(4, u"b"_s);
+    QVERIFY(m_datei.eintraegeSpeichern(a).ok());
+    QVERIFY(zweite.eintraegeSpeichern(b).ok());
+    QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(a));
+    QCOMPARE(zellen(zweite.laden(format()).zeilen), zellen(b));
+    QCOMPARE(container::ableitungen(), ableitungen);
+
+    // The first file's password does not open the second.
+    OffeneDatei fremd(zweite.pfad());
+    QCOMPARE(fremd.entsperren(u"Geheim"_s).status, Status::ZugangVerweigert);
+    QVERIFY(!fremd.hatSchluessel());
+
+    m_datei.schliessen();
+    QVERIFY(!m_datei.hatSchluessel());
+    QCOMPARE(m_datei.laden(format()).ergebnis.status, Status::Verschluesselt);
+    OffeneDatei weiter = std::move(zweite);
+    QVERIFY(!zweite.hatSchluessel());
+    QVERIFY(weiter.eintraegeSpeichern(a).ok());
+    QCOMPARE(zellen(weiter.laden(format()).zeilen), zellen(a));
+    QCOMPARE(anmelden(m_datei, u"max"_s, u"Geheim"_s), QString());
+    QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(a));
 }
 
 void TestVerschluesselung::abbruchDurchSigkill()
@@ -550,7 +591,7 @@ void TestVerschluesselung::abbruchDurchSigkill()
         QVERIFY(kind >= 0);
         if (kind == 0) {
             for (int i = 0;; ++i) {
-                if (!eintraegeSpeichern(pfad(), i % 2 ? a : b).ok())
+                if (!m_datei.eintraegeSpeichern(i % 2 ? a : b).ok())
                     _exit(1);
             }
         }
@@ -561,9 +602,9 @@ void TestVerschluesselung::abbruchDurchSigkill()
         QVERIFY2(WIFSIGNALED(status), "das Kind hat sich vor dem Abbruch beendet");
 
         // A fresh login after every kill: the file opens with the old or the new rows.
-        alleSchluesselVergessen();
-        QCOMPARE(anmelden(pfad(), u"Max"_s, u"Geheim"_s), QString());
-        const Ladung l = dateiLesen(pfad(), format());
+        m_datei.schliessen();
+        QCOMPARE(anmelden(m_datei, u"Max"_s, u"Geheim"_s), QString());
+        const Ladung l = m_datei.laden(format());
         QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
         QVERIFY(l.zeilen.size() == 3000 || l.zeilen.size() == 2500);
         QCOMPARE(l.zeilen.front()[Spalte::Bezeichnung], l.zeilen.size() == 3000 ? u"a0"_s : u"b0"_s);

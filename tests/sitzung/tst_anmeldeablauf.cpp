@@ -7,7 +7,7 @@
 
 #include "dialoge/zugangmodell.h"
 #include "passwortdatei/container.h"
-#include "passwortdatei/passwortdatei.h"
+#include "passwortdatei/offenedatei.h"
 #include "sitzung/anmeldeablauf.h"
 #include "sitzung/zugangsaenderung.h"
 
@@ -80,7 +80,8 @@ bool verschluesseltAnlegen(const QString& pfad, container::KdfKosten kosten, con
         zeilen[1][Spalte::Bezeichnung] = u"Post"_s;
         for (Zeile& z : zeilen)
             z.datum = datumsWert(QDate(2026, 12, 5));
-        _exit(dateiAnlegen(pfad, neu, true).ok() && eintraegeSpeichern(pfad, zeilen).ok() ? 0 : 1);
+        OffeneDatei datei(pfad);
+        _exit(datei.anlegen(neu, true).ok() && datei.eintraegeSpeichern(zeilen).ok() ? 0 : 1);
     }
     int status = 0;
     return waitpid(kind, &status, 0) == kind && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -151,7 +152,7 @@ Nadel kodiertesKennwort(const QString& kennwort)
 }
 
 // fundstellen in a child, which sees this process's memory as it is now.
-int fundstellenImKind(const Nadel& nadel)
+template <std::size_t N> int fundstellenImKind(const std::array<char, N>& nadel)
 {
     const pid_t kind = fork();
     if (kind == 0)
@@ -169,11 +170,11 @@ class TestAnmeldeablauf : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { alleSchluesselVergessen(); }
     void hoheKostenErstFragen();
     void beschaedigtOderFalsch_data();
     void beschaedigtOderFalsch();
     void kopfsatzNachAbmeldungGewischt();
+    void schluesselNachAbmeldungFort();
 };
 
 void TestAnmeldeablauf::hoheKostenErstFragen()
@@ -275,7 +276,7 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
         m.cmdOkay();
     });
     u->dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
-    QVERIFY(sitzung::Zugangsaenderung(u->dialoge).ausfuehren(u->pfad, false));
+    QVERIFY(sitzung::Zugangsaenderung(u->dialoge).ausfuehren(*u->zustand.offeneDatei, false));
     u->ablauf.eintraegeLaden();
     QCOMPARE(u->liste.anzahl(), 2);
     QVERIFY(fundstellenImKind(neueNadel) > 0);
@@ -283,6 +284,30 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
     QVERIFY2(u->dialoge.fehler.isEmpty(), qPrintable(u->dialoge.fehler.join(u'\n')));
     QCOMPARE(fundstellenImKind(nadel), 0);
     QCOMPARE(fundstellenImKind(neueNadel), 0);
+}
+
+void TestAnmeldeablauf::schluesselNachAbmeldungFort()
+{
+    // The derived key is the session file's: in memory from the login to the logout, nowhere after.
+    auto u = std::make_unique<Umgebung>();
+    QVERIFY(verschluesseltAnlegen(u->pfad, container::kleinsteKosten(), KennwortDerSuche));
+    std::array<char, container::SchluesselLaenge> nadel{};
+    {
+        const container::Kopf kopf = verschluesselungLesen(u->pfad).kopf;
+        const auto schluessel = container::ableiten(KennwortDerSuche, kopf.kosten, kopf.salz);
+        QVERIFY(schluessel);
+        std::memcpy(nadel.data(), schluessel->bytes.daten(), nadel.size());
+    }
+    QCOMPARE(fundstellenImKind(nadel), 0);
+    u->dialoge.anmelden(u"Max"_s, KennwortDerSuche);
+    u->ablauf.oeffnen();
+    QVERIFY(u->angemeldet());
+    QVERIFY(u->zustand.angemeldet() && u->zustand.offeneDatei->hatSchluessel());
+    QVERIFY(fundstellenImKind(nadel) > 0);
+    u->ablauf.sitzungSetzen(false);
+    QVERIFY(!u->zustand.angemeldet());
+    QVERIFY2(u->dialoge.fehler.isEmpty(), qPrintable(u->dialoge.fehler.join(u'\n')));
+    QCOMPARE(fundstellenImKind(nadel), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnmeldeablauf)

@@ -281,7 +281,11 @@ void TestNeueDatei::neueDateiAnlegen()
     QCOMPARE(passwortdatei::verschluesselungLesen(pfad).verschluesselt, verschluesselt);
     QCOMPARE(QFileInfo(pfad).size(), verschluesselt ? passwortdatei::container::KopfLaenge + 937 + 16 : 937);
     QCOMPARE(dateienIn(u.dir), QStringList{u"neu.passwort"_s});
-    const passwortdatei::KopfErgebnis k = passwortdatei::kopfLesen(pfad);
+    // The created file comes with the key of an encrypted one.
+    const std::unique_ptr<passwortdatei::OffeneDatei> datei = ablauf.angelegteDatei();
+    QVERIFY(datei);
+    QCOMPARE(datei->hatSchluessel(), verschluesselt);
+    const passwortdatei::KopfErgebnis k = datei->kopfLesen();
     QVERIFY(k.ergebnis.ok());
     QVERIFY(k.kopf.signaturGueltig());
     QCOMPARE(k.kopf.bezeichnung(), u"Passwörter "_s + passwortdatei::DatumsFormat().kurz(QDate(2026, 12, 12)));
@@ -295,7 +299,6 @@ void TestNeueDatei::neueDateiAnlegen()
     // The new file is the current file now.
     QCOMPARE(u.initDir(), QDir::toNativeSeparators(u.dir.path()));
     QCOMPARE(u.file(), u"neu.passwort"_s);
-    passwortdatei::alleSchluesselVergessen();
 }
 
 void TestNeueDatei::abbrechenNachDerWahlLaesstDieDateiStehen_data()
@@ -353,7 +356,7 @@ void TestNeueDatei::vorhandeneDateiErstBeimAnlegenErsetzt()
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     // The box stayed ticked: the new file replaces the old one encrypted.
     QCOMPARE(QFileInfo(pfad).size(), passwortdatei::container::KopfLaenge + 937 + 16);
-    QCOMPARE(passwortdatei::kopfLesen(pfad).kopf.bezeichnung(), u"Privat"_s);
+    QCOMPARE(ablauf.angelegteDatei()->kopfLesen().kopf.bezeichnung(), u"Privat"_s);
     QCOMPARE(dateienIn(u.dir), QStringList{u"alt.passwort"_s});
 }
 

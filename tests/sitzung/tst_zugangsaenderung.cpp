@@ -37,6 +37,7 @@ struct Umgebung
     }
     QTemporaryDir dir;
     QString pfad = dir.filePath(u"haus.passwort"_s);
+    passwortdatei::OffeneDatei datei{pfad};
     QByteArray vorher;
     testhilfe::SkriptDialoge dialoge;
 
@@ -171,7 +172,7 @@ void TestZugangsaenderung::nurBezeichnungGeaendert()
         m.cmdOkay();
     });
     u.dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
-    const auto anzeige = sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.pfad, false);
+    const auto anzeige = sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.datei, false);
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QCOMPARE(u.dialoge.gezeigt.back().symbol, plattform::Symbol::Information);
     // The dialog starts with the header's label and name without their blanks.
@@ -224,7 +225,7 @@ void TestZugangsaenderung::altesKennwort()
         u.dialoge.erwarten(u"ist ihre Passwortdatei ungeschützt"_s, Antwort::Ja);
     u.dialoge.erwarten(anzeige ? u"Geänderte Zugangsdaten wurden übernommen."_s
                                : u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
-    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.pfad, false), anzeige);
+    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.datei, false), anzeige);
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     const plattform::Meldung& zuletzt = u.dialoge.gezeigt.back();
     QCOMPARE(zuletzt.symbol, anzeige ? plattform::Symbol::Information : plattform::Symbol::Ausrufezeichen);
@@ -265,7 +266,7 @@ void TestZugangsaenderung::abbrechenLaesstDenKopfStehen()
     });
     if (art == 2)
         u.dialoge.erwarten(u"Ihre Kennwörter stimmen nicht überein"_s);
-    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.pfad, false), std::nullopt);
+    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.datei, false), std::nullopt);
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QVERIFY(testhilfe::lesen(u.pfad) == u.vorher);
 }
@@ -275,7 +276,7 @@ void TestZugangsaenderung::fehlendeDateiZeigtKeinenDialog()
     Umgebung u;
     QVERIFY(QFile::remove(u.pfad));
     u.dialoge.erwarten(u"haus.passwort"_s);
-    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.pfad, false), std::nullopt);
+    QCOMPARE(sitzung::Zugangsaenderung(u.dialoge).ausfuehren(u.datei, false), std::nullopt);
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
     QCOMPARE(u.dialoge.gezeigt.back().symbol, plattform::Symbol::Kritisch);
     QVERIFY(!QFileInfo::exists(u.pfad));
@@ -298,7 +299,7 @@ void TestZugangsaenderung::verschluesselungEinUndAus()
         u.dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
         sitzung::Zugangsaenderung aenderung(u.dialoge);
         aenderung.kdfKosten = passwortdatei::container::kleinsteKosten();
-        return aenderung.ausfuehren(u.pfad, false);
+        return aenderung.ausfuehren(u.datei, false);
     };
     QCOMPARE(umschalten(false, true), std::optional<QString>(u"Haushalt (verschlüsselt)"_s));
     QVERIFY2(u.dialoge.erledigt(), qPrintable(u.dialoge.bericht()));
@@ -311,7 +312,6 @@ void TestZugangsaenderung::verschluesselungEinUndAus()
     const QByteArray nachher = testhilfe::lesen(u.pfad);
     QCOMPARE(nachher.size(), u.vorher.size());
     QVERIFY(nachher.mid(KopfLaenge) == u.vorher.mid(KopfLaenge));
-    passwortdatei::alleSchluesselVergessen();
 }
 
 QTEST_MAIN(TestZugangsaenderung)
