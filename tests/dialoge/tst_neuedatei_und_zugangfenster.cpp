@@ -40,6 +40,18 @@ struct NeueDateiAufbau
     NeueDateiModell modell{einstellungen, dialoge, uhr};
 };
 
+// The new-file window on a.modell or the access-data window on zugang, shown.
+std::unique_ptr<QDialog> fensterZeigen(bool neueDatei, NeueDateiAufbau& a, ZugangModell& zugang)
+{
+    std::unique_ptr<QDialog> fenster;
+    if (neueDatei)
+        fenster = std::make_unique<gui::NeueDateiFenster>(a.modell);
+    else
+        fenster = std::make_unique<gui::ZugangFenster>(zugang);
+    fenster->show();
+    return fenster;
+}
+
 // The control of the window that has (or gets, once the window is active) the keyboard focus.
 QString fokusName(const QWidget& fenster)
 {
@@ -103,12 +115,7 @@ void TestNeueDateiUndZugangfenster::felderUndGrenzen()
     QFETCH(bool, nurLesen);
     NeueDateiAufbau a;
     ZugangModell zugang(a.dialoge);
-    std::unique_ptr<QDialog> fenster;
-    if (neueDatei)
-        fenster = std::make_unique<gui::NeueDateiFenster>(a.modell);
-    else
-        fenster = std::make_unique<gui::ZugangFenster>(zugang);
-    fenster->show();
+    const std::unique_ptr<QDialog> fenster = fensterZeigen(neueDatei, a, zugang);
     QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
     auto* feld = finden<QLineEdit>(*fenster, name);
     QVERIFY(feld);
@@ -134,12 +141,7 @@ void TestNeueDateiUndZugangfenster::kennwortfelderZeigenSterne()
     QFETCH(QString, name);
     NeueDateiAufbau a;
     ZugangModell zugang(a.dialoge);
-    std::unique_ptr<QDialog> fenster;
-    if (neueDatei)
-        fenster = std::make_unique<gui::NeueDateiFenster>(a.modell);
-    else
-        fenster = std::make_unique<gui::ZugangFenster>(zugang);
-    fenster->show();
+    const std::unique_ptr<QDialog> fenster = fensterZeigen(neueDatei, a, zugang);
     QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
     auto* feld = finden<QLineEdit>(*fenster, name);
     QVERIFY(feld);
