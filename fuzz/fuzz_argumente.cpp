@@ -1,5 +1,6 @@
 // The command-line parser of tresoria-cli: arguments separated by NUL bytes.
 #include "argumente.h"
+#include "verben.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
 {
