@@ -77,13 +77,34 @@ inline constexpr std::array<BefehlsNummer, BefehleAnzahl> BefehlsNummern{{
     {Befehl::Schutz, 7, std::nullopt},
 }};
 
+// Every enum value stands in its table once, and the numbers are 0 … size-1, each once; so the
+// look-ups below always find their value (the compiler checks it here).
+template <typename Enum, typename Tabelle>
+constexpr bool tabelleVollstaendig(const Tabelle& tabelle, Enum (*eintrag)(const typename Tabelle::value_type&))
+{
+    const int n = int(tabelle.size());
+    for (int wert = 0; wert < n; ++wert) {
+        int alsEnum = 0;
+        int alsNummer = 0;
+        for (const auto& zeile : tabelle) {
+            alsEnum += int(eintrag(zeile)) == wert;
+            alsNummer += zeile.index == wert;
+        }
+        if (alsEnum != 1 || alsNummer != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(tabelleVollstaendig<Option>(OptionsNummern, [](const OptionsNummer& o) { return o.option; }));
+static_assert(tabelleVollstaendig<Befehl>(BefehlsNummern, [](const BefehlsNummer& b) { return b.befehl; }));
+
 constexpr int nr(Option option)
 {
     for (const OptionsNummer& o : OptionsNummern) {
         if (o.option == option)
             return o.index;
     }
-    return -1;
+    return 0; // not reached: every option is in the table
 }
 
 constexpr int nr(Befehl befehl)
@@ -92,7 +113,7 @@ constexpr int nr(Befehl befehl)
         if (b.befehl == befehl)
             return b.index;
     }
-    return -1;
+    return 0; // not reached: every command is in the table
 }
 
 // The option of check box index; none outside 0..10.
