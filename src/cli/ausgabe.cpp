@@ -156,9 +156,13 @@ Ausgabe& Ausgabe::json(QStringView text)
 
 Ausgabe& Ausgabe::roh(const char* text)
 {
-    const qsizetype n = qsizetype(std::char_traits<char>::length(text));
-    platz(n);
-    m_puffer.append(text, n);
+    return roh(std::string_view(text));
+}
+
+Ausgabe& Ausgabe::roh(std::string_view text)
+{
+    platz(qsizetype(text.size()));
+    m_puffer.append(text.data(), qsizetype(text.size()));
     return *this;
 }
 

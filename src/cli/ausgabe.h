@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdio>
+#include <string_view>
 
 namespace cli {
 
@@ -25,6 +26,7 @@ public:
     Ausgabe& json(QStringView text);
     // Bytes of the program's own, unchanged (ASCII or UTF-8).
     Ausgabe& roh(const char* text);
+    Ausgabe& roh(std::string_view text);
     Ausgabe& roh(char zeichen);
     Ausgabe& zahl(long long wert);
     void leeren();

@@ -6,15 +6,15 @@ namespace cli {
 
 JsonSchreiber& JsonSchreiber::feld(const char* schluessel, QStringView text)
 {
-    element();
-    m_aus.roh('"').roh(schluessel).roh("\": ").json(text);
+    element(schluessel);
+    m_aus.json(text);
     return *this;
 }
 
 JsonSchreiber& JsonSchreiber::feld(const char* schluessel, long long zahl)
 {
-    element();
-    m_aus.roh('"').roh(schluessel).roh("\": ").zahl(zahl);
+    element(schluessel);
+    m_aus.zahl(zahl);
     return *this;
 }
 
@@ -31,27 +31,35 @@ JsonSchreiber& JsonSchreiber::beenden(char klammer)
     Q_ASSERT(!m_leer.empty());
     const bool leer = m_leer.back();
     m_leer.pop_back();
+    m_stueck.clear();
     if (!leer) {
-        m_aus.roh('\n');
-        einruecken();
+        m_stueck += '\n';
+        einruecken(m_stueck);
     }
-    m_aus.roh(klammer);
+    m_stueck += klammer;
+    m_aus.roh(m_stueck);
     return *this;
 }
 
-void JsonSchreiber::element()
+void JsonSchreiber::element(const char* schluessel)
 {
-    if (m_leer.empty())
-        return;
-    m_aus.roh(m_leer.back() ? "\n" : ",\n");
-    m_leer.back() = false;
-    einruecken();
+    m_stueck.clear();
+    if (!m_leer.empty()) {
+        m_stueck += m_leer.back() ? "\n" : ",\n";
+        m_leer.back() = false;
+        einruecken(m_stueck);
+    }
+    if (schluessel) {
+        m_stueck += '"';
+        m_stueck += schluessel;
+        m_stueck += "\": ";
+    }
+    m_aus.roh(m_stueck);
 }
 
-void JsonSchreiber::einruecken()
+void JsonSchreiber::einruecken(std::string& ziel) const
 {
-    for (std::size_t i = 0; i < m_leer.size(); ++i)
-        m_aus.roh("    ");
+    ziel.append(4 * m_leer.size(), ' ');
 }
 
 void zeileSchreiben(JsonSchreiber& json, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,

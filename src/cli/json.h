@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace cli {
@@ -40,11 +41,14 @@ public:
 private:
     JsonSchreiber& anfangen(char klammer);
     JsonSchreiber& beenden(char klammer);
-    void element(); // the separator and the indentation before the next element of the open level
-    void einruecken();
+    // Writes the separator and the indentation before the next element of the open level, and
+    // the key when one is given, as one piece.
+    void element(const char* schluessel = nullptr);
+    void einruecken(std::string& ziel) const;
 
     Ausgabe& m_aus;
     std::vector<bool> m_leer; // per open level: nothing in it yet
+    std::string m_stueck;     // the piece being prepared, kept to spare an allocation per field
 };
 
 // One row as an object: its number (as ls counts), the nine columns (the password PROTECTED
