@@ -18,6 +18,13 @@ bool satzzeichen(int c)
     return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 
+// DEL and the five codes Windows-1252 leaves undefined: no keyboard types them into a web
+// form, the list shows them as boxes and a CSV export cannot write them.
+bool tippbar(int c)
+{
+    return c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
+}
+
 } // namespace
 
 QString keineZeichenklasseMeldung()
@@ -29,9 +36,12 @@ QString passwortErzeugen(const Zeichenklassen& klassen, int laenge, plattform::Z
 {
     if (klassen.keine() || laenge < GeneratorMinLaenge || laenge > GeneratorMaxLaenge)
         return {};
-    // Every code 1..191 that one of the chosen classes accepts, each once.
+    // Every code 1..191 that one of the chosen classes accepts, each once, without the codes
+    // that are no typeable character.
     QList<char16_t> erlaubt;
     for (int c = 1; c <= 191; ++c) {
+        if (!tippbar(c))
+            continue;
         if ((klassen.alleZeichen && c > 31) || (klassen.grossbuchstaben && c >= 65 && c <= 90) ||
             (klassen.zahlen && c >= 48 && c <= 57) || (klassen.kleinbuchstaben && c >= 97 && c <= 122) ||
             (klassen.satzzeichen && satzzeichen(c)))

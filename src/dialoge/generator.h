@@ -13,7 +13,7 @@ struct Zeichenklassen
 {
     bool zahlen = true;           // "Zahlen", 0-9
     bool kleinbuchstaben = false; // "Kleinbuchstaben", a-z
-    bool alleZeichen = false;     // "alle Zeichen", codes 32-191
+    bool alleZeichen = false;     // "alle Zeichen", codes 32-191 except DEL and the undefined 0x81, 0x8D, 0x8F, 0x90, 0x9D
     bool grossbuchstaben = true;  // "Großbuchstaben", A-Z
     bool satzzeichen = false;     // the printable ASCII punctuation (tresoria-cli --symbole)
     bool keine() const { return !zahlen && !kleinbuchstaben && !alleZeichen && !grossbuchstaben && !satzzeichen; }

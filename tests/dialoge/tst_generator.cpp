@@ -27,9 +27,13 @@ void TestGenerator::zeichenvorrat_data()
 {
     QTest::addColumn<Zeichenklassen>("klassen");
     QTest::addColumn<QString>("vorrat");
+    // Codes 32..191 without DEL and the codes Windows-1252 leaves undefined.
+    const QSet<int> untippbar{0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
     QString alle;
-    for (int c = 32; c <= 191; ++c)
-        alle += QChar(passwortdatei::cp1252::zeichen(std::uint8_t(c)));
+    for (int c = 32; c <= 191; ++c) {
+        if (!untippbar.contains(c))
+            alle += QChar(passwortdatei::cp1252::zeichen(std::uint8_t(c)));
+    }
     const QString ziffern = u"0123456789"_s, klein = u"abcdefghijklmnopqrstuvwxyz"_s,
                   gross = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
     QTest::addRow("Vorgabe: Zahlen und Großbuchstaben") << Zeichenklassen{} << ziffern + gross;
