@@ -23,7 +23,7 @@ _tresoria_cli()
         return
     fi
     local verb=${COMP_WORDS[1]}
-    if [ "$verb" = show ] && { [ "$vorher" = -a ] || [ "$vorher" = --feld ]; }; then
+    if [ "$verb" = show ] && { [ "$vorher" = -a ] || [ "$vorher" = --field ] || [ "$vorher" = --feld ]; }; then
         local feld
         for feld in "${_tresoria_cli_felder[@]}"; do
             # Letter case aside, as the program compares them; escaped for the command line.

@@ -15,10 +15,9 @@ namespace {
 
 QString hoheKostenMeldung(const container::KdfKosten& kosten)
 {
-    return meldung::hoheKosten(kosten) +
-           u" Mit --hohe-kosten-erlauben wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
-           u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
-               .arg(container::HoechsteDurchgaenge);
+    return meldung::hoheKosten(kosten) + u" Mit --allow-high-cost wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
+                                         u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
+                                             .arg(container::HoechsteDurchgaenge);
 }
 
 } // namespace
@@ -36,7 +35,7 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         return melden(meldung::keinePasswortdatei());
     s.kopf = k.kopf;
     s.geschuetzt = verschluesselt || !ohneKennwort(s.kopf);
-    // Above the default cost nothing is derived without --hohe-kosten-erlauben; asked before the
+    // Above the default cost nothing is derived without --allow-high-cost; asked before the
     // password, so that nobody types it for nothing.
     const container::KdfKosten erlaubt =
         a.hat(optionen::HoheKostenErlauben) ? container::HoechsteKosten : container::StandardKosten;

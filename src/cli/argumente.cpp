@@ -8,10 +8,16 @@ namespace cli {
 
 namespace {
 
+// Whether name (without "--") is the option's long spelling or the one it had before.
+bool heisst(QStringView name, const Option& option)
+{
+    return name == option.lang || (!option.frueher.isEmpty() && name == option.frueher);
+}
+
 // Whether arg is the option in its long or short spelling.
 bool ist(const QString& arg, const Option& option)
 {
-    return (arg.startsWith(u"--"_s) && QStringView(arg).mid(2) == option.lang) ||
+    return (arg.startsWith(u"--"_s) && heisst(QStringView(arg).mid(2), option)) ||
            (!option.kurz.isNull() && arg.size() == 2 && arg.at(0) == u'-' && arg.at(1) == option.kurz);
 }
 
@@ -94,7 +100,7 @@ Argumente parsen(const QStringList& argumente)
                 wertDabei = true;
             }
             for (const Angebot& o : verb->optionen) {
-                if (o.option->lang == name)
+                if (heisst(name, *o.option))
                     option = o.option;
             }
         } else {

@@ -18,6 +18,13 @@ std::array<QStringView, SpaltenAnzahl> ansicht(const Zeile& z)
     return a;
 }
 
+QString isoDatum(QStringView zelle)
+{
+    static const DatumsFormat format;
+    const std::optional<QDate> tag = format.lesen(zelle);
+    return tag ? tag->toString(Qt::ISODate) : QString();
+}
+
 namespace {
 
 // Writes rows as ls and search list them, as they come: as text (number, label, category, user,
@@ -28,12 +35,12 @@ public:
     explicit Auflistung(const Argumente& a) : m_zeigen(a.hat(optionen::GeschuetztZeigen)), m_aus(stdout)
     {
         if (a.hat(optionen::Json))
-            m_json.emplace(m_aus).listeAnfangen();
+            ausgabeAnfangen(m_json.emplace(m_aus), true);
     }
     ~Auflistung()
     {
         if (m_json) {
-            m_json->listeBeenden();
+            ausgabeBeenden(*m_json, true);
             m_aus.roh('\n');
         }
     }
@@ -73,7 +80,9 @@ int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(con
     {
         Auflistung liste(a);
         int nummer = 0;
-        d = s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&](const ZeilenAnsicht& z) {
+        // Dates for people in the locale's form, for programs in ISO form.
+        const DatumsFormat format = a.hat(optionen::Json) ? DatumsFormat::iso() : DatumsFormat();
+        d = s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, format, [&](const ZeilenAnsicht& z) {
             ++nummer;
             if (auswahl(z))
                 liste.zeile(nummer, z.zellen);

@@ -147,6 +147,24 @@ Ausgabe& Ausgabe::text(QStringView text)
     return *this;
 }
 
+Ausgabe& Ausgabe::eindeutig(QStringView text)
+{
+    zeichenSchreiben(text, [](char32_t z, char* ziel) {
+        if (z == u'\\') {
+            ziel[0] = '\\', ziel[1] = '\\';
+            return 2;
+        }
+        return steuerzeichen(z) ? escapeSchreiben(z, ziel) : utf8Schreiben(z, ziel);
+    });
+    return *this;
+}
+
+Ausgabe& Ausgabe::unveraendert(QStringView text)
+{
+    zeichenSchreiben(text, utf8Schreiben);
+    return *this;
+}
+
 Ausgabe& Ausgabe::json(QStringView text)
 {
     roh('"');

@@ -22,6 +22,10 @@ public:
 
     // Text with control characters escaped.
     Ausgabe& text(QStringView text);
+    // The same with a backslash escaped too ("\\"), so that no two values look alike.
+    Ausgabe& eindeutig(QStringView text);
+    // The text's UTF-8, byte for byte, for a value a script asked for.
+    Ausgabe& unveraendert(QStringView text);
     // A JSON string literal with its quotes.
     Ausgabe& json(QStringView text);
     // Bytes of the program's own, unchanged (ASCII or UTF-8).

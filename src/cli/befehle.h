@@ -26,7 +26,7 @@ int rm(const Argumente& a, Eingabe& eingabe);
 // befehle_passwoerter.cpp
 int generate(const Argumente& a, Eingabe& eingabe);
 int passphrase(const Argumente& a, Eingabe& eingabe);
-int pruefen(const Argumente& a, Eingabe& eingabe);
+int analyze(const Argumente& a, Eingabe& eingabe);
 int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
 // befehle_umzug.cpp
 int importieren(const Argumente& a, Eingabe& eingabe);

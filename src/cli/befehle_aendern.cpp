@@ -16,10 +16,10 @@ namespace cli::befehl {
 
 int add(const Argumente& a, Eingabe& eingabe)
 {
-    // With --felder-von-stdin the label may come as a line label=…; a missing one is refused with
+    // With --fields-from-stdin the label may come as a line label=…; a missing one is refused with
     // the editor's message once the fields are read.
     if (!a.hat(optionen::feld::Bezeichnung) && !a.hat(optionen::FelderVonStdin))
-        return falscherAufruf(u"Geben Sie die Bezeichnung mit --label oder mit --felder-von-stdin als Zeile "
+        return falscherAufruf(u"Geben Sie die Bezeichnung mit --label oder mit --fields-from-stdin als Zeile "
                               u"label=… an."_s);
     Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)

@@ -5,7 +5,7 @@
 #include "anmeldung.h"
 #include "ausgabe.h"
 #include "befehle.h"
-#include "feldoptionen.h"
+#include "feldnamen.h"
 #include "meldungen.h"
 
 #include "passwortdatei/spalte.h"
@@ -25,23 +25,6 @@ using passwortdatei::Spalte;
 namespace cli {
 
 namespace {
-
-std::optional<Spalte> feldFinden(const QString& name)
-{
-    for (const Feld& f : Felder) {
-        if (name.compare(f.name, Qt::CaseInsensitive) == 0)
-            return f.spalte;
-    }
-    return std::nullopt;
-}
-
-QString feldListe()
-{
-    QStringList namen;
-    for (const Feld& f : Felder)
-        namen << f.name.toString();
-    return namen.join(u", "_s);
-}
 
 QString helferPfad()
 {
@@ -63,14 +46,15 @@ int clip(const Argumente& a, Eingabe& eingabe)
 {
     const QString feld = a.hat(optionen::AblageFeld) ? a.wert(optionen::AblageFeld) : u"password"_s;
     const std::optional<Spalte> spalte = feldFinden(feld);
-    if (!spalte)
-        return falscherAufruf(u"Unbekanntes Feld „%1“. Möglich sind: %2."_s.arg(sicher(feld), feldListe()));
+    if (!spalte || *spalte == Spalte::Datum)
+        return falscherAufruf(u"Unbekanntes Feld „%1“. Möglich sind: %2."_s.arg(
+            sicher(feld), feldListe([](Spalte s) { return s != Spalte::Datum; })));
     int sekunden = plattform::Einstellungen().ganzzahl(plattform::schluessel::AblageSekunden).value_or(30);
     if (a.hat(optionen::Sekunden)) {
         bool ok = false;
         sekunden = a.wert(optionen::Sekunden).toInt(&ok);
         if (!ok || sekunden < 0 || sekunden > 86400)
-            return falscherAufruf(u"--sekunden erwartet eine Zahl von 0 bis 86400."_s);
+            return falscherAufruf(u"--timeout erwartet eine Zahl von 0 bis 86400."_s);
     }
     sekunden = std::clamp(sekunden, 0, 86400);
     // Asked before the master password, so that nobody types it in vain.
@@ -102,7 +86,7 @@ int clip(const Argumente& a, Eingabe& eingabe)
     const QString hinweis = sekunden > 0
                                 ? u"In der Zwischenablage für %1 Sekunden (Strg+C leert sie früher)."_s.arg(sekunden)
                                 : u"In der Zwischenablage, bis etwas anderes kopiert wird."_s;
-    std::fputs((hinweis + u'\n').toUtf8().constData(), stderr);
+    melden(hinweis, Erfolg);
     std::fflush(nullptr);
     const QByteArray programm = QFile::encodeName(helfer);
     const QByteArray zahl = QByteArray::number(sekunden);

@@ -2,6 +2,7 @@
 #include "anmeldung.h"
 #include "ausgabe.h"
 #include "befehle.h"
+#include "json.h"
 #include "meldungen.h"
 #include "optionswerte.h"
 #include "zugangsabfrage.h"
@@ -34,7 +35,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
             return status;
         verschluesseln = kosten;
     } else if (a.hat(optionen::KdfSpeicher) || a.hat(optionen::KdfDurchgaenge)) {
-        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
+        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --encrypt."_s);
     }
 
     dialoge::Zugangseingabe z;
@@ -58,15 +59,52 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     return Erfolg;
 }
 
+namespace {
+
+// The keys of the eleven per-file options in db-info --json, in their order in the header.
+constexpr std::array<const char*, OptionenAnzahl> OptionsSchluessel = {
+    "auto_logout",   "start_hidden",     "label_coloured", "grid",
+    "exit_on_close", "label_bold",       "hide_password",  "hide_every_15_seconds",
+    "ask_to_lock",   "open_to_overview", "reserved"};
+
+// The container's header as db-info --json gives it; null for a plain file.
+void verschluesselungSchreiben(JsonSchreiber& json, const Verschluesselung& v)
+{
+    if (!v.verschluesselt) {
+        json.leer("encryption");
+        return;
+    }
+    json.objektAnfangen("encryption")
+        .feld("format_version", v.kopf.version)
+        .feld("cipher", u"xchacha20-poly1305")
+        .feld("kdf", u"argon2id")
+        .feld("kdf_iterations", v.kopf.kosten.durchgaenge)
+        .feld("kdf_memory_kib", v.kopf.kosten.speicherKiB)
+        .objektBeenden();
+}
+
+} // namespace
+
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
+    const bool alsJson = a.hat(optionen::Json);
     // An encrypted file shows its container header before (or, without a login, instead of) the rest.
     const Verschluesselung v = verschluesselungLesen(a.positionen.at(0));
     QString verfahren;
     if (v.verschluesselt && v.ergebnis.ok()) {
         verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));
         if (!a.hat(optionen::Benutzer) && !eingabe.terminal()) {
-            ausgabe(verfahren);
+            if (!alsJson) {
+                ausgabe(verfahren);
+                return Erfolg;
+            }
+            Ausgabe aus(stdout);
+            JsonSchreiber json(aus);
+            ausgabeAnfangen(json, false);
+            verschluesselungSchreiben(json.objektAnfangen(jsonschluessel::Datei), v);
+            json.objektBeenden();
+            ausgabeBeenden(json, false);
+            aus.roh('\n');
             return Erfolg;
         }
     }
@@ -80,6 +118,25 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         return melden(d.ergebnis.meldung);
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
+    if (alsJson) {
+        Ausgabe aus(stdout);
+        JsonSchreiber json(aus);
+        ausgabeAnfangen(json, false);
+        json.objektAnfangen(jsonschluessel::Datei).feld("label", s.kopf.bezeichnung());
+        if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))
+            json.feld("created", zeitpunkt->toString(Qt::ISODate));
+        else
+            json.leer("created");
+        json.feld("database_id", s.kopf.DatenbankID).feld("entries", anzahl).jaNein("protected", s.geschuetzt);
+        verschluesselungSchreiben(json, v);
+        json.feld("auto_logout_minutes", s.kopf.AutoLogout).objektAnfangen("options");
+        for (int i = 0; i < OptionenAnzahl; ++i)
+            json.jaNein(OptionsSchluessel[std::size_t(i)], s.kopf.Optionen[i] != 0);
+        json.objektBeenden().objektBeenden();
+        ausgabeBeenden(json, false);
+        aus.roh('\n');
+        return Erfolg;
+    }
     const QLocale locale;
     QString erstellt;
     if (const auto zeitpunkt = zeitpunktAusWert(s.kopf.Erstellt))

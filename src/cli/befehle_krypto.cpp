@@ -15,13 +15,13 @@ int convert(const Argumente& a, Eingabe& eingabe)
 {
     const bool verschluesseln = a.hat(optionen::Verschluesseln);
     if (verschluesseln == a.hat(optionen::Entschluesseln))
-        return falscherAufruf(u"Geben Sie genau eine der Optionen --verschluesseln und --entschluesseln an."_s);
+        return falscherAufruf(u"Geben Sie genau eine der Optionen --encrypt und --decrypt an."_s);
     container::KdfKosten kosten;
     if (verschluesseln) {
         if (const int status = kdfKostenLesen(a, kosten); status != Erfolg)
             return status;
     } else if (a.hat(optionen::KdfSpeicher) || a.hat(optionen::KdfDurchgaenge)) {
-        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --verschluesseln."_s);
+        return falscherAufruf(u"Die Kosten der Schlüsselableitung gelten nur mit --encrypt."_s);
     }
 
     Sitzung s;
@@ -36,7 +36,7 @@ int convert(const Argumente& a, Eingabe& eingabe)
         return melden(meldung::ohneKennwortNichtVerschluesselbar());
     if (!verschluesseln && !a.hat(optionen::Ja)) {
         if (!eingabe.terminal())
-            return falscherAufruf(u"Die Datei würde unverschlüsselt gespeichert: bestätigen Sie es mit --ja."_s);
+            return falscherAufruf(u"Die Datei würde unverschlüsselt gespeichert: bestätigen Sie es mit --yes."_s);
         if (!eingabe.frage(u"Die Datei wird unverschlüsselt gespeichert; wer sie bekommt, kann sie lesen. "
                            u"Fortfahren?"_s))
             return melden(u"Es wurde nichts verändert."_s);

@@ -3,6 +3,7 @@
 #include "auflistung.h"
 #include "ausgabe.h"
 #include "befehle.h"
+#include "feldnamen.h"
 #include "json.h"
 #include "meldungen.h"
 #include "staerkeausgabe.h"
@@ -11,6 +12,7 @@
 #include "sitzung/eintragsliste.h"
 
 #include <optional>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -19,25 +21,33 @@ namespace cli {
 
 namespace {
 
-// The columns named by show -a (the column headers, letter case aside), in the order given;
-// an unknown name is wrong usage, with the list of names.
+// The columns named by show -a, in the order given; an unknown name is wrong usage, with the
+// list of names.
 int feldSpalten(const QStringList& namen, std::vector<int>& spalten)
 {
     for (const QString& name : namen) {
-        int gefunden = -1;
-        for (int i = 0; i < SpaltenAnzahl; ++i) {
-            if (spaltenUeberschrift(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                gefunden = i;
-        }
-        if (gefunden < 0) {
-            QStringList alle;
-            for (int i = 0; i < SpaltenAnzahl; ++i)
-                alle << spaltenUeberschrift(i);
-            return falscherAufruf(u"Unbekanntes Feld „%1“. Felder: %2."_s.arg(sicher(name), alle.join(u", "_s)));
-        }
-        spalten.push_back(gefunden);
+        const std::optional<Spalte> spalte = feldFinden(name);
+        if (!spalte)
+            return falscherAufruf(u"Unbekanntes Feld „%1“. Felder: %2."_s.arg(sicher(name), feldListe()));
+        spalten.push_back(nr(*spalte));
     }
     return Erfolg;
+}
+
+// The values show -a asked for, one a line: byte for byte into a pipe or a file, for $(...) and
+// read; on a terminal with control characters and backslashes escaped, so that no value looks
+// like another.
+void felderAusgeben(const Zeile& z, const std::vector<int>& felder)
+{
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    Ausgabe aus(stdout);
+    for (const int spalte : felder) {
+        if (terminal)
+            aus.eindeutig(z[std::size_t(spalte)]);
+        else
+            aus.unveraendert(z[std::size_t(spalte)]);
+        aus.roh('\n');
+    }
 }
 
 } // namespace
@@ -75,19 +85,25 @@ int show(const Argumente& a, Eingabe& eingabe)
     if (a.hat(optionen::Staerke))
         staerke = dialoge::staerkeSchaetzen(
             z[Spalte::Passwort], eigeneWoerter(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Email]));
-    Ausgabe aus(stdout);
-    if (!felder.empty()) {
-        // Asked for by name, so shown unmasked; one value a line for $(...) and read.
-        for (const int spalte : felder)
-            aus.text(z[std::size_t(spalte)]).roh('\n');
-        return Erfolg;
-    }
     if (a.hat(optionen::Json)) {
+        // Fields asked for by name are shown unmasked, as without --json.
+        std::array<QStringView, SpaltenAnzahl> zellen = ansicht(z);
+        const QString datum = isoDatum(z[Spalte::Datum]);
+        zellen[std::size_t(nr(Spalte::Datum))] = datum;
+        Ausgabe aus(stdout);
         JsonSchreiber json(aus);
-        zeileSchreiben(json, index + 1, ansicht(z), zeigen, staerke ? &*staerke : nullptr);
+        ausgabeAnfangen(json, true);
+        zeileSchreiben(json, index + 1, zellen, zeigen || !felder.empty(), staerke ? &*staerke : nullptr,
+                       felder.empty() ? nullptr : &felder);
+        ausgabeBeenden(json, true);
         aus.roh('\n');
         return Erfolg;
     }
+    if (!felder.empty()) {
+        felderAusgeben(z, felder);
+        return Erfolg;
+    }
+    Ausgabe aus(stdout);
     for (int i = 0; i < SpaltenAnzahl; ++i) {
         aus.text(QString(spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
         aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));

@@ -40,7 +40,7 @@ int passphrase(const Argumente& a, Eingabe&)
     return Erfolg;
 }
 
-int pruefen(const Argumente& a, Eingabe& eingabe)
+int analyze(const Argumente& a, Eingabe& eingabe)
 {
     Sitzung s;
     if (const int status = anmelden(a, eingabe, s); status != Erfolg)
@@ -54,9 +54,7 @@ int pruefen(const Argumente& a, Eingabe& eingabe)
     const auto eintraege = std::size_t(
         std::count_if(s.zeilen.begin(), s.zeilen.end(), [](const passwortdatei::Zeile& z) { return !z.istFremd(); }));
     melden(dialoge::befundZusammenfassung(befunde.size(), eintraege), Erfolg);
-    if (befunde.empty())
-        return Erfolg;
-    return Fehler;
+    return befunde.empty() ? Erfolg : Befunde;
 }
 
 } // namespace cli::befehl

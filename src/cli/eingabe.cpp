@@ -97,6 +97,18 @@ std::optional<QString> Eingabe::passwort(const QString& aufforderung)
     return z;
 }
 
+std::optional<QByteArray> Eingabe::rest(qint64 grenze)
+{
+    QByteArray daten;
+    char stueck[64 * 1024];
+    while (std::cin.read(stueck, sizeof stueck) || std::cin.gcount() > 0) {
+        if (daten.size() + std::cin.gcount() > grenze)
+            return std::nullopt;
+        daten.append(stueck, qsizetype(std::cin.gcount()));
+    }
+    return daten;
+}
+
 bool Eingabe::frage(const QString& text)
 {
     if (!m_terminal)

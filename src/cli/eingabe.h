@@ -2,6 +2,7 @@
 // or line by line from standard input when that is a pipe or a file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
     std::optional<QString> zeile(const QString& aufforderung);
     // A password: on a terminal without echo, otherwise the next line.
     std::optional<QString> passwort(const QString& aufforderung);
+    // The rest of the input, up to the end, as bytes; std::nullopt when it is longer than grenze
+    // (then nothing more is read).
+    std::optional<QByteArray> rest(qint64 grenze);
     // A yes/no question, only on a terminal ("j" or "ja" answers yes).
     bool frage(const QString& text);
 

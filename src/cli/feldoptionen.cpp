@@ -1,6 +1,7 @@
 #include "feldoptionen.h"
 
 #include "ausgabe.h"
+#include "feldnamen.h"
 #include "meldungen.h"
 #include "optionswerte.h"
 
@@ -9,6 +10,9 @@
 #include "passwortdatei/kodierung.h"
 #include "passwortdatei/optionen.h"
 
+#include <map>
+#include <set>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
@@ -16,37 +20,35 @@ namespace cli {
 
 namespace {
 
-// The password's name among the fields.
-const QString Passwort = optionen::PasswortAbfragen.lang.toString();
-
-// With --felder-von-stdin: "NAME=value" lines after the master password, so that no value
-// stands in the process list. NAME is a field option's name or "password".
-int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>& werte)
+// With --fields-from-stdin: "NAME=value" lines after the master password, so that no value
+// stands in the process list. NAME names a field as everywhere (label or Bezeichnung, any case).
+int felderVonStdin(const Argumente& a, Eingabe& eingabe, std::map<Spalte, QString>& werte)
 {
     if (!a.hat(optionen::FelderVonStdin))
         return Erfolg;
     QStringList namen;
     for (const Feld& f : Felder) {
         if (f.option)
-            namen << f.name.toString();
+            namen << feldname(f.spalte).englisch.toString();
     }
-    namen << Passwort;
-    QStringList gelesen;
+    namen << feldname(Spalte::Passwort).englisch.toString();
+    std::set<Spalte> gelesen;
     while (const auto zeile = eingabe.zeile(QString())) {
         if (zeile->trimmed().isEmpty())
             continue;
         const qsizetype gleich = zeile->indexOf(u'=');
         const QString name = zeile->left(gleich).trimmed();
-        if (gleich >= 0 && gelesen.contains(name))
-            return falscherAufruf(u"Das Feld „%1“ steht mehrmals in der Standardeingabe."_s.arg(name));
+        const std::optional<Spalte> spalte = gleich < 0 ? std::nullopt : feldFinden(name);
+        if (spalte && gelesen.count(*spalte))
+            return falscherAufruf(u"Das Feld „%1“ steht mehrmals in der Standardeingabe."_s.arg(sicher(name)));
         if (zeile->contains(QChar(u'\0')))
             return falscherAufruf(u"Die Standardeingabe enthält ein Nullzeichen; es wurde nichts gespeichert."_s);
-        if (gleich < 0 || !namen.contains(name))
+        if (!spalte || *spalte == Spalte::Datum)
             return falscherAufruf(
                 u"Die Zeile „%1“ der Standardeingabe ist kein Feld; erwartet wird NAME=Wert mit "
                 u"NAME aus: %2."_s.arg(sicher(zeile->left(gleich < 0 ? 40 : gleich)), namen.join(u", "_s)));
-        werte.insert(name, zeile->mid(gleich + 1));
-        gelesen << name;
+        werte[*spalte] = zeile->mid(gleich + 1);
+        gelesen.insert(*spalte);
     }
     return Erfolg;
 }
@@ -57,26 +59,27 @@ int felderVonStdin(const Argumente& a, Eingabe& eingabe, QHash<QString, QString>
 int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
 {
     if (a.hat(optionen::FelderVonStdin) && a.hat(optionen::PasswortAbfragen))
-        return falscherAufruf(u"-p und --felder-von-stdin schließen einander aus; geben Sie das Passwort als "
+        return falscherAufruf(u"-p und --fields-from-stdin schließen einander aus; geben Sie das Passwort als "
                               u"Zeile password=… an."_s);
-    QHash<QString, QString> werte;
+    std::map<Spalte, QString> werte;
     for (const Feld& f : Felder) {
         if (f.option && a.hat(*f.option))
-            werte.insert(f.name.toString(), a.wert(*f.option));
+            werte[f.spalte] = a.wert(*f.option);
     }
     if (const int status = felderVonStdin(a, eingabe, werte); status != Erfolg)
         return status;
     for (const Feld& f : Felder) {
-        const QString name = f.name.toString();
-        if (f.option && werte.contains(name))
-            z[f.spalte] = f.spalte == Spalte::Kategorie ? werte.value(name).trimmed() : blankTrim(werte.value(name));
+        const auto wert = werte.find(f.spalte);
+        if (f.option && wert != werte.end())
+            z[f.spalte] = f.spalte == Spalte::Kategorie ? wert->second.trimmed() : blankTrim(wert->second);
     }
-    if (int(a.hat(optionen::PasswortAbfragen) || werte.contains(Passwort)) + int(a.hat(optionen::Erzeugen)) +
+    const auto gelesenesPasswort = werte.find(Spalte::Passwort);
+    if (int(a.hat(optionen::PasswortAbfragen) || gelesenesPasswort != werte.end()) + int(a.hat(optionen::Erzeugen)) +
             int(a.hat(optionen::Passphrase)) >
         1)
         return falscherAufruf(u"-p, --generate und --passphrase schließen einander aus."_s);
-    if (a.hat(optionen::FelderVonStdin) && werte.contains(Passwort)) {
-        z[Spalte::Passwort] = blankTrim(werte.value(Passwort));
+    if (a.hat(optionen::FelderVonStdin) && gelesenesPasswort != werte.end()) {
+        z[Spalte::Passwort] = blankTrim(gelesenesPasswort->second);
     } else if (a.hat(optionen::PasswortAbfragen)) {
         const auto passwort = eingabe.passwort(u"Passwort des Eintrags: "_s);
         if (!passwort)

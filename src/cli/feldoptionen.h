@@ -9,24 +9,22 @@
 
 namespace cli {
 
-// A field of an entry by its name (as --felder-von-stdin and clip --field take it), the column
-// it fills, and the option that gives its value (none for the password, which -p asks for).
+// The fields that add and edit set, in column order, each with the option that gives its value
+// (none for the password, which -p asks for). The date is set by the program.
 struct Feld
 {
-    QStringView name;
     passwortdatei::Spalte spalte;
     const WertOption* option;
 };
-// The fields in column order.
 inline constexpr Feld Felder[] = {
-    {optionen::feld::Bezeichnung.lang, passwortdatei::Spalte::Bezeichnung, &optionen::feld::Bezeichnung},
-    {optionen::feld::Kategorie.lang, passwortdatei::Spalte::Kategorie, &optionen::feld::Kategorie},
-    {optionen::feld::Benutzername.lang, passwortdatei::Spalte::Benutzername, &optionen::feld::Benutzername},
-    {optionen::PasswortAbfragen.lang, passwortdatei::Spalte::Passwort, nullptr},
-    {optionen::feld::Kundennummer.lang, passwortdatei::Spalte::Kundennummer, &optionen::feld::Kundennummer},
-    {optionen::feld::Webseite.lang, passwortdatei::Spalte::Webseite, &optionen::feld::Webseite},
-    {optionen::feld::Email.lang, passwortdatei::Spalte::Email, &optionen::feld::Email},
-    {optionen::feld::Sonstiges.lang, passwortdatei::Spalte::Sonstiges, &optionen::feld::Sonstiges},
+    {passwortdatei::Spalte::Bezeichnung, &optionen::feld::Bezeichnung},
+    {passwortdatei::Spalte::Kategorie, &optionen::feld::Kategorie},
+    {passwortdatei::Spalte::Benutzername, &optionen::feld::Benutzername},
+    {passwortdatei::Spalte::Passwort, nullptr},
+    {passwortdatei::Spalte::Kundennummer, &optionen::feld::Kundennummer},
+    {passwortdatei::Spalte::Webseite, &optionen::feld::Webseite},
+    {passwortdatei::Spalte::Email, &optionen::feld::Email},
+    {passwortdatei::Spalte::Sonstiges, &optionen::feld::Sonstiges},
 };
 // Applies the field options of add/edit to a row, with the editor's checks.
 int felderUebernehmen(const Argumente& a, Eingabe& eingabe, passwortdatei::Zeile& z);

@@ -1,5 +1,6 @@
 #include "json.h"
 
+#include "feldnamen.h"
 #include "meldungen.h"
 
 namespace cli {
@@ -18,9 +19,23 @@ JsonSchreiber& JsonSchreiber::feld(const char* schluessel, long long zahl)
     return *this;
 }
 
-JsonSchreiber& JsonSchreiber::anfangen(char klammer)
+JsonSchreiber& JsonSchreiber::jaNein(const char* schluessel, bool wert)
 {
-    element();
+    element(schluessel);
+    m_aus.roh(wert ? "true" : "false");
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::leer(const char* schluessel)
+{
+    element(schluessel);
+    m_aus.roh("null");
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::anfangen(const char* schluessel, char klammer)
+{
+    element(schluessel);
     m_aus.roh(klammer);
     m_leer.push_back(true);
     return *this;
@@ -62,14 +77,41 @@ void JsonSchreiber::einruecken(std::string& ziel) const
     ziel.append(4 * m_leer.size(), ' ');
 }
 
-void zeileSchreiben(JsonSchreiber& json, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,
-                    bool passwortZeigen, const dialoge::Staerke* staerke)
+void ausgabeAnfangen(JsonSchreiber& json, bool mitEintraegen)
 {
+    json.objektAnfangen().feld(jsonschluessel::Format, jsonschluessel::Version);
+    if (mitEintraegen)
+        json.listeAnfangen(jsonschluessel::Eintraege);
+}
+
+void ausgabeBeenden(JsonSchreiber& json, bool mitEintraegen)
+{
+    if (mitEintraegen)
+        json.listeBeenden();
+    json.objektBeenden();
+}
+
+void zeileSchreiben(JsonSchreiber& json, int nummer, const std::array<QStringView, passwortdatei::SpaltenAnzahl>& z,
+                    bool passwortZeigen, const dialoge::Staerke* staerke, const std::vector<int>* nur)
+{
+    using passwortdatei::Spalte;
     json.objektAnfangen().feld(jsonschluessel::Nr, nummer);
-    for (int i = 0; i < passwortdatei::SpaltenAnzahl; ++i)
-        json.feld(jsonschluessel::Spalten[std::size_t(i)], i == nr(passwortdatei::Spalte::Passwort) && !passwortZeigen
-                                                               ? QStringView(Geschuetzt)
-                                                               : z[std::size_t(i)]);
+    const auto schreiben = [&](int i) {
+        const char* schluessel = Feldnamen[std::size_t(i)].json;
+        if (i == nr(Spalte::Passwort) && !passwortZeigen)
+            json.feld(schluessel, QStringView(Geschuetzt));
+        else if (i == nr(Spalte::Datum) && z[std::size_t(i)].isEmpty())
+            json.leer(schluessel);
+        else
+            json.feld(schluessel, z[std::size_t(i)]);
+    };
+    if (nur) {
+        for (const int i : *nur)
+            schreiben(i);
+    } else {
+        for (int i = 0; i < passwortdatei::SpaltenAnzahl; ++i)
+            schreiben(i);
+    }
     if (staerke)
         json.feld(jsonschluessel::Staerke, dialoge::staerkeWort(staerke->stufe))
             .feld(jsonschluessel::Staerkestufe, staerke->stufe);

@@ -6,7 +6,8 @@
 
 namespace cli {
 
-enum Rueckgabe { Erfolg = 0, Fehler = 1, FalscherAufruf = 2 };
+// Befunde: analyze found weak, reused or old passwords.
+enum Rueckgabe { Erfolg = 0, Fehler = 1, FalscherAufruf = 2, Befunde = 3 };
 
 // Stands in place of a password that is not to be shown.
 extern const QString Geschuetzt;

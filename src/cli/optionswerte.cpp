@@ -18,7 +18,7 @@ int kdfKostenLesen(const Argumente& a, container::KdfKosten& kosten)
         const qlonglong mib = a.wert(optionen::KdfSpeicher).toLongLong(&ok);
         if (!ok || mib < 1 || mib > container::HoechsterSpeicherKiB / 1024)
             return falscherAufruf(
-                u"--kdf-speicher braucht eine Zahl von 1 bis %1 (MiB)."_s.arg(container::HoechsterSpeicherKiB / 1024));
+                u"--kdf-memory braucht eine Zahl von 1 bis %1 (MiB)."_s.arg(container::HoechsterSpeicherKiB / 1024));
         kosten.speicherKiB = std::uint32_t(mib * 1024);
     }
     if (a.hat(optionen::KdfDurchgaenge)) {
@@ -26,7 +26,7 @@ int kdfKostenLesen(const Argumente& a, container::KdfKosten& kosten)
         const qlonglong n = a.wert(optionen::KdfDurchgaenge).toLongLong(&ok);
         if (!ok || n < 1 || n > container::HoechsteDurchgaenge)
             return falscherAufruf(
-                u"--kdf-durchgaenge braucht eine Zahl von 1 bis %1."_s.arg(container::HoechsteDurchgaenge));
+                u"--kdf-iterations braucht eine Zahl von 1 bis %1."_s.arg(container::HoechsteDurchgaenge));
         kosten.durchgaenge = std::uint32_t(n);
     }
     return Erfolg;
@@ -64,7 +64,7 @@ int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, dou
         bool ok = false;
         anzahl = a.wert(optionen::Woerter).toInt(&ok);
         if (!ok || anzahl < 1 || anzahl > 20)
-            return falscherAufruf(u"--woerter erwartet eine Zahl von 1 bis 20."_s);
+            return falscherAufruf(u"--words erwartet eine Zahl von 1 bis 20."_s);
     }
     const QString trenner = a.hat(optionen::Trenner) ? a.wert(optionen::Trenner) : u"-"_s;
     QString pfad = a.wert(optionen::Wortliste);
@@ -72,7 +72,7 @@ int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, dou
         pfad = dialoge::standardWortlistePfad();
         if (pfad.isEmpty())
             return melden(u"Die deutsche Wortliste des Pakets diceware (wordlist_de.txt) wurde nicht gefunden; "
-                          u"installieren Sie diceware oder geben Sie eine Liste mit --wortliste an."_s);
+                          u"installieren Sie diceware oder geben Sie eine Liste mit --wordlist an."_s);
     }
     const dialoge::Wortliste liste = dialoge::wortlisteLesen(pfad);
     if (!liste.ok())

@@ -11,14 +11,14 @@
 
 namespace cli {
 
-// The cost of the key derivation from --kdf-speicher and --kdf-durchgaenge (default: the standard).
+// The cost of the key derivation from --kdf-memory and --kdf-iterations (default: the standard).
 int kdfKostenLesen(const Argumente& a, passwortdatei::container::KdfKosten& kosten);
 // The generator's classes and length from the options; without class options the command line's
 // strong defaults. A length under 12 earns a warning.
 int generatorKlassen(const Argumente& a, dialoge::Zeichenklassen& klassen, int& laenge);
 // A password drawn by the class and length options (the command line's defaults without them).
 int passwortNachOptionen(const Argumente& a, QString& passwort);
-// A passphrase by --woerter, --trenner and --wortliste, at most maxLaenge characters long (drawn
+// A passphrase by --words, --separator and --wordlist, at most maxLaenge characters long (drawn
 // again when longer); bits receives its entropy.
 int passphraseZiehen(const Argumente& a, int maxLaenge, QString& passphrase, double& bits);
 

@@ -1,4 +1,4 @@
-// The strength estimate as tresoria-cli prints it with --staerke (generate, show).
+// The strength estimate as tresoria-cli prints it with --strength (generate, show).
 #pragma once
 
 #include "dialoge/staerke.h"

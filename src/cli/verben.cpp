@@ -45,10 +45,10 @@ const QList<VerbBeschreibung>& verben()
     static const QList<VerbBeschreibung> liste = [] {
         QList<VerbBeschreibung> verben = {
             {u"db-create"_s,
-             u"db-create DATEI [--label TEXT] -u NAME [--verschluesseln [--kdf-speicher MiB] [--kdf-durchgaenge N]]"_s,
+             u"db-create DATEI [--label TEXT] -u NAME [--encrypt [--kdf-memory MiB] [--kdf-iterations N]]"_s,
              u"Legt eine neue, leere Passwortdatei an. Das Master-Passwort wird am Terminal zweimal abgefragt, "
              u"sonst aus der ersten Zeile der Standardeingabe gelesen; ein leeres Master-Passwort ergibt eine "
-             u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben. Mit --verschluesseln wird die Datei "
+             u"ungeschützte Datei. Eine vorhandene Datei wird nie überschrieben. Mit --encrypt wird die Datei "
              u"mit einem aus dem Master-Passwort abgeleiteten Schlüssel verschlüsselt."_s,
              1,
              1,
@@ -59,16 +59,16 @@ const QList<VerbBeschreibung>& verben()
               optionen::KdfDurchgaenge},
              &befehl::dbCreate},
             {u"db-info"_s,
-             u"db-info DATEI [-u NAME]"_s,
+             u"db-info DATEI [-u NAME] [--json]"_s,
              u"Zeigt nach der Anmeldung Bezeichnung, Erstellungsdatum, Datenbank ID, Anzahl der Einträge, Schutz, "
              u"automatische Abmeldung und die elf Optionen der Datei. Bei einer verschlüsselten Datei steht davor "
              u"ihr Verfahren mit den Kosten der Schlüsselableitung; ohne -u und ohne Terminal nur dieses."_s,
              1,
              1,
-             {optionen::Benutzer},
+             {optionen::Benutzer, optionen::Json},
              &befehl::dbInfo},
             {u"ls"_s,
-             u"ls DATEI [-u NAME] [--kategorie K] [--json] [--show-protected]"_s,
+             u"ls DATEI [-u NAME] [--category K] [--json] [--show-protected]"_s,
              u"Listet alle Einträge in der Reihenfolge der Datei: Zeilennummer, Bezeichnung, Kategorie, "
              u"Benutzername, Webseite und letzte Änderung; mit --json alle neun Spalten."_s,
              1,
@@ -76,17 +76,19 @@ const QList<VerbBeschreibung>& verben()
              {optionen::Benutzer, optionen::Kategorie, optionen::Json, optionen::GeschuetztZeigen},
              &befehl::ls},
             {u"show"_s,
-             u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]... [--staerke]"_s,
+             u"show DATEI BEZEICHNUNG [-u NAME] [--row N] [--show-protected] [--json] [-a FELD]... [--strength]"_s,
              u"Zeigt einen Eintrag mit allen neun Feldern. Mit -a nur die genannten Felder, jedes für sich in "
-             u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a Passwort)."_s,
+             u"einer Zeile und unverdeckt, etwa für PW=$(tresoria-cli show DATEI Bank -a password): in eine Pipe "
+             u"oder Datei Byte für Byte, wie gespeichert; am Terminal mit Steuerzeichen und \\ als \\n, \\t, \\\\ "
+             u"usw."_s,
              2,
              2,
              {optionen::Benutzer, optionen::Zeile, optionen::GeschuetztZeigen, optionen::Json, optionen::NurFeld,
               optionen::Staerke},
              &befehl::show},
-            {u"add"_s, u"add DATEI --label TEXT|--felder-von-stdin [-u NAME] [Feldoptionen] [--force]"_s,
+            {u"add"_s, u"add DATEI --label TEXT|--fields-from-stdin [-u NAME] [Feldoptionen] [--force]"_s,
              u"Fügt einen Eintrag mit dem heutigen Datum hinzu. Die Bezeichnung kommt aus --label oder, mit "
-             u"--felder-von-stdin, aus der Zeile label=… der Standardeingabe."_s,
+             u"--fields-from-stdin, aus der Zeile label=… der Standardeingabe."_s,
              1, 1, QList<Angebot>{optionen::Benutzer} + feldOptionen() + QList<Angebot>{optionen::Erzwingen},
              &befehl::add},
             {u"edit"_s, u"edit DATEI BEZEICHNUNG [-u NAME] [--row N] [Feldoptionen]"_s,
@@ -117,13 +119,13 @@ const QList<VerbBeschreibung>& verben()
              1,
              {optionen::Benutzer, {optionen::DateiBezeichnung, u"neue Bezeichnung der Datei"}, optionen::NeuerBenutzer},
              &befehl::passwd},
-            {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbole] [--staerke]"_s,
+            {u"generate"_s, u"generate [--length N] [--digits] [--lower] [--upper] [--all] [--symbols] [--strength]"_s,
              u"Erzeugt ein Passwort, in dem jede gewählte Zeichenklasse vorkommt. Ohne Angabe von Zeichenklassen: "
-             u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbole nimmt die Satzzeichen hinzu. Unter 12 "
+             u"Klein- und Großbuchstaben und Zahlen, Länge 20; --symbols nimmt die Satzzeichen hinzu. Unter 12 "
              u"Zeichen gibt es eine Warnung."_s,
              0, 0, generatorOptionen() << optionen::Staerke, &befehl::generate},
             {u"passphrase"_s,
-             u"passphrase [--woerter N] [--trenner TEXT] [--wortliste DATEI] [--staerke]"_s,
+             u"passphrase [--words N] [--separator TEXT] [--wordlist DATEI] [--strength]"_s,
              u"Erzeugt eine Passphrase aus zufällig gezogenen Wörtern (Vorgabe: sechs Wörter der deutschen "
              u"Diceware-Liste, getrennt durch -)."_s,
              0,
@@ -133,17 +135,19 @@ const QList<VerbBeschreibung>& verben()
               optionen::Wortliste,
               {optionen::Staerke, u"zusätzlich die Entropie in Bit ausgeben"}},
              &befehl::passphrase},
-            {u"pruefen"_s,
-             u"pruefen DATEI [-u NAME]"_s,
+            {u"analyze"_s,
+             u"analyze DATEI [-u NAME]"_s,
              u"Prüft die Passwörter: leer, schwach (geschätzt mit zxcvbn), in mehreren Einträgen verwendet oder "
              u"seit über einem Jahr nicht geändert. Gibt je Befund Bezeichnung, Befund und Datum der letzten "
-             u"Änderung aus, die schwersten zuerst, nie ein Passwort. Rückgabewert 1, wenn etwas gefunden wurde."_s,
+             u"Änderung aus, die schwersten zuerst, nie ein Passwort. Rückgabewert 3, wenn etwas gefunden wurde. "
+             u"Früherer Name: pruefen."_s,
              1,
              1,
              {optionen::Benutzer},
-             &befehl::pruefen},
+             &befehl::analyze,
+             u"pruefen"_s},
             {u"clip"_s,
-             u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--sekunden N]"_s,
+             u"clip DATEI BEZEICHNUNG [-u NAME] [--row N] [--field NAME] [--timeout N]"_s,
              u"Legt ein Feld des Eintrags (Vorgabe: das Passwort) in die Zwischenablage, wartet und leert sie wieder, "
              u"wenn sie es dann noch enthält. Braucht eine grafische Sitzung, aber nicht das Programm."_s,
              2,
@@ -151,34 +155,36 @@ const QList<VerbBeschreibung>& verben()
              {optionen::Benutzer, optionen::Zeile, optionen::AblageFeld, optionen::Sekunden},
              &befehl::clip},
             {u"import"_s,
-             u"import DATEI QUELLE [-u NAME] [--format F] [--kuerzen | --ueberspringen]"_s,
+             u"import DATEI QUELLE [-u NAME] [--format F] [--truncate | --skip]"_s,
              u"Übernimmt die Einträge eines Exports von KeePassXC (CSV), Bitwarden (CSV), Firefox (CSV), Chrome oder "
              u"Chromium (CSV) oder KeePass 2 (XML) in die Datei, alle in einem Schritt. Das Format wird an der "
              u"Kopfzeile erkannt. Werte ohne eigene Spalte (weitere Felder und Webseiten) kommen als Zeilen in die "
              u"Notiz. Einträge, die nicht unverändert passen (zu lange Felder, Zeichen, die die Datei nicht "
              u"speichern kann, Leerzeichen am Rand, Anhänge, Doppel vorhandener Einträge), werden vorher "
-             u"aufgelistet; ohne --kuerzen oder --ueberspringen wird dann nichts importiert. Gelesen werden nur "
-             u"gewöhnliche Dateien bis 64 MiB."_s,
+             u"aufgelistet; ohne --truncate oder --skip wird dann nichts importiert. Gelesen werden nur "
+             u"gewöhnliche Dateien bis 64 MiB. QUELLE - liest die Standardeingabe (nach der Zeile mit dem "
+             u"Master-Passwort, wenn sie kein Terminal ist)."_s,
              2,
              2,
              {optionen::Benutzer, optionen::QuellFormat, optionen::Kuerzen, optionen::Ueberspringen},
              &befehl::importieren},
             {u"export"_s,
-             u"export DATEI ZIEL --format csv|xml [-u NAME] [--ersetzen]"_s,
+             u"export DATEI ZIEL --format csv|xml [-u NAME] [--overwrite]"_s,
              u"Schreibt alle Einträge als CSV im Format von KeePassXC oder als KeePass-2-XML (eine Gruppe je "
              u"Kategorie) als neue Datei ZIEL, nur für den eigenen Benutzer lesbar. Die Exportdatei enthält alle "
              u"Passwörter im Klartext. Ein symbolischer Verweis als ZIEL, die Datei eines anderen Benutzers, eine "
-             u"Passwortdatei und eine Sperrdatei werden nie überschrieben."_s,
+             u"Passwortdatei und eine Sperrdatei werden nie überschrieben. ZIEL - schreibt auf die "
+             u"Standardausgabe."_s,
              2,
              2,
              {optionen::Benutzer, optionen::ExportFormat, optionen::Ersetzen},
              &befehl::exportieren},
             {u"convert"_s,
-             u"convert DATEI --verschluesseln|--entschluesseln [-u NAME] [--ja] [--kdf-speicher MiB] "
-             u"[--kdf-durchgaenge N]"_s,
+             u"convert DATEI --encrypt|--decrypt [-u NAME] [--yes] [--kdf-memory MiB] "
+             u"[--kdf-iterations N]"_s,
              u"Verschlüsselt eine Passwortdatei (oder verschlüsselt sie mit neuem Schlüssel und neuen Kosten) oder "
              u"speichert sie wieder unverschlüsselt. Die Einträge bleiben Byte für Byte erhalten. Das Entschlüsseln "
-             u"fragt am Terminal nach; ohne Terminal braucht es --ja."_s,
+             u"fragt am Terminal nach; ohne Terminal braucht es --yes."_s,
              1,
              1,
              {optionen::Benutzer, optionen::Verschluesseln, optionen::Entschluesseln, optionen::Ja,
@@ -199,7 +205,7 @@ const QList<VerbBeschreibung>& verben()
 const VerbBeschreibung* verbFinden(const QString& name)
 {
     for (const VerbBeschreibung& v : verben()) {
-        if (v.name == name)
+        if (v.name == name || (!v.frueher.isEmpty() && v.frueher == name))
             return &v;
     }
     return nullptr;
@@ -214,7 +220,8 @@ QString hilfeText()
     t += u"\nDas Master-Passwort wird am Terminal ohne Echo abgefragt; ist die Standardeingabe kein Terminal, "
          u"steht es in ihrer ersten Zeile. Daten erscheinen auf der Standardausgabe, Meldungen auf der "
          u"Standardfehlerausgabe.\n"
-         u"Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (Datei, Anmeldung, Prüfung), 2 bei falschem Aufruf.\n\n"
+         u"Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (Datei, Anmeldung, Prüfung), 2 bei falschem Aufruf, 3 "
+         u"wenn analyze schwache, doppelte oder alte Passwörter gefunden hat.\n\n"
          u"Hilfe zu einem Befehl: tresoria-cli BEFEHL --help\n"
          u"Version: tresoria-cli --version\n"_s;
     return t;

@@ -34,6 +34,7 @@ struct VerbBeschreibung
     int maxPositionen = 0;
     QList<Angebot> optionen;
     Befehl ausfuehren = nullptr;
+    QString frueher = {}; // an earlier name, still accepted
 
     const Angebot* angebot(const Option& option) const;
 };

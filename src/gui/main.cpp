@@ -57,6 +57,18 @@ int main(int argc, char* argv[])
         std::printf("tresoria %s\n", tresoria::VersionText);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs("Aufruf: tresoria [DATEI.passwort]\n"
+                   "       tresoria --version | -V\n"
+                   "       tresoria --help | -h\n\n"
+                   "Tresoria verwaltet Zugangsdaten in einer geschützten Passwortdatei (.passwort). Eine genannte "
+                   "Datei wird\nzur letzten Passwortdatei, die „Letzte Passwortdatei öffnen“ (F2) öffnet.\n\n"
+                   "  -V, --version   Version ausgeben und enden\n"
+                   "  -h, --help      diese Hilfe\n\n"
+                   "Auf der Kommandozeile ohne Fenster: tresoria-cli --help\n",
+                   stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     plattform::prozessAbsichern();
 
     // The window's layout has its menu bar inside the window, also where the desktop offers a

@@ -61,10 +61,19 @@ DatumsFormat::DatumsFormat(const QLocale& locale) : m_locale(locale)
         m_kurzFormat.replace(u"yy"_s, u"yyyy"_s);
 }
 
+DatumsFormat DatumsFormat::iso()
+{
+    DatumsFormat f(QLocale::c());
+    f.m_iso = true;
+    return f;
+}
+
 QString DatumsFormat::zelle(QDate tag) const
 {
     if (!tag.isValid())
         return {};
+    if (m_iso)
+        return tag.toString(Qt::ISODate);
     // Built by hand: this runs once per entry when a file is loaded.
     const QString& monat = m_monate.at(tag.month() - 1);
     int jahr = tag.year();

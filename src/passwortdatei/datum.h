@@ -26,8 +26,10 @@ class DatumsFormat final
 {
 public:
     explicit DatumsFormat(const QLocale& locale = QLocale());
+    // Cells in ISO 8601 (2026-12-13), the same in every locale: for output read by programs.
+    static DatumsFormat iso();
 
-    // "dd.mmm.yyyy"
+    // "dd.mmm.yyyy" (ISO for iso())
     QString zelle(QDate tag) const;
     // The short date form of the locale with a four-digit year.
     QString kurz(QDate tag) const;
@@ -41,6 +43,7 @@ private:
     QStringList m_monateLang; // full month names
     QStringList m_monateEnglisch;
     QString m_kurzFormat;
+    bool m_iso = false;
 };
 
 } // namespace passwortdatei

@@ -98,8 +98,7 @@ QString steuerzeichenHinweis(const ExportErgebnis& e)
                   u"kann; sie fehlen dort (eine CSV-Datei behält sie)."_s.arg(e.ohneSteuerzeichen));
 }
 
-ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<Zeile>& zeilen,
-                           const QString& name, bool ersetzen)
+ExportErgebnis exportZaehlen(ExportFormat format, const std::vector<Zeile>& zeilen)
 {
     ExportErgebnis e;
     for (const Zeile& z : zeilen) {
@@ -107,13 +106,22 @@ ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::
         if (format == ExportFormat::Xml && !z.istFremd() && ohneXml(z))
             ++e.ohneSteuerzeichen;
     }
+    return e;
+}
+
+bool exportSchreiben(ExportFormat format, const std::vector<Zeile>& zeilen, const QString& name, const Senke& senke)
+{
+    return format == ExportFormat::Csv ? csvSchreiben(zeilen, senke) : keepassXmlSchreiben(zeilen, name, senke);
+}
+
+ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::vector<Zeile>& zeilen,
+                           const QString& name, bool ersetzen)
+{
+    ExportErgebnis e = exportZaehlen(format, zeilen);
     const plattform::DateiFehler f = passwortdatei::ausgabeSchreiben(
         ziel,
         [&](plattform::Schreiber& s, QString&) {
-            const Senke senke = [&s](QByteArrayView stueck) {
-                return s.schreiben(stueck);
-            };
-            return format == ExportFormat::Csv ? csvSchreiben(zeilen, senke) : keepassXmlSchreiben(zeilen, name, senke);
+            return exportSchreiben(format, zeilen, name, [&s](QByteArrayView stueck) { return s.schreiben(stueck); });
         },
         ersetzen);
     if (!f.ok())

@@ -41,6 +41,12 @@ struct ExportErgebnis
 // The sentence that names the rows written without their control characters; empty for none.
 QString steuerzeichenHinweis(const ExportErgebnis& e);
 
+// What an export of the rows writes and leaves out (the counts of ExportErgebnis).
+ExportErgebnis exportZaehlen(ExportFormat format, const std::vector<passwortdatei::Zeile>& zeilen);
+// The export piece by piece into senke (standard output, a file); false when senke refused a piece.
+bool exportSchreiben(ExportFormat format, const std::vector<passwortdatei::Zeile>& zeilen, const QString& name,
+                     const Senke& senke);
+
 // Writes the rows into ziel, a new file with mode 0600; an existing file there is replaced only
 // with ersetzen, and never a link, another user's file, a password file or a lock file. name
 // names the XML's top group.

@@ -110,8 +110,8 @@ void TestCli::ablaufVonAnlegenBisLoeschen()
     QVERIFY(!l.aus.contains(u"sehr geheim"_s));
     l = starten({u"show"_s, neu, u"Zeitung"_s, u"-u"_s, u"max"_s, u"--show-protected"_s, u"--json"_s}, "geheim\n");
     QCOMPARE(l.status, 0);
-    QVERIFY(l.aus.contains(u"\"Passwort\": \"sehr geheim\""_s));
-    QVERIFY(l.aus.contains(u"\"hinterlegte Email\": \"\""_s));
+    QVERIFY(l.aus.contains(u"\"password\": \"sehr geheim\""_s));
+    QVERIFY(l.aus.contains(u"\"email\": \"\""_s));
 
     l = starten({u"edit"_s, neu, u"Arzt"_s, u"-u"_s, u"max"_s, u"--label"_s, u"Zahnarzt"_s, u"--email"_s, u"a@b.de"_s},
                 "geheim\n");
@@ -259,8 +259,8 @@ void TestCli::fremderDatensatzErscheintAlsWarnung()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank"), eintrag("Fremd", 17)})));
     const Lauf l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s, u"--json"_s}, "Geheim\n");
     QCOMPARE(l.status, 0);
-    QVERIFY(l.aus.contains(u"\"Bezeichnung\": \"WARNUNG\""_s));
-    QVERIFY(l.aus.contains(u"\"Kategorie\": \"Datensatz wurde manipuliert!\""_s));
+    QVERIFY(l.aus.contains(u"\"label\": \"WARNUNG\""_s));
+    QVERIFY(l.aus.contains(u"\"category\": \"Datensatz wurde manipuliert!\""_s));
     QVERIFY(!l.aus.contains(u"Fremd"_s));
 }
 
@@ -329,7 +329,7 @@ void TestCli::hilfe()
     QCOMPARE(l.status, 0);
     QVERIFY(l.aus.contains(u"db-create DATEI"_s));
     for (const QString& verb : {u"db-create"_s, u"db-info"_s, u"ls"_s, u"show"_s, u"add"_s, u"edit"_s, u"rm"_s,
-                                u"search"_s, u"passwd"_s, u"generate"_s, u"passphrase"_s, u"pruefen"_s}) {
+                                u"search"_s, u"passwd"_s, u"generate"_s, u"passphrase"_s, u"analyze"_s}) {
         l = starten({verb, u"--help"_s});
         QCOMPARE(l.status, 0);
         QVERIFY(l.aus.startsWith(u"Aufruf: tresoria-cli "_s + verb));

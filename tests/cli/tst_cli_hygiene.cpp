@@ -4,6 +4,7 @@
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -100,13 +101,14 @@ void TestCliHygiene::staerkeBeimZeigen()
     QVERIFY2(l.aus.contains(u"\nStärke:            sehr schwach (Geschätzt "_s), qPrintable(l.aus));
     l = starten({u"show"_s, pfad(), u"Stark"_s, u"--staerke"_s, u"--json"_s});
     QCOMPARE(l.status, 0);
-    const QJsonObject o = QJsonDocument::fromJson(l.aus.toUtf8()).object();
-    QCOMPARE(o.value(u"Passwort"_s).toString(), u"PROTECTED"_s);
-    QVERIFY2(StaerkeWoerter.contains(o.value(u"Stärke"_s).toString()), qPrintable(l.aus));
-    QCOMPARE(o.value(u"Stärke"_s).toString(), StaerkeWoerter[o.value(u"Stärkestufe"_s).toInt()]);
-    QVERIFY(o.value(u"Stärkestufe"_s).toInt() >= 3);
+    const QJsonObject o =
+        QJsonDocument::fromJson(l.aus.toUtf8()).object().value(u"entries"_s).toArray().at(0).toObject();
+    QCOMPARE(o.value(u"password"_s).toString(), u"PROTECTED"_s);
+    QVERIFY2(StaerkeWoerter.contains(o.value(u"strength"_s).toString()), qPrintable(l.aus));
+    QCOMPARE(o.value(u"strength"_s).toString(), StaerkeWoerter[o.value(u"strength_level"_s).toInt()]);
+    QVERIFY(o.value(u"strength_level"_s).toInt() >= 3);
     l = starten({u"show"_s, pfad(), u"Bank"_s, u"--json"_s});
-    QVERIFY(!l.aus.contains(u"Stärke"_s));
+    QVERIFY(!l.aus.contains(u"strength"_s));
 }
 
 void TestCliHygiene::clipPrueftVorDemDesktop_data()
@@ -119,9 +121,9 @@ void TestCliHygiene::clipPrueftVorDemDesktop_data()
     QTest::addRow("unbekanntes Feld") << QStringList{u"Bank"_s, u"--field"_s, u"pin"_s} << true << 2
                                       << u"Unbekanntes Feld „pin“. Möglich sind: label, category"_s;
     QTest::addRow("negative Sekunden") << QStringList{u"Bank"_s, u"--sekunden"_s, u"-1"_s} << true << 2
-                                       << u"--sekunden erwartet"_s;
+                                       << u"--timeout erwartet"_s;
     QTest::addRow("Sekunden keine Zahl") << QStringList{u"Bank"_s, u"--sekunden"_s, u"bald"_s} << true << 2
-                                         << u"--sekunden erwartet"_s;
+                                         << u"--timeout erwartet"_s;
     QTest::addRow("leeres Feld") << QStringList{u"Bank"_s, u"--field"_s, u"url"_s} << true << 1
                                  << u"Das Feld url ist leer"_s;
     QTest::addRow("Anzeige antwortet nicht") << QStringList{u"Bank"_s} << true << 1 << u"nicht erreichbar"_s;

@@ -159,18 +159,18 @@ void TestCliKrypto::umwandelnHinUndZurueck()
 void TestCliKrypto::hoheKostenNurMitOption()
 {
     // 4 passes are more than the default: every login refuses the file before it asks for the
-    // password, unless --hohe-kosten-erlauben is given.
+    // password, unless --allow-high-cost (earlier --hohe-kosten-erlauben) is given.
     const QStringList vier{u"--kdf-speicher"_s, u"1"_s, u"--kdf-durchgaenge"_s, u"4"_s};
     Lauf l = starten(QStringList{u"db-create"_s, pfad(), u"-u"_s, u"Max"_s, u"--verschluesseln"_s} + vier, "Geheim\n");
     QVERIFY2(l.status == 0, qPrintable(l.fehler));
     l = starten({u"ls"_s, pfad(), u"-u"_s, u"Max"_s}, "Geheim\n");
     QCOMPARE(l.status, 1);
-    QVERIFY2(l.fehler.contains(u"verlangt 1 MiB und 4 Durchgänge"_s) && l.fehler.contains(u"--hohe-kosten-erlauben"_s),
+    QVERIFY2(l.fehler.contains(u"verlangt 1 MiB und 4 Durchgänge"_s) && l.fehler.contains(u"--allow-high-cost"_s),
              qPrintable(l.fehler));
     l = starten({u"ls"_s, pfad(), u"-u"_s, u"Max"_s, u"--hohe-kosten-erlauben"_s}, "Geheim\n");
     QVERIFY2(l.status == 0, qPrintable(l.fehler));
     l = starten({u"ls"_s, u"--help"_s});
-    QVERIFY(l.aus.contains(u"--hohe-kosten-erlauben"_s));
+    QVERIFY(l.aus.contains(u"--allow-high-cost"_s));
 
     // A hostile header asking for 1 GiB and 10 passes (its hash made to fit): refused without
     // deriving, so no child of this test ever grew near the derivation's gigabyte.

@@ -300,8 +300,8 @@ void TestCliPasswoerter::unbekanntesFeld()
         {u"show"_s, pfad(), u"Bank"_s, u"-u"_s, u"max"_s, u"-a"_s, u"Passwort"_s, u"--feld"_s, u"Pin"_s}, "Geheim\n");
     QCOMPARE(l.status, 2);
     QVERIFY(l.aus.isEmpty());
-    QVERIFY2(l.fehler.contains(u"Unbekanntes Feld „Pin“. Felder: Bezeichnung, Kategorie, Benutzername, Passwort, "
-                               u"Kundennummer, Webseite, hinterlegte Email, sonstiges, letzte Änderung."_s),
+    QVERIFY2(l.fehler.contains(u"Unbekanntes Feld „Pin“. Felder: label, category, username, password, "
+                               u"customer-number, url, email, notes, last-modified."_s),
              qPrintable(l.fehler));
 }
 
@@ -316,7 +316,7 @@ void TestCliPasswoerter::leiseUndKategorie()
     QVERIFY(zeilen.at(1).startsWith(u"6\tShop\tgeld\t"_s));
     l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s, u"--kategorie"_s, u"Nichts"_s, u"--json"_s}, "Geheim\n");
     QCOMPARE(l.status, 0);
-    QCOMPARE(l.aus, u"[]\n"_s);
+    QCOMPARE(l.aus, u"{\n    \"format\": 1,\n    \"entries\": []\n}\n"_s);
     // The file is rewritten in the list's order from here on.
     l = starten({u"edit"_s, pfad(), u"Forum"_s, u"-u"_s, u"max"_s, u"--notes"_s, u"neu"_s}, "Geheim\n");
     QCOMPARE(l.status, 0);
@@ -334,7 +334,7 @@ void TestCliPasswoerter::pruefen()
 {
     const DatumsFormat format(Deutsch);
     Lauf l = starten({u"pruefen"_s, pfad(), u"-u"_s, u"max"_s}, "Geheim\n");
-    QCOMPARE(l.status, 1);
+    QCOMPARE(l.status, 3); // findings, told apart from an error
     const QString heute = format.zelle(m_heute);
     QCOMPARE(
         l.aus.split(u'\n', Qt::SkipEmptyParts),
@@ -349,10 +349,11 @@ void TestCliPasswoerter::pruefen()
     // A file with nothing to find, and an error that is no finding.
     QVERIFY(testhilfe::schreiben(pfad(u"gut.passwort"_s),
                                  testhilfe::datei({}, {eintrag("Bank", "Xq7#mK9!pLw2vR4z", m_heute)})));
-    l = starten({u"pruefen"_s, pfad(u"gut.passwort"_s), u"-u"_s, u"max"_s}, "Geheim\n");
+    l = starten({u"analyze"_s, pfad(u"gut.passwort"_s), u"-u"_s, u"max"_s}, "Geheim\n");
     QCOMPARE(l.status, 0);
     QCOMPARE(l.aus, QString());
-    QCOMPARE(starten({u"pruefen"_s, pfad(u"fehlt.passwort"_s), u"-u"_s, u"max"_s}, "Geheim\n").status, 1);
+    QCOMPARE(starten({u"analyze"_s, pfad(u"fehlt.passwort"_s), u"-u"_s, u"max"_s}, "Geheim\n").status, 1);
+    QCOMPARE(starten({u"analyze"_s, pfad(), u"-u"_s, u"max"_s}, "falsch\n").status, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliPasswoerter)

@@ -127,7 +127,7 @@ void TestCliUmzug::importEntscheidung_data()
                             << QStringList{u"Bank"_s, u"Bank"_s, u"Lang"_s, u"Neu"_s}
                             << u"3 Einträge importiert, 0 übersprungen, 1 gekürzt oder angepasst."_s;
     QTest::newRow("beides") << QStringList{u"--kuerzen"_s, u"--ueberspringen"_s} << 2 << QStringList{u"Bank"_s}
-                            << u"--kuerzen und --ueberspringen schließen einander aus."_s;
+                            << u"--truncate und --skip schließen einander aus."_s;
 }
 
 void TestCliUmzug::importEntscheidung()
@@ -351,7 +351,7 @@ void TestCliUmzug::exportAngriffe_data()
         zeile("Passwortdatei") << true << 1 << u"ist eine Passwortdatei"_s;
         zeile("verschlüsselte Passwortdatei") << true << 1 << u"ist eine Passwortdatei"_s;
         zeile("Sperrdatei") << true << 1 << u"Sperrdatei"_s;
-        zeile("eigene Datei") << false << 1 << u"mit --ersetzen wird sie ersetzt"_s;
+        zeile("eigene Datei") << false << 1 << u"mit --overwrite wird sie ersetzt"_s;
         zeile("eigene Datei ersetzt") << true << 0 << u"1 Eintrag nach /"_s;
         zeile("harter Verweis auf eigene Datei") << true << 0 << u"1 Eintrag nach /"_s;
         zeile("frei im Sticky-Ordner") << false << 0 << u"1 Eintrag nach /"_s;

@@ -45,7 +45,7 @@ for verb in $verben; do
     done
 done
 echo "ok: alle Optionen aller Befehle"
-gleich "export f z --er<TAB>" --ersetzen "$(angebot export f z --er)"
-gleich "passphrase --wortliste <Datei>" "$arbeit/woerter.txt" "$(angebot passphrase --wortliste "$arbeit/w")"
+gleich "export f z --ov<TAB>" --overwrite "$(angebot export f z --ov)"
+gleich "passphrase --wordlist <Datei>" "$arbeit/woerter.txt" "$(angebot passphrase --wordlist "$arbeit/w")"
 gleich "ls <Passwortdatei>" "$arbeit/konto.passwort" "$(angebot ls "$arbeit/k")"
 gleich "ls keine anderen Dateien" "" "$(angebot ls "$arbeit/n")"
