@@ -116,7 +116,7 @@ std::optional<QDate> DatumsFormat::lesen(QStringView text) const
         QStringView monat = t.sliced(erster + 1, letzter - erster - 1);
         while (monat.endsWith(u'.'))
             monat.chop(1);
-        if (okTag && okJahr && !monat.isEmpty() && !monat.front().isDigit()) {
+        if (okTag && okJahr && !monat.isEmpty()) {
             for (int m = 1; m <= 12; ++m) {
                 const auto gleich = [&](const QStringList& namen) {
                     return monat.compare(namen.at(m - 1), Qt::CaseInsensitive) == 0;
@@ -128,7 +128,10 @@ std::optional<QDate> DatumsFormat::lesen(QStringView text) const
                     return std::nullopt;
                 }
             }
-            return std::nullopt;
+            // A month in digits is the short form (13.12.2026); names may begin with a digit
+            // too (12月 in Japanese) and are matched above.
+            if (!monat.front().isDigit())
+                return std::nullopt;
         }
     }
 

@@ -13,23 +13,28 @@ class TestProgramm : public QObject
     Q_OBJECT
 
 private slots:
-    void versionOhneAnzeige_data();
-    void versionOhneAnzeige();
+    void antwortOhneAnzeige_data();
+    void antwortOhneAnzeige();
 };
 
-void TestProgramm::versionOhneAnzeige_data()
+void TestProgramm::antwortOhneAnzeige_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::addRow("--version") << u"--version"_s;
-    QTest::addRow("-V") << u"-V"_s;
+    QTest::addColumn<QString>("anfang"); // of the answer on the standard output
+    const QString version = u"tresoria "_s + QLatin1StringView(tresoria::VersionText) + u'\n';
+    QTest::addRow("--version") << u"--version"_s << version;
+    QTest::addRow("-V") << u"-V"_s << version;
+    QTest::addRow("--help") << u"--help"_s << u"Aufruf: tresoria [DATEI.passwort]\n"_s;
+    QTest::addRow("-h") << u"-h"_s << u"Aufruf: tresoria [DATEI.passwort]\n"_s;
 }
 
 // No display and no platform plugin named: creating the application object would fail with a
 // message on the error output, so an answer on the standard output alone shows that no window was
 // going to be opened. A temporary home keeps any settings or lock away from the user's.
-void TestProgramm::versionOhneAnzeige()
+void TestProgramm::antwortOhneAnzeige()
 {
     QFETCH(QString, argument);
+    QFETCH(QString, anfang);
     QTemporaryDir heim;
     QVERIFY(heim.isValid());
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -47,8 +52,12 @@ void TestProgramm::versionOhneAnzeige()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
-             u"tresoria "_s + QLatin1StringView(tresoria::VersionText) + u'\n');
+    const QString aus = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(aus.startsWith(anfang), qPrintable(aus));
+    if (anfang.startsWith(u"Aufruf"_s))
+        QVERIFY(aus.contains(u"tresoria-cli --help"_s));
+    else
+        QCOMPARE(aus, anfang);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
     QCOMPARE(QLatin1StringView(tresoria::VersionText),
              u"%1.%2.%3"_s.arg(tresoria::VersionHaupt).arg(tresoria::VersionNeben).arg(tresoria::VersionRevision));

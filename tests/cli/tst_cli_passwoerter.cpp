@@ -278,6 +278,11 @@ void TestCliPasswoerter::einzelneFelder_data()
     QTest::addRow("hinterlegte Email") << QStringList{u"Hinterlegte Email"_s} << u"h@x.de\n"_s;
     QTest::addRow("sonstiges") << QStringList{u"sonstiges"_s} << u"Notiz Bank\n"_s;
     QTest::addRow("letzte Änderung") << QStringList{u"letzte Änderung"_s} << datum + u'\n';
+    // The English names, in any letter case and with "_" for "-".
+    QTest::addRow("label") << QStringList{u"label"_s} << u"Bank\n"_s;
+    QTest::addRow("Customer_Number") << QStringList{u"Customer_Number"_s} << u"KD-Bank\n"_s;
+    QTest::addRow("EMAIL") << QStringList{u"EMAIL"_s} << u"h@x.de\n"_s;
+    QTest::addRow("last-modified") << QStringList{u"last-modified"_s} << datum + u'\n';
     QTest::addRow("mehrere in der gegebenen Reihenfolge") << QStringList{u"Passwort"_s, u"Bezeichnung"_s, u"Passwort"_s}
                                                           << u"Xq7#mK9!pLw2vR4z\nBank\nXq7#mK9!pLw2vR4z\n"_s;
 }

@@ -21,6 +21,7 @@ private slots:
     void jedeKlasseKommtVor();
     void gleichverteiltVerwirftDenUnvollstaendigenRest();
     void systemZufallTrifftJedenWert();
+    void alleZeichenNurTippbare();
 };
 
 void TestGenerator::zeichenvorrat_data()
@@ -107,6 +108,23 @@ void TestGenerator::systemZufallTrifftJedenWert()
         gesehen.insert(w);
     }
     QCOMPARE(gesehen.size(), 62);
+}
+
+// Ten thousand passwords of all characters, drawn as the program draws them: no DEL and none of
+// the codes Windows-1252 leaves undefined, and every other code of 32..191 occurs.
+void TestGenerator::alleZeichenNurTippbare()
+{
+    plattform::SystemZufall zufall;
+    QSet<char16_t> gesehen;
+    for (int i = 0; i < 10000; ++i) {
+        const QString p = dialoge::passwortMitJederKlasse({false, false, true, false, false}, 20, zufall);
+        QCOMPARE(p.size(), 20);
+        for (const QChar c : p)
+            gesehen.insert(c.unicode());
+    }
+    for (const char16_t fremd : {u'\x7F', u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'})
+        QVERIFY2(!gesehen.contains(fremd), qPrintable(QString::number(fremd, 16)));
+    QCOMPARE(gesehen.size(), 160 - 6);
 }
 
 QTEST_GUILESS_MAIN(TestGenerator)

@@ -162,7 +162,10 @@ void TestKodierung::datumsformenLesenZurueck_data()
           std::pair{"österreichisch", QLocale(QLocale::German, QLocale::Austria)},
           std::pair{"englisch (USA)", QLocale(QLocale::English, QLocale::UnitedStates)},
           std::pair{"französisch", QLocale(QLocale::French, QLocale::France)},
-          std::pair{"polnisch", QLocale(QLocale::Polish, QLocale::Poland)}, std::pair{"C", QLocale::c()}})
+          std::pair{"polnisch", QLocale(QLocale::Polish, QLocale::Poland)},
+          // Month names that begin with a digit (12月).
+          std::pair{"japanisch", QLocale(QLocale::Japanese, QLocale::Japan)},
+          std::pair{"chinesisch", QLocale(QLocale::Chinese, QLocale::China)}, std::pair{"C", QLocale::c()}})
         QTest::addRow("%s", name) << locale;
 }
 

@@ -1,5 +1,6 @@
-// Runs tresoria-cli as a user would: in a folder, with German locale, a text on its standard input,
-// and its exit status and both outputs as text. A crash or a hang gives status -1.
+// Runs tresoria-cli as a user would: in a folder, with German locale (or the one given), a text
+// on its standard input, and its exit status and both outputs as text. A crash or a hang gives
+// status -1.
 #pragma once
 
 #include <QProcess>
@@ -17,11 +18,12 @@ struct CliLauf
 };
 
 inline CliLauf cliStarten(const QString& programm, const QString& ordner, const QStringList& argumente,
-                          const QByteArray& eingabe, QProcessEnvironment umgebung = {})
+                          const QByteArray& eingabe, QProcessEnvironment umgebung = {},
+                          const QString& sprache = QStringLiteral("de_DE.UTF-8"))
 {
     if (umgebung.isEmpty())
         umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    umgebung.insert(QStringLiteral("LC_ALL"), sprache);
     QProcess p;
     p.setProcessEnvironment(umgebung);
     p.setWorkingDirectory(ordner);
