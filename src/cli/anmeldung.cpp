@@ -6,6 +6,8 @@
 #include "passwortdatei/kodierung.h"
 #include "sitzung/anmeldung.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
@@ -92,23 +94,19 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     return Erfolg;
 }
 
-// The rows whose label equals the given one (blanks at the ends and letter case aside).
-std::vector<int> zeilenMitBezeichnung(const Sitzung& s, const QString& bezeichnung)
+namespace {
+
+// The label as rows are compared with it: blanks at the ends and letter case aside.
+QString vergleichsform(QStringView bezeichnung)
 {
-    std::vector<int> treffer;
-    const QString gesucht = blankTrim(bezeichnung).toUpper();
-    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
-        if (s.zeilen[i][Spalte::Bezeichnung].toUpper() == gesucht)
-            treffer.push_back(int(i));
-    }
-    return treffer;
+    return blankTrim(bezeichnung.toString()).toUpper();
 }
 
-// Chooses one row by label and --row; index or -1 after a message in status.
-int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
+// Chooses one of the rows (0-based) whose label the second position names, by --row when given;
+// anzahl is the number of all rows. The index, or -1 after a message in status.
+int waehlen(const Argumente& a, const std::vector<int>& treffer, std::size_t anzahl, int& status)
 {
     const QString bezeichnung = a.positionen.at(1);
-    const std::vector<int> treffer = zeilenMitBezeichnung(s, bezeichnung);
     if (a.hat(optionen::Zeile)) {
         bool ok = false;
         const qlonglong nr = a.wert(optionen::Zeile).toLongLong(&ok);
@@ -116,8 +114,7 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
             status = falscherAufruf(u"--row erwartet eine Zeilennummer ab 1."_s);
             return -1;
         }
-        if (nr > qlonglong(s.zeilen.size()) ||
-            std::find(treffer.begin(), treffer.end(), int(nr - 1)) == treffer.end()) {
+        if (nr > qlonglong(anzahl) || std::find(treffer.begin(), treffer.end(), int(nr - 1)) == treffer.end()) {
             status =
                 melden(u"In Zeile %1 steht kein Eintrag mit der Bezeichnung „%2“."_s.arg(nr).arg(sicher(bezeichnung)));
             return -1;
@@ -139,6 +136,20 @@ int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
     return treffer.front();
 }
 
+} // namespace
+
+// Chooses one row by label and --row; index or -1 after a message in status.
+int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status)
+{
+    const QString gesucht = vergleichsform(a.positionen.at(1));
+    std::vector<int> treffer;
+    for (std::size_t i = 0; i < s.zeilen.size(); ++i) {
+        if (s.zeilen[i][Spalte::Bezeichnung].toUpper() == gesucht)
+            treffer.push_back(int(i));
+    }
+    return waehlen(a, treffer, s.zeilen.size(), status);
+}
+
 // Login, then the one row that LABEL (and --row) name.
 int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index)
 {
@@ -147,6 +158,37 @@ int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& in
     int status = Erfolg;
     index = zeileWaehlen(a, s, status);
     return index < 0 ? status : Erfolg;
+}
+
+int anmeldenUndFinden(const Argumente& a, Eingabe& eingabe, const DatumsFormat& format, Zeile& zeile, int& index)
+{
+    Sitzung s;
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    const QString gesucht = vergleichsform(a.positionen.at(1));
+    std::vector<int> treffer;
+    std::vector<Zeile> gefunden;
+    int anzahl = 0;
+    const Durchlauf d = s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, format, [&](const ZeilenAnsicht& z) {
+        const QStringView bezeichnung = z.zellen[std::size_t(nr(Spalte::Bezeichnung))];
+        if (bezeichnung.toString().toUpper() == gesucht) {
+            treffer.push_back(anzahl);
+            Zeile& neu = gefunden.emplace_back();
+            for (std::size_t i = 0; i < neu.zellen.size(); ++i)
+                neu.zellen[i] = z.zellen[i].toString();
+        }
+        ++anzahl;
+    });
+    if (!d.ergebnis.ok())
+        return melden(d.ergebnis.meldung);
+    if (!d.fehlerfrei)
+        unvollstaendigWarnen();
+    int status = Erfolg;
+    index = waehlen(a, treffer, std::size_t(anzahl), status);
+    if (index < 0)
+        return status;
+    zeile = std::move(gefunden[std::size_t(std::find(treffer.begin(), treffer.end(), index) - treffer.begin())]);
+    return Erfolg;
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include "argumente.h"
 #include "eingabe.h"
 
+#include "passwortdatei/datum.h"
 #include "passwortdatei/offenedatei.h"
 
 #include <QString>
@@ -32,5 +33,10 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
 int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);
 // Login, then the one row that LABEL (and --row) name.
 int anmeldenUndWaehlen(const Argumente& a, Eingabe& eingabe, Sitzung& s, int& index);
+// The same for a verb that only reads that row: the rows go by without being kept, and only those
+// with the label are copied (dates in the given form); index is the row's place as ls counts it,
+// from 0.
+int anmeldenUndFinden(const Argumente& a, Eingabe& eingabe, const passwortdatei::DatumsFormat& format,
+                      passwortdatei::Zeile& zeile, int& index);
 
 } // namespace cli

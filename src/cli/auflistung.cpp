@@ -18,13 +18,6 @@ std::array<QStringView, SpaltenAnzahl> ansicht(const Zeile& z)
     return a;
 }
 
-QString isoDatum(QStringView zelle)
-{
-    static const DatumsFormat format;
-    const std::optional<QDate> tag = format.lesen(zelle);
-    return tag ? tag->toString(Qt::ISODate) : QString();
-}
-
 namespace {
 
 // Writes rows as ls and search list them, as they come: as text (number, label, category, user,

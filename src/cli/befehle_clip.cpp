@@ -65,11 +65,11 @@ int clip(const Argumente& a, Eingabe& eingabe)
     if (!QFileInfo(helfer).isExecutable())
         return melden(u"Das Hilfsprogramm %1 fehlt; die Zwischenablage ist nicht erreichbar."_s.arg(helfer));
 
-    Sitzung s;
+    passwortdatei::Zeile zeile;
     int index = -1;
-    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
+    if (const int status = anmeldenUndFinden(a, eingabe, passwortdatei::DatumsFormat(), zeile, index); status != Erfolg)
         return status;
-    const QByteArray wert = s.zeilen[std::size_t(index)][*spalte].toUtf8();
+    const QByteArray wert = zeile[*spalte].toUtf8();
     if (wert.isEmpty())
         return melden(u"Das Feld %1 ist leer; die Zwischenablage bleibt, wie sie ist."_s.arg(feld));
 

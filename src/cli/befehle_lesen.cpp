@@ -75,25 +75,24 @@ int show(const Argumente& a, Eingabe& eingabe)
     std::vector<int> felder;
     if (const int status = feldSpalten(a.werteVon(optionen::NurFeld), felder); status != Erfolg)
         return status;
-    Sitzung s;
+    // Dates for programs in ISO form, for people in the locale's form.
+    const bool alsJson = a.hat(optionen::Json);
+    Zeile z;
     int index = -1;
-    if (const int status = anmeldenUndWaehlen(a, eingabe, s, index); status != Erfolg)
+    if (const int status = anmeldenUndFinden(a, eingabe, alsJson ? DatumsFormat::iso() : DatumsFormat(), z, index);
+        status != Erfolg)
         return status;
-    const Zeile& z = s.zeilen[index];
     const bool zeigen = a.hat(optionen::GeschuetztZeigen);
     std::optional<dialoge::Staerke> staerke;
     if (a.hat(optionen::Staerke))
         staerke = dialoge::staerkeSchaetzen(
             z[Spalte::Passwort], eigeneWoerter(z[Spalte::Bezeichnung], z[Spalte::Benutzername], z[Spalte::Email]));
-    if (a.hat(optionen::Json)) {
+    if (alsJson) {
         // Fields asked for by name are shown unmasked, as without --json.
-        std::array<QStringView, SpaltenAnzahl> zellen = ansicht(z);
-        const QString datum = isoDatum(z[Spalte::Datum]);
-        zellen[std::size_t(nr(Spalte::Datum))] = datum;
         Ausgabe aus(stdout);
         JsonSchreiber json(aus);
         ausgabeAnfangen(json, true);
-        zeileSchreiben(json, index + 1, zellen, zeigen || !felder.empty(), staerke ? &*staerke : nullptr,
+        zeileSchreiben(json, index + 1, ansicht(z), zeigen || !felder.empty(), staerke ? &*staerke : nullptr,
                        felder.empty() ? nullptr : &felder);
         ausgabeBeenden(json, true);
         aus.roh('\n');
