@@ -6,8 +6,9 @@
 #include "optionswerte.h"
 #include "zugangsabfrage.h"
 
+#include "dialoge/beschriftungen.h"
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/kodierung.h"
-#include "passwortdatei/optionen.h"
 #include "plattform/zufall.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
         return status;
     if (verschluesseln && blankTrim(z.kennwort).isEmpty())
-        return melden(meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
+        return melden(dialoge::meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
     if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
         return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
 
@@ -53,8 +54,8 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
         dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln}, false,
                      std::int16_t(zufall.ziehen(32000)));
     if (!e.ok())
-        return melden(e.meldung);
-    melden(e.meldung, Erfolg);
+        return melden(dialoge::meldungText(e));
+    melden(dialoge::meldungText(e), Erfolg);
     return Erfolg;
 }
 
@@ -77,7 +78,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     const Durchlauf d =
         s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
     if (!d.ergebnis.ok())
-        return melden(d.ergebnis.meldung);
+        return melden(dialoge::meldungText(d.ergebnis));
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
     const QLocale locale;
@@ -96,8 +97,9 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
     for (int i = 0; i < OptionenAnzahl; ++i)
-        text +=
-            u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
+        text += u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s)
+                    .arg(i, 2)
+                    .arg(dialoge::optionsBeschriftung(i));
     ausgabe(text);
     return Erfolg;
 }
@@ -117,8 +119,8 @@ int passwd(const Argumente& a, Eingabe& eingabe)
         return melden(befund->meldung.isEmpty() ? u"Zugangsdaten wurden nicht verändert."_s : befund->meldung);
     const Ergebnis e = s.datei.zugangsdatenAendern({z.bezeichnung, z.name, s.kennwort, z.kennwort});
     if (!e.ok())
-        return melden(e.meldung);
-    melden(e.meldung, Erfolg);
+        return melden(dialoge::meldungText(e));
+    melden(dialoge::meldungText(e), Erfolg);
     return Erfolg;
 }
 

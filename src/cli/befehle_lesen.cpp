@@ -7,7 +7,7 @@
 #include "meldungen.h"
 #include "staerkeausgabe.h"
 
-#include "passwortdatei/optionen.h"
+#include "dialoge/beschriftungen.h"
 #include "sitzung/eintragsliste.h"
 
 #include <optional>
@@ -26,13 +26,13 @@ int feldSpalten(const QStringList& namen, std::vector<int>& spalten)
     for (const QString& name : namen) {
         int gefunden = -1;
         for (int i = 0; i < SpaltenAnzahl; ++i) {
-            if (spaltenUeberschrift(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            if (dialoge::spaltenUeberschrift(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
                 gefunden = i;
         }
         if (gefunden < 0) {
             QStringList alle;
             for (int i = 0; i < SpaltenAnzahl; ++i)
-                alle << spaltenUeberschrift(i);
+                alle << dialoge::spaltenUeberschrift(i);
             return falscherAufruf(u"Unbekanntes Feld „%1“. Felder: %2."_s.arg(sicher(name), alle.join(u", "_s)));
         }
         spalten.push_back(gefunden);
@@ -89,7 +89,7 @@ int show(const Argumente& a, Eingabe& eingabe)
         return Erfolg;
     }
     for (int i = 0; i < SpaltenAnzahl; ++i) {
-        aus.text(QString(spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
+        aus.text(QString(dialoge::spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
         aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));
         aus.roh('\n');
     }

@@ -1,7 +1,9 @@
 // The operations on a password file, free of any window: testing a file (DateiPruefen), reading
 // its header and entries, checking a login, creating a file, rewriting all entries, storing the
-// per-file options and changing the access data. Each returns a status with the German message
-// the program shows; the windows and the command-line tool decide how to show it.
+// per-file options and changing the access data. Each returns a status with the data a message
+// needs (which path, the system's error, which field and character, the key's cost) and no text:
+// dialoge::meldungText (dialoge/dateimeldungen.h) makes the German message from it, and the
+// windows and the command-line tool decide how to show it.
 //
 // Every change holds the file's lock (plattform::DateiSperre) and goes through
 // plattform::dateiErsetzen: the new file is written completely into a temporary file of its own
@@ -12,6 +14,8 @@
 #include "container.h"
 #include "datensatz.h"
 #include "datum.h"
+
+#include "plattform/dateizugriff.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -40,36 +44,53 @@ enum class Status {
     HoheKosten,       // entsperren: the key derivation asks for more than the caller allows
 };
 
+// Why an operation failed, or what its success has to say, finer than the status. The comment
+// names the members of Ergebnis that carry the data.
+enum class Grund : std::uint8_t {
+    Keiner,
+    NichtGefunden,         // pfad
+    ZuKurz,                // shorter than 822 bytes
+    Systemfehler,          // fehler: the errno or the platform's own text (lock, rewrite)
+    KeinePasswortdatei,    // signature wrong
+    Verschluesselt,        // no key held
+    KopfAbgelehnt,         // fehler.text: the container's refusal of its header
+    NichtEntschluesselbar, // wrong key or damaged file
+    InhaltBeschaedigt,     // the key fits, the content does not decrypt
+    HoheKosten,            // kosten: the file's, above what the caller allows
+    KeinSpeicherFuerSchluessel,
+    AltesKennwortFalsch,
+    Vorhanden,               // creating: the file exists already
+    ZeichenNichtSpeicherbar, // zeichen in zugangsfeld, or in spalte of the row named eintrag
+    ZuLang,                  // access data too long, or spalte of the row named eintrag
+    KeinDatensatz,           // zeile: a tampered row whose bytes are no whole record
+    OhneKennwortNichtVerschluesselbar,
+    MinutenKeineZahl,       // the auto-logout minutes are no whole number (Status::Teilweise)
+    MinutenUeberlauf,       // the minutes lie outside -32768..32767 (Status::Teilweise)
+    ExportNichtGeschrieben, // pfad, fehler: an export file (umzug::exportieren)
+};
+
+// The operation that answered: its success and the failures of creating a file read differently.
+enum class Vorgang : std::uint8_t { Sonstiger, Anlegen, Zugangsdaten, Verschluesselung };
+
+// A text of the access data (creating a file, changing its access data).
+enum class Zugangsfeld : std::uint8_t { Keins, Bezeichnung, Benutzername, Passwort, NeuesPasswort };
+
 struct Ergebnis
 {
     Status status = Status::Ok;
-    QString meldung; // the German text to show; empty for Ok
+    Grund grund = Grund::Keiner;
+    Vorgang vorgang = Vorgang::Sonstiger;
+    plattform::DateiFehler fehler{};
+    QString pfad{};
+    QString eintrag{}; // the label of the row refused
+    int zeile = -1;  // 0-based
+    int spalte = -1; // column of the entry table, 0-based
+    Zugangsfeld zugangsfeld = Zugangsfeld::Keins;
+    char32_t zeichen = 0;
+    container::KdfKosten kosten{}; // HoheKosten; on success with schwacheKosten the new key's
+    bool schwacheKosten = false;   // success: the new key's cost lies below libsodium's interactive minimum
     bool ok() const { return status == Status::Ok; }
 };
-
-// The messages of this module, exactly as the program shows them.
-namespace meldung {
-QString nichtGefunden(const QString& pfad);
-QString zuKurz();
-QString nichtLesbar(const QString& systemText);
-QString keinePasswortdatei();
-QString altesKennwortFalsch();
-QString zugangsdatenUebernommen();
-QString neueDatenbankErstellt();
-QString nichtErstellt(const QString& systemText);
-QString verschluesselt();
-QString nichtEntschluesselbar();
-QString inhaltBeschaedigt();
-QString ohneKennwortNichtVerschluesselbar();
-QString keinSpeicherFuerSchluessel();
-// The question before a derivation above the default cost, and the CLI's refusal of one.
-QString hoheKostenFrage(const container::KdfKosten& kosten);
-QString hoheKosten(const container::KdfKosten& kosten);
-// The warning after creating or re-keying with a cost below libsodium's interactive minimum.
-QString schwacheKosten(const container::KdfKosten& kosten);
-// A text with a character that the file's code page lacks.
-QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
-} // namespace meldung
 
 // Path of a file shown to the user (native separators).
 QString anzeigePfad(const QString& pfad);

@@ -4,6 +4,7 @@
 // Usage: druckprobe FILE --passwoerter ja|nein [--pdf PATH] LABEL...
 //   --pdf PATH: answer Yes to the PDF offer and choose PATH in the save dialog.
 #include "app/drucken.h"
+#include "dialoge/dateimeldungen.h"
 #include "gui/dienstmodul.h"
 #include "passwortdatei/passwortdatei.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
 
     const passwortdatei::Ladung ladung = passwortdatei::dateiLesen(datei);
     if (!ladung.ergebnis.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(ladung.ergebnis.meldung));
+        std::fprintf(stderr, "%s\n", qPrintable(dialoge::meldungText(ladung.ergebnis)));
         return 2;
     }
     sitzung::ListenModell liste;

@@ -2,6 +2,7 @@
 // from the test's own file builder (dateibauer), never from the engine.
 #include "dateibauer.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ void TestPasswortdatei::neueDateiHatDenBeschriebenenKopf()
     const QDateTime jetzt(QDate(2026, 12, 5), QTime(18, 0, 7));
     const Ergebnis e = dateiAnlegen(pfad(), {u"Meine Daten"_s, u"Max"_s, u"pw"_s, jetzt}, false);
     QVERIFY(e.ok());
-    QCOMPARE(e.meldung, u"Eine neue Datenbank wurde erstellt."_s);
+    QCOMPARE(dialoge::meldungText(e), u"Eine neue Datenbank wurde erstellt."_s);
 
     const QByteArray b = testhilfe::lesen(pfad());
     QCOMPARE(b.size(), 937);
@@ -141,7 +142,7 @@ void TestPasswortdatei::neueDateiUeberschreibtNurAufWunsch()
 
     const Ergebnis fehlt = dateiAnlegen(m_dir.filePath(u"gibtesnicht/neu.passwort"_s), {u"a"_s, u"b"_s, u"c"_s}, false);
     QCOMPARE(fehlt.status, Status::SchreibFehler);
-    QVERIFY(fehlt.meldung.startsWith(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s));
+    QVERIFY(dialoge::meldungText(fehlt).startsWith(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s));
 }
 
 void TestPasswortdatei::neueDateiMitZuLangenWertenWirdAbgelehnt()
@@ -223,8 +224,9 @@ void TestPasswortdatei::speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen()
     z[7] = QString(151, u'n');
     const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
-    QVERIFY2(e.meldung.contains(u"Eintrag „neu“, Spalte „sonstiges“: der Text ist länger als 150 Zeichen"_s),
-             qPrintable(e.meldung));
+    QVERIFY2(
+        dialoge::meldungText(e).contains(u"Eintrag „neu“, Spalte „sonstiges“: der Text ist länger als 150 Zeichen"_s),
+        qPrintable(dialoge::meldungText(e)));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
     QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
 }
@@ -359,7 +361,7 @@ void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt()
     z[spalte] = text;
     const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
-    QVERIFY2(e.meldung.contains(feld), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).contains(feld), qPrintable(dialoge::meldungText(e)));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
 
     // The header's texts are refused the same way, by creating and by changing the access data.
@@ -369,7 +371,7 @@ void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
     const Ergebnis zugang = zugangsdatenAendern(pfad(), {u"Test"_s, u"Max"_s, u"Geheim"_s, u"пароль"_s});
     QCOMPARE(zugang.status, Status::Ungueltig);
-    QVERIFY2(zugang.meldung.contains(u"„п“"_s), qPrintable(zugang.meldung));
+    QVERIFY2(dialoge::meldungText(zugang).contains(u"„п“"_s), qPrintable(dialoge::meldungText(zugang)));
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei({}, {}));
 }
 
@@ -456,10 +458,11 @@ void TestPasswortdatei::dateiPruefen()
         QVERIFY(testhilfe::schreiben(pfad(), inhalt));
     const Ergebnis e = passwortdatei::dateiPruefen(pfad());
     QCOMPARE(int(e.status), status);
-    QVERIFY2(e.meldung.startsWith(meldungsanfang), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).startsWith(meldungsanfang), qPrintable(dialoge::meldungText(e)));
     if (inhalt == "-") {
-        QCOMPARE(e.meldung, u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank "
-                            u"oder erstellen Sie eine neue."_s.arg(QDir::toNativeSeparators(pfad())));
+        QCOMPARE(dialoge::meldungText(e),
+                 u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank "
+                 u"oder erstellen Sie eine neue."_s.arg(QDir::toNativeSeparators(pfad())));
         QVERIFY(!QFileInfo::exists(pfad()));
     }
 }
@@ -539,7 +542,7 @@ void TestPasswortdatei::einstellungenSpeichernMitUngueltigenMinuten()
     for (const QString& text : {u"abc"_s, u"40000"_s, QString()}) {
         const Ergebnis e = passwortdatei::einstellungenSpeichern(pfad(), optionen, text);
         QCOMPARE(e.status, Status::Teilweise);
-        QVERIFY(!e.meldung.isEmpty());
+        QVERIFY(!dialoge::meldungText(e).isEmpty());
     }
     kopf.optionen[5] = 1;
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a")}));
@@ -552,7 +555,7 @@ void TestPasswortdatei::zugangsdatenAendernNurBezeichnung()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, eintraege)));
     const Ergebnis e = zugangsdatenAendern(pfad(), {u"Neue Bezeichnung"_s, u"Max"_s, u"Geheim"_s, u"Geheim"_s});
     QVERIFY(e.ok());
-    QCOMPARE(e.meldung, u"Geänderte Zugangsdaten wurden übernommen."_s);
+    QCOMPARE(dialoge::meldungText(e), u"Geänderte Zugangsdaten wurden übernommen."_s);
     kopf.bezeichnung = "Neue Bezeichnung";
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, eintraege));
 
@@ -570,7 +573,7 @@ void TestPasswortdatei::zugangsdatenAendernMitFalschemAltenKennwort()
     for (const QString& alt : {u"Geheim "_s, u"geheim"_s, QString()}) {
         const Ergebnis e = zugangsdatenAendern(pfad(), {u"x"_s, u"y"_s, alt, u"z"_s});
         QCOMPARE(e.status, Status::AltesKennwortFalsch);
-        QCOMPARE(e.meldung, u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
+        QCOMPARE(dialoge::meldungText(e), u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
     }
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
 }

@@ -3,6 +3,7 @@
 // the file is afterwards exactly the old or the new content.
 #include "dateibauer.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QDir>
@@ -188,7 +189,7 @@ void TestSicheresSpeichern::volleFestplatte()
     std::signal(SIGXFSZ, alterHandler);
 
     QCOMPARE(e.status, Status::SchreibFehler);
-    QCOMPARE(e.meldung, u"Die Datei ist zu groß"_s);
+    QCOMPARE(dialoge::meldungText(e), u"Die Datei ist zu groß"_s);
     QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
     QVERIFY(!temporaerdateiDa());
 }
@@ -211,7 +212,9 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
         const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
-        _exit(e.status == Status::SchreibFehler && e.meldung == u"Zugriff verweigert"_s ? 0 : 1 + int(e.status));
+        _exit(e.status == Status::SchreibFehler && dialoge::meldungText(e) == u"Zugriff verweigert"_s
+                  ? 0
+                  : 1 + int(e.status));
     }
     int status = 0;
     QCOMPARE(waitpid(kind, &status, 0), kind);
@@ -299,7 +302,7 @@ void TestSicheresSpeichern::besitzUndRechteBleiben()
         const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
         if (meldung.isEmpty())
             _exit(e.ok() ? 0 : 1);
-        _exit(!e.ok() && e.meldung.contains(meldung) ? 0 : 2);
+        _exit(!e.ok() && dialoge::meldungText(e).contains(meldung) ? 0 : 2);
     }
     int status = 0;
     QCOMPARE(waitpid(kind, &status, 0), kind);

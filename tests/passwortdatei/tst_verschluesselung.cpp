@@ -8,6 +8,7 @@
 #include "dateibauer.h"
 #include "skriptzufall.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/container.h"
 #include "passwortdatei/offenedatei.h"
 
@@ -69,12 +70,12 @@ QString anmelden(OffeneDatei& datei, const QString& name, const QString& kennwor
 {
     const Ergebnis e = datei.entsperren(kennwort);
     if (!e.ok())
-        return e.status == Status::ZugangVerweigert ? u"verweigert"_s : e.meldung;
+        return e.status == Status::ZugangVerweigert ? u"verweigert"_s : dialoge::meldungText(e);
     const KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok())
-        return k.ergebnis.meldung;
+        return dialoge::meldungText(k.ergebnis);
     if (!k.kopf.signaturGueltig())
-        return meldung::keinePasswortdatei();
+        return dialoge::meldung::keinePasswortdatei();
     return zugangPruefen(k.kopf, name, kennwort) ? QString() : u"verweigert"_s;
 }
 
@@ -348,10 +349,11 @@ void TestVerschluesselung::hoheKostenOhneAbleitung()
     const std::uint64_t vorher = container::ableitungen();
     const Ergebnis e = m_datei.entsperren(u"Geheim"_s);
     QCOMPARE(e.status, Status::HoheKosten);
-    QVERIFY2(e.meldung.contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(dialoge::meldungText(e)));
     QCOMPARE(container::ableitungen(), vorher);
-    QCOMPARE(meldung::hoheKostenFrage({4, 1024}).left(49), u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
-    QVERIFY(meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
+    QCOMPARE(dialoge::meldung::hoheKostenFrage({4, 1024}).left(49),
+             u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
+    QVERIFY(dialoge::meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
 
     QCOMPARE(m_datei.entsperren(u"Geheim"_s, container::KdfKosten{4, 1024}).status, Status::Ok);
     QCOMPARE(container::ableitungen(), vorher + 1);
@@ -376,7 +378,8 @@ void TestVerschluesselung::riesigeDateiOhneSpeicher()
         const Ladung l = m_datei.laden(format());
         getrusage(RUSAGE_SELF, &nachher);
         const long bericht[] = {nachher.ru_maxrss - vorher.ru_maxrss, long(container::ableitungen() - ableitungen),
-                                long(e.status), long(e.meldung.contains(u"2048 MiB groß"_s)), long(l.ergebnis.status)};
+                                long(e.status), long(dialoge::meldungText(e).contains(u"2048 MiB groß"_s)),
+                                long(l.ergebnis.status)};
         (void)!write(rohr[1], bericht, sizeof bericht);
         _exit(0);
     }
@@ -400,13 +403,14 @@ void TestVerschluesselung::schwacheKostenWarnen()
     NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
     Ergebnis e = m_datei.anlegen(neu, true);
     QVERIFY(e.ok());
-    QVERIFY2(e.meldung.startsWith(meldung::neueDatenbankErstellt() + u"\rWarnung: "_s), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).startsWith(u"Eine neue Datenbank wurde erstellt."_s + u"\rWarnung: "_s),
+             qPrintable(dialoge::meldungText(e)));
     e = m_datei.verschluesselungAendern(u"Geheim"_s, container::kleinsteKosten());
-    QVERIFY(e.ok() && e.meldung.contains(u"Mindestmaß"_s));
+    QVERIFY(e.ok() && dialoge::meldungText(e).contains(u"Mindestmaß"_s));
     e = m_datei.verschluesselungAendern(u"Geheim"_s, std::nullopt);
-    QVERIFY(e.ok() && e.meldung.isEmpty());
+    QVERIFY(e.ok() && dialoge::meldungText(e).isEmpty());
     neu.verschluesseln = std::nullopt;
-    QCOMPARE(m_datei.anlegen(neu, true).meldung, meldung::neueDatenbankErstellt());
+    QCOMPARE(dialoge::meldungText(m_datei.anlegen(neu, true)), u"Eine neue Datenbank wurde erstellt."_s);
     QCOMPARE(container::unter(container::interaktiveKosten(), container::interaktiveKosten()), false);
     QCOMPARE(container::unter({2, 64 * 1024 - 1}, container::interaktiveKosten()), true);
 }
