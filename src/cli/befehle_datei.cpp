@@ -9,6 +9,7 @@
 #include "dialoge/beschriftungen.h"
 #include "dialoge/dateimeldungen.h"
 #include "passwortdatei/kodierung.h"
+#include "passwortdatei/offenedatei.h"
 #include "plattform/zufall.h"
 
 #include <QFileInfo>
@@ -51,8 +52,8 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 
     plattform::SystemZufall zufall;
     const Ergebnis e =
-        dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln}, false,
-                     std::int16_t(zufall.ziehen(32000)));
+        OffeneDatei(pfad).anlegen({z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln},
+                                  false, std::int16_t(zufall.ziehen(32000)));
     if (!e.ok())
         return melden(dialoge::meldungText(e));
     melden(dialoge::meldungText(e), Erfolg);
@@ -62,7 +63,7 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
 int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
     // An encrypted file shows its container header before (or, without a login, instead of) the rest.
-    const Verschluesselung v = verschluesselungLesen(a.positionen.at(0));
+    const Verschluesselung v = OffeneDatei(a.positionen.at(0)).verschluesselungLesen();
     QString verfahren;
     if (v.verschluesselt && v.ergebnis.ok()) {
         verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));

@@ -918,69 +918,9 @@ Ergebnis OffeneDatei::verschluesselungAendern(QStringView kennwort, std::optiona
     return e.ok() ? ergebnis : e;
 }
 
-// The same operations on a file opened for one call.
-
 Ergebnis dateiPruefen(const QString& pfad)
 {
     return OffeneDatei(pfad).pruefen();
-}
-
-KopfErgebnis kopfLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).kopfLesen();
-}
-
-Verschluesselung verschluesselungLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).verschluesselungLesen();
-}
-
-Dateistand dateistandLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).dateistandLesen();
-}
-
-Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
-{
-    return OffeneDatei(pfad).eintraegeLesen(datenbankId, format);
-}
-
-Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
-{
-    return OffeneDatei(pfad).laden(format);
-}
-
-Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
-                               const std::function<void(const ZeilenAnsicht&)>& besuch)
-{
-    return OffeneDatei(pfad).eintraegeDurchlaufen(datenbankId, format, besuch);
-}
-
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
-                      std::optional<std::int16_t> datenbankId)
-{
-    return OffeneDatei(pfad).anlegen(daten, ueberschreiben, datenbankId);
-}
-
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
-{
-    return OffeneDatei(pfad).eintraegeSpeichern(zeilen);
-}
-
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
-                                const QString& autoLogoutText)
-{
-    return OffeneDatei(pfad).einstellungenSpeichern(optionen, autoLogoutText);
-}
-
-Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
-{
-    return OffeneDatei(pfad).zugangsdatenAendern(daten);
-}
-
-Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
-{
-    return OffeneDatei(pfad).verschluesselungAendern(kennwort, kosten);
 }
 
 } // namespace passwortdatei

@@ -83,8 +83,8 @@ struct Ergebnis
     plattform::DateiFehler fehler{};
     QString pfad{};
     QString eintrag{}; // the label of the row refused
-    int zeile = -1;  // 0-based
-    int spalte = -1; // column of the entry table, 0-based
+    int zeile = -1;    // 0-based
+    int spalte = -1;   // column of the entry table, 0-based
     Zugangsfeld zugangsfeld = Zugangsfeld::Keins;
     char32_t zeichen = 0;
     container::KdfKosten kosten{}; // HoheKosten; on success with schwacheKosten the new key's
@@ -95,7 +95,8 @@ struct Ergebnis
 // Path of a file shown to the user (native separators).
 QString anzeigePfad(const QString& pfad);
 
-// DateiPruefen: exists, is at least 822 bytes long and readable. Never creates a file.
+// DateiPruefen: exists, is at least 822 bytes long and readable. Never creates a file. (The file
+// operations themselves are the members of OffeneDatei, offenedatei.h.)
 Ergebnis dateiPruefen(const QString& pfad);
 
 struct KopfErgebnis
@@ -103,7 +104,6 @@ struct KopfErgebnis
     Ergebnis ergebnis;
     Kopfsatz kopf;
 };
-KopfErgebnis kopfLesen(const QString& pfad);
 
 // Login check against a header: the name compared without blanks at its ends and without regard
 // to letter case, the password without blanks at its ends and exactly. A header that does not
@@ -127,9 +127,6 @@ struct Dateistand
     friend bool operator==(const Dateistand&, const Dateistand&) = default;
 };
 
-// The state of the file now; unknown (groesse -1) when it cannot be read.
-Dateistand dateistandLesen(const QString& pfad);
-
 struct Ladung
 {
     Ergebnis ergebnis; // the DateiPruefen result or a read error
@@ -140,14 +137,6 @@ struct Ladung
     bool fehlerfrei = false; // no damaged code, no broken date, no bytes after the last whole record
     Dateistand stand;        // the file as it was read
 };
-
-// EintraegeLaden without the window: all records in file order. A record whose DatenbankID
-// differs from datenbankId becomes the tampered row, which keeps the record's bytes. Bytes after
-// the last whole record are no entry; they make the load not error free and every save keeps
-// them as they are.
-Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
-// The same with the header's own database number.
-Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat());
 
 // One record as the list would show it, decoded without allocating: the views are valid only
 // during the call that receives them.
@@ -164,20 +153,11 @@ struct Durchlauf
     bool fehlerfrei = false;
 };
 
-// The rows of eintraegeLesen in file order, handed one by one to besuch instead of being kept:
-// listings of huge files then need neither the memory nor the allocations of every row.
-Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
-                               const std::function<void(const ZeilenAnsicht&)>& besuch);
-
 // Encrypted files. A file that begins with the container's magic (container.h) is encrypted:
 // every operation works on its decrypted image as on a plain file, with the key an OffeneDatei
 // (offenedatei.h) holds after entsperren; without it they return Status::Verschluesselt. Every
 // save of an encrypted file writes it encrypted again (fresh nonce, same key); a plain file stays
 // plain until the user asks otherwise.
-//
-// The functions here that take a path open the file for that one call (an OffeneDatei without a
-// key): enough for plain files, tests and tools; a program that keeps a file open holds an
-// OffeneDatei.
 
 struct Verschluesselung
 {
@@ -185,8 +165,6 @@ struct Verschluesselung
     bool verschluesselt = false;
     container::Kopf kopf; // when verschluesselt
 };
-// Reads only the container header (no password needed).
-Verschluesselung verschluesselungLesen(const QString& pfad);
 
 struct NeueDatei
 {
@@ -196,23 +174,6 @@ struct NeueDatei
     QDateTime erstellt = QDateTime::currentDateTime();
     std::optional<container::KdfKosten> verschluesseln{}; // none: a plain file
 };
-
-// DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
-// only with ueberschreiben; without it, a file that appears at the path meanwhile stays and the
-// creation fails.
-// datenbankId: the database number 0..31999; none: drawn from the second of daten.erstellt.
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
-                      std::optional<std::int16_t> datenbankId = std::nullopt);
-
-// EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte, the
-// bytes of tampered rows and any bytes after the last whole record. A row with a cell longer
-// than its field or a character the file cannot hold is refused before anything is written.
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen);
-
-// EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
-// text that is no whole number from -32768 to 32767 keeps the stored minutes (Status::Teilweise).
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
-                                const QString& autoLogoutText);
 
 struct Zugangsdaten
 {
@@ -224,13 +185,5 @@ struct Zugangsdaten
     Art verschluesselung = Art::Beibehalten;
     std::optional<container::KdfKosten> kosten{}; // for an encrypted result; default: the file's or the standard
 };
-
-// ZugangsdatenAendern: rewrites label, user name and master password; entries stay unchanged.
-// An encrypted result gets a new salt and a key derived from the new password.
-Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten);
-
-// Writes the file's image, unchanged byte for byte, encrypted under a new salt and key from the
-// master password with the given cost, or plain (kosten none). kennwort must be the file's.
-Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten);
 
 } // namespace passwortdatei

@@ -6,6 +6,7 @@
 #include "app/drucken.h"
 #include "dialoge/dateimeldungen.h"
 #include "gui/dienstmodul.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
         dialoge.pdf = args.takeFirst();
     }
 
-    const passwortdatei::Ladung ladung = passwortdatei::dateiLesen(datei);
+    const passwortdatei::Ladung ladung = passwortdatei::OffeneDatei(datei).laden();
     if (!ladung.ergebnis.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(dialoge::meldungText(ladung.ergebnis)));
         return 2;

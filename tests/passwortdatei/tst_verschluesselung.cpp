@@ -159,7 +159,7 @@ void TestVerschluesselung::bekannteAntwort()
     QFETCH(int, version);
     QVERIFY(QFile::copy(fixture, pfad()));
     QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, std::uint16_t(version));
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.version, std::uint16_t(version));
     QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
     Ladung l = m_datei.laden(format());
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
@@ -167,7 +167,7 @@ void TestVerschluesselung::bekannteAntwort()
     QCOMPARE(l.zeilen[0][Spalte::Bezeichnung], u"abc"_s);
     QCOMPARE(l.zeilen[0][Spalte::Passwort], u"pw1"_s);
     QVERIFY(m_datei.eintraegeSpeichern(l.zeilen).ok());
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, container::Version);
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.version, container::Version);
     QCOMPARE(testhilfe::lesen(pfad()).size(), Format2Laenge);
     m_datei.schliessen();
     QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
@@ -477,7 +477,7 @@ void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
     l = m_datei.laden(format());
     QCOMPARE(l.kopf.AutoLogout, std::int16_t(12));
     QCOMPARE(zellen(l.zeilen), zellen(z));
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.kosten, container::kleinsteKosten());
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.kosten, container::kleinsteKosten());
 }
 
 void TestVerschluesselung::umwandelnHinUndZurueck()
@@ -490,7 +490,7 @@ void TestVerschluesselung::umwandelnHinUndZurueck()
     QCOMPARE(testhilfe::lesen(pfad()), klar);
 
     QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, container::kleinsteKosten()).ok());
-    QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
     m_datei.schliessen();
     QCOMPARE(anmelden(m_datei, u"Max"_s, u"pw"_s), QString());
     QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, std::nullopt).ok());
@@ -507,14 +507,14 @@ void TestVerschluesselung::kennwortWechselNeuesSalz()
 {
     const auto z = zeilen(5, u"e"_s);
     anlegen(z);
-    const container::Kopf vorher = verschluesselungLesen(pfad()).kopf;
+    const container::Kopf vorher = OffeneDatei(pfad()).verschluesselungLesen().kopf;
     Zugangsdaten daten;
     daten.bezeichnung = u"Tresor"_s;
     daten.name = u"Max"_s;
     daten.altesKennwort = u"Geheim"_s;
     daten.neuesKennwort = u"Neu-Geheim"_s;
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    const container::Kopf nachher = verschluesselungLesen(pfad()).kopf;
+    const container::Kopf nachher = OffeneDatei(pfad()).verschluesselungLesen().kopf;
     QVERIFY(nachher.salz != vorher.salz);
     QCOMPARE(nachher.kosten, vorher.kosten);
     // The new key was kept: the session goes on.
@@ -527,13 +527,13 @@ void TestVerschluesselung::kennwortWechselNeuesSalz()
     daten.altesKennwort = u"Neu-Geheim"_s;
     daten.verschluesselung = Zugangsdaten::Art::Entschluesseln;
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    QVERIFY(!verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(!OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
     QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(z));
     daten.altesKennwort = daten.neuesKennwort;
     daten.verschluesselung = Zugangsdaten::Art::Verschluesseln;
     daten.kosten = container::kleinsteKosten();
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
 }
 
 void TestVerschluesselung::ohneSchluesselKeinZugriff()
@@ -542,9 +542,9 @@ void TestVerschluesselung::ohneSchluesselKeinZugriff()
     const QByteArray inhalt = testhilfe::lesen(pfad());
     m_datei.schliessen();
     QCOMPARE(dateiPruefen(pfad()).status, Status::Ok);
-    QCOMPARE(dateiLesen(pfad(), format()).ergebnis.status, Status::Verschluesselt);
-    QCOMPARE(eintraegeSpeichern(pfad(), zeilen(1, u"x"_s)).status, Status::Verschluesselt);
-    QCOMPARE(einstellungenSpeichern(pfad(), {}, u"1"_s).status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).laden(format()).ergebnis.status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(1, u"x"_s)).status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).einstellungenSpeichern({}, u"1"_s).status, Status::Verschluesselt);
     QCOMPARE(testhilfe::lesen(pfad()), inhalt);
 }
 
