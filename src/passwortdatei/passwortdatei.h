@@ -1,6 +1,7 @@
-// The operations on a password file, free of any window: testing a file (DateiPruefen), reading
-// its header and entries, checking a login, creating a file, rewriting all entries, storing the
-// per-file options and changing the access data. Each returns a status with the data a message
+// What the operations on a password file take and return, free of any window: testing a file
+// (DateiPruefen), reading its header and entries, checking a login, creating a file, rewriting all
+// entries, storing the per-file options and changing the access data. The operations themselves
+// are the members of OffeneDatei (offenedatei.h). Each returns a status with the data a message
 // needs (which path, the system's error, which field and character, the key's cost) and no text:
 // dialoge::meldungText (dialoge/dateimeldungen.h) makes the German message from it, and the
 // windows and the command-line tool decide how to show it.
