@@ -21,6 +21,7 @@
 #include "tabelle.h"
 
 #include "dialoge/passwortbericht.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
 #include "sitzung/listenmodell.h"
@@ -94,8 +95,8 @@ std::vector<passwortdatei::Zeile> beispielZeilen(int anzahl)
 bool dateiSchreiben(const QString& pfad, int anzahl)
 {
     QFile::remove(pfad);
-    return passwortdatei::dateiAnlegen(pfad, {u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() &&
-           passwortdatei::eintraegeSpeichern(pfad, beispielZeilen(anzahl)).ok();
+    return passwortdatei::OffeneDatei(pfad).anlegen({u"Benchmark"_s, u"max"_s, u"geheim"_s}, true).ok() &&
+           passwortdatei::OffeneDatei(pfad).eintraegeSpeichern(beispielZeilen(anzahl)).ok();
 }
 
 // Drops the file's pages from the page cache (they are clean: the engine fsyncs what it writes)
@@ -232,7 +233,7 @@ double dekodierSpitzeMib(const QString& pfad)
     const pid_t kind = ::fork();
     if (kind == 0) {
         const long vorher = kbAus("VmRSS:");
-        const passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        const passwortdatei::Ladung l = passwortdatei::OffeneDatei(pfad).laden();
         const double mib = (kbAus("VmHWM:") - vorher) / 1024.0;
         _exit(::write(rohr[1], &mib, sizeof mib) == sizeof mib && l.ergebnis.ok() ? 0 : 1);
     }
@@ -251,7 +252,7 @@ void messen(const QString& pfad, const QString& ordner)
     const auto dekodieren = [&pfad](long* anzahl = nullptr) {
         QElapsedTimer uhr;
         uhr.start();
-        passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        passwortdatei::Ladung l = passwortdatei::OffeneDatei(pfad).laden();
         const double ms = msSeit(uhr);
         if (!l.ergebnis.ok() || l.zeilen.empty())
             abbrechen("Datei nicht dekodierbar");
@@ -322,7 +323,7 @@ void messen(const QString& pfad, const QString& ordner)
 
     // The safe rewrite against writing the same bytes once with fsync.
     const QByteArray bytes = einlesen(pfad);
-    const std::vector<passwortdatei::Zeile> zeilen = passwortdatei::dateiLesen(pfad).zeilen;
+    const std::vector<passwortdatei::Zeile> zeilen = passwortdatei::OffeneDatei(pfad).laden().zeilen;
     const QString kopie = ordner + u"/kopie.bin"_s;
     const auto [schreiben, neuSchreiben] = bench::paarweise(
         Runden,
@@ -335,7 +336,7 @@ void messen(const QString& pfad, const QString& ordner)
         [&] {
             QElapsedTimer uhr;
             uhr.start();
-            if (!passwortdatei::eintraegeSpeichern(pfad, zeilen).ok())
+            if (!passwortdatei::OffeneDatei(pfad).eintraegeSpeichern(zeilen).ok())
                 abbrechen("Neuschreiben fehlgeschlagen");
             return msSeit(uhr);
         });
@@ -353,24 +354,24 @@ void messen(const QString& pfad, const QString& ordner)
         [&] {
             QElapsedTimer uhr;
             uhr.start();
-            passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
-            if (!passwortdatei::eintraegeSpeichern(pfad, l.zeilen).ok())
+            passwortdatei::Ladung l = passwortdatei::OffeneDatei(pfad).laden();
+            if (!passwortdatei::OffeneDatei(pfad).eintraegeSpeichern(l.zeilen).ok())
                 abbrechen("Neuschreiben fehlgeschlagen");
             return msSeit(uhr);
         },
         [&] {
             QFile::remove(leer);
-            if (!passwortdatei::dateiAnlegen(leer, {u"Import"_s, u"max"_s, u"geheim"_s}, true).ok())
+            if (!passwortdatei::OffeneDatei(leer).anlegen({u"Import"_s, u"max"_s, u"geheim"_s}, true).ok())
                 abbrechen("leere Datei");
             QElapsedTimer uhr;
             uhr.start();
             const umzug::Einlesung ein = umzug::einlesen(csv);
-            const passwortdatei::Ladung vorhanden = passwortdatei::dateiLesen(leer);
+            const passwortdatei::Ladung vorhanden = passwortdatei::OffeneDatei(leer).laden();
             const umzug::Bericht bericht = umzug::berichtErstellen(ein.eintraege, vorhanden.zeilen);
             const umzug::Uebernahme u = umzug::uebernehmen(ein.eintraege, bericht, umzug::Umgang::Uebernehmen,
                                                            QDate::currentDate(), datumsFormat);
             if (!ein.ok() || !bericht.leer() || u.zeilen.size() != zeilen.size() ||
-                !passwortdatei::eintraegeSpeichern(leer, u.zeilen).ok())
+                !passwortdatei::OffeneDatei(leer).eintraegeSpeichern(u.zeilen).ok())
                 abbrechen("Import fehlgeschlagen");
             return msSeit(uhr);
         });
@@ -466,7 +467,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--dekodieren") == 0) {
         // The reference for tresoria-cli ls: a process that decodes the file, as ls does first.
-        const passwortdatei::Ladung l = passwortdatei::dateiLesen(QString::fromLocal8Bit(argv[2]));
+        const passwortdatei::Ladung l = passwortdatei::OffeneDatei(QString::fromLocal8Bit(argv[2])).laden();
         return l.ergebnis.ok() && !l.zeilen.empty() ? 0 : 1;
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -9,6 +9,7 @@
 #include "dialoge/editormodell.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/sitzung/listenansicht.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/anmeldung.h"
 
@@ -93,7 +94,7 @@ bool messen(const QString& pfad)
     const auto dekodieren = [&] {
         QElapsedTimer uhr;
         uhr.start();
-        const passwortdatei::Ladung l = passwortdatei::dateiLesen(pfad);
+        const passwortdatei::Ladung l = passwortdatei::OffeneDatei(pfad).laden();
         const double ms = msSeit(uhr);
         eintraege = long(l.zeilen.size());
         return ms;
@@ -129,7 +130,7 @@ bool messen(const QString& pfad)
     const auto neuSchreiben = [&] {
         QElapsedTimer uhr;
         uhr.start();
-        if (!passwortdatei::eintraegeSpeichern(kopie, modell.liste().zeilen()).ok())
+        if (!passwortdatei::OffeneDatei(kopie).eintraegeSpeichern(modell.liste().zeilen()).ok())
             return -1.0;
         return msSeit(uhr);
     };

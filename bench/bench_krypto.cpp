@@ -93,9 +93,9 @@ void messen(const QString& klar, const QString& ordner)
     const QString verschluesselt = ordner + u"/verschluesselt.passwort"_s;
     QFile::remove(verschluesselt);
     if (!QFile::copy(klar, verschluesselt) ||
-        !verschluesselungAendern(verschluesselt, Kennwort, container::StandardKosten).ok())
+        !OffeneDatei(verschluesselt).verschluesselungAendern(Kennwort, container::StandardKosten).ok())
         abbrechen("verschlüsselte Kopie");
-    const Ladung ladung = dateiLesen(klar);
+    const Ladung ladung = OffeneDatei(klar).laden();
     const long eintraege = long(ladung.zeilen.size());
     const double mib = QFileInfo(klar).size() / 1048576.0;
 
@@ -133,7 +133,7 @@ void messen(const QString& klar, const QString& ordner)
         [&] {
             QElapsedTimer uhr;
             uhr.start();
-            if (!eintraegeSpeichern(klar, ladung.zeilen).ok())
+            if (!OffeneDatei(klar).eintraegeSpeichern(ladung.zeilen).ok())
                 abbrechen("Neuschreiben");
             return msSeit(uhr);
         },

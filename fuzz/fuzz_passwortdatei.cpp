@@ -1,5 +1,6 @@
 // A file's bytes into header and rows: every operation that reads a password file must return a
 // result for any content, and a file the engine rewrites must load back to the same rows.
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QCoreApplication>
@@ -40,22 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
         f.write(reinterpret_cast<const char*>(daten), qint64(groesse));
     }
     static const DatumsFormat format(QLocale(QLocale::German, QLocale::Germany));
-    const KopfErgebnis kopf = kopfLesen(pfad());
+    const KopfErgebnis kopf = OffeneDatei(pfad()).kopfLesen();
     if (kopf.ergebnis.ok()) {
         zugangPruefen(kopf.kopf, u"max", u"geheim");
         ohneKennwort(kopf.kopf);
         kopf.kopf.bezeichnung();
     }
-    const Ladung ladung = dateiLesen(pfad(), format);
+    const Ladung ladung = OffeneDatei(pfad()).laden(format);
     if (!ladung.ergebnis.ok() || !ladung.kopf.signaturGueltig())
         return 0;
 
     // What was loaded survives a rewrite and a second load unchanged.
-    const Ergebnis gespeichert = eintraegeSpeichern(pfad(), ladung.zeilen);
+    const Ergebnis gespeichert = OffeneDatei(pfad()).eintraegeSpeichern(ladung.zeilen);
     if (!gespeichert.ok())
         __builtin_trap(); // every loaded row can be written back
     const QByteArray einmal = dateiBytes();
-    const Ladung wieder = dateiLesen(pfad(), format);
+    const Ladung wieder = OffeneDatei(pfad()).laden(format);
     if (!wieder.ergebnis.ok() || wieder.zeilen.size() != ladung.zeilen.size() ||
         wieder.manipuliert != ladung.manipuliert)
         __builtin_trap();
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse)
             __builtin_trap();
     }
     // A second rewrite of what the first one wrote changes no byte.
-    if (!eintraegeSpeichern(pfad(), wieder.zeilen).ok() || dateiBytes() != einmal)
+    if (!OffeneDatei(pfad()).eintraegeSpeichern(wieder.zeilen).ok() || dateiBytes() != einmal)
         __builtin_trap();
     return 0;
 }

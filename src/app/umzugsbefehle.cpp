@@ -1,5 +1,6 @@
 #include "umzugsbefehle.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "dialoge/importmodell.h"
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/passwortdatei.h"
@@ -112,7 +113,7 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
         ziel->endsWith(u".xml"_s, Qt::CaseInsensitive) ? umzug::ExportFormat::Xml : umzug::ExportFormat::Csv;
     const umzug::ExportErgebnis e = umzug::exportieren(*ziel, format, zeilen, bezeichnung, pruefung.vorhanden());
     if (!e.ergebnis.ok()) {
-        m_dialoge.zeigen({e.ergebnis.meldung, u"Exportieren"_s, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldungText(e.ergebnis), u"Exportieren"_s, Symbol::Kritisch});
         return;
     }
     QString text = (e.geschrieben == 1 ? u"1 Eintrag wurde nach %1 exportiert."_s

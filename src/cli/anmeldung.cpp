@@ -3,6 +3,7 @@
 #include "ausgabe.h"
 #include "meldungen.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/kodierung.h"
 #include "sitzung/anmeldung.h"
 
@@ -17,9 +18,10 @@ namespace {
 
 QString hoheKostenMeldung(const container::KdfKosten& kosten)
 {
-    return meldung::hoheKosten(kosten) + u" Mit --allow-high-cost wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
-                                         u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
-                                             .arg(container::HoechsteDurchgaenge);
+    return dialoge::meldung::hoheKosten(kosten) +
+           u" Mit --allow-high-cost wird der Schlüssel trotzdem abgeleitet (bis %1 MiB "
+           u"und %2 Durchgänge)."_s.arg(container::HoechsterSpeicherKiB / 1024)
+               .arg(container::HoechsteDurchgaenge);
 }
 
 } // namespace
@@ -32,9 +34,9 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     // An encrypted file is protected: its header is read after the key was derived.
     const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
     if (!k.ergebnis.ok() && !verschluesselt)
-        return melden(k.ergebnis.meldung);
+        return melden(dialoge::meldungText(k.ergebnis));
     if (!verschluesselt && !k.kopf.signaturGueltig())
-        return melden(meldung::keinePasswortdatei());
+        return melden(dialoge::meldung::keinePasswortdatei());
     s.kopf = k.kopf;
     s.geschuetzt = verschluesselt || !ohneKennwort(s.kopf);
     // Above the default cost nothing is derived without --allow-high-cost; asked before the
@@ -63,12 +65,12 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
             if (e.status == Status::HoheKosten) // raised meanwhile
                 return melden(hoheKostenMeldung(s.datei.verschluesselungLesen().kopf.kosten));
             if (!e.ok())
-                return melden(e.meldung);
+                return melden(dialoge::meldungText(e));
             k = s.datei.kopfLesen();
             if (!k.ergebnis.ok())
-                return melden(k.ergebnis.meldung);
+                return melden(dialoge::meldungText(k.ergebnis));
             if (!k.kopf.signaturGueltig())
-                return melden(meldung::keinePasswortdatei());
+                return melden(dialoge::meldung::keinePasswortdatei());
             s.kopf = k.kopf;
         }
         if (!zugangPruefen(s.kopf, name, *kennwort))
@@ -86,7 +88,7 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         return status;
     Ladung l = s.datei.eintraegeLesen(s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
-        return melden(l.ergebnis.meldung);
+        return melden(dialoge::meldungText(l.ergebnis));
     if (!l.fehlerfrei)
         unvollstaendigWarnen();
     s.zeilen = std::move(l.zeilen);
@@ -180,7 +182,7 @@ int anmeldenUndFinden(const Argumente& a, Eingabe& eingabe, const DatumsFormat& 
         ++anzahl;
     });
     if (!d.ergebnis.ok())
-        return melden(d.ergebnis.meldung);
+        return melden(dialoge::meldungText(d.ergebnis));
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
     int status = Erfolg;

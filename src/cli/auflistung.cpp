@@ -4,6 +4,8 @@
 #include "json.h"
 #include "meldungen.h"
 
+#include "dialoge/dateimeldungen.h"
+
 #include <optional>
 
 using namespace passwortdatei;
@@ -83,7 +85,7 @@ int auflisten(const Argumente& a, Eingabe& eingabe, const std::function<bool(con
         gefunden = liste.anzahl();
     }
     if (!d.ergebnis.ok())
-        return melden(d.ergebnis.meldung);
+        return melden(dialoge::meldungText(d.ergebnis));
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
     return Erfolg;

@@ -7,8 +7,10 @@
 #include "optionswerte.h"
 #include "zugangsabfrage.h"
 
+#include "dialoge/beschriftungen.h"
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/kodierung.h"
-#include "passwortdatei/optionen.h"
+#include "passwortdatei/offenedatei.h"
 #include "plattform/zufall.h"
 
 #include <QFileInfo>
@@ -45,17 +47,17 @@ int dbCreate(const Argumente& a, Eingabe& eingabe)
     if (const int status = neuesKennwortLesen(eingabe, u"Master-Passwort: "_s, z); status != Erfolg)
         return status;
     if (verschluesseln && blankTrim(z.kennwort).isEmpty())
-        return melden(meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
+        return melden(dialoge::meldung::ohneKennwortNichtVerschluesselbar() + u" Es wurde keine Datei angelegt."_s);
     if (const auto befund = dialoge::neueDateiPruefen(z, zugangsFrage(eingabe)))
         return melden(befund->meldung.isEmpty() ? u"Es wurde keine Datei angelegt."_s : befund->meldung);
 
     plattform::SystemZufall zufall;
     const Ergebnis e =
-        dateiAnlegen(pfad, {z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln}, false,
-                     std::int16_t(zufall.ziehen(32000)));
+        OffeneDatei(pfad).anlegen({z.bezeichnung, z.name, z.kennwort, QDateTime::currentDateTime(), verschluesseln},
+                                  false, std::int16_t(zufall.ziehen(32000)));
     if (!e.ok())
-        return melden(e.meldung);
-    melden(e.meldung, Erfolg);
+        return melden(dialoge::meldungText(e));
+    melden(dialoge::meldungText(e), Erfolg);
     return Erfolg;
 }
 
@@ -89,7 +91,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
 {
     const bool alsJson = a.hat(optionen::Json);
     // An encrypted file shows its container header before (or, without a login, instead of) the rest.
-    const Verschluesselung v = verschluesselungLesen(a.positionen.at(0));
+    const Verschluesselung v = OffeneDatei(a.positionen.at(0)).verschluesselungLesen();
     QString verfahren;
     if (v.verschluesselt && v.ergebnis.ok()) {
         verfahren = u"Verschlüsselung:           %1\n"_s.arg(container::beschreibung(v.kopf));
@@ -115,7 +117,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     const Durchlauf d =
         s.datei.eintraegeDurchlaufen(s.kopf.DatenbankID, DatumsFormat(), [&anzahl](const ZeilenAnsicht&) { ++anzahl; });
     if (!d.ergebnis.ok())
-        return melden(d.ergebnis.meldung);
+        return melden(dialoge::meldungText(d.ergebnis));
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
     if (alsJson) {
@@ -153,8 +155,9 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     text += u"Automatische Abmeldung:    nach %1 Minuten\n"_s.arg(s.kopf.AutoLogout);
     text += u"Optionen:\n"_s;
     for (int i = 0; i < OptionenAnzahl; ++i)
-        text +=
-            u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s).arg(i, 2).arg(optionsBeschriftung(i));
+        text += u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s)
+                    .arg(i, 2)
+                    .arg(dialoge::optionsBeschriftung(i));
     ausgabe(text);
     return Erfolg;
 }
@@ -174,8 +177,8 @@ int passwd(const Argumente& a, Eingabe& eingabe)
         return melden(befund->meldung.isEmpty() ? u"Zugangsdaten wurden nicht verändert."_s : befund->meldung);
     const Ergebnis e = s.datei.zugangsdatenAendern({z.bezeichnung, z.name, s.kennwort, z.kennwort});
     if (!e.ok())
-        return melden(e.meldung);
-    melden(e.meldung, Erfolg);
+        return melden(dialoge::meldungText(e));
+    melden(dialoge::meldungText(e), Erfolg);
     return Erfolg;
 }
 

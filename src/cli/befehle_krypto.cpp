@@ -4,6 +4,7 @@
 #include "meldungen.h"
 #include "optionswerte.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/passwortdatei.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,11 +30,11 @@ int convert(const Argumente& a, Eingabe& eingabe)
         return status;
     const Verschluesselung v = s.datei.verschluesselungLesen();
     if (!v.ergebnis.ok())
-        return melden(v.ergebnis.meldung);
+        return melden(dialoge::meldungText(v.ergebnis));
     if (!verschluesseln && !v.verschluesselt)
         return melden(u"Die Datei ist nicht verschlüsselt; es wurde nichts verändert."_s);
     if (verschluesseln && !s.geschuetzt)
-        return melden(meldung::ohneKennwortNichtVerschluesselbar());
+        return melden(dialoge::meldung::ohneKennwortNichtVerschluesselbar());
     if (!verschluesseln && !a.hat(optionen::Ja)) {
         if (!eingabe.terminal())
             return falscherAufruf(u"Die Datei würde unverschlüsselt gespeichert: bestätigen Sie es mit --yes."_s);
@@ -44,11 +45,11 @@ int convert(const Argumente& a, Eingabe& eingabe)
     const Ergebnis e =
         s.datei.verschluesselungAendern(s.kennwort, verschluesseln ? std::optional(kosten) : std::nullopt);
     if (!e.ok())
-        return melden(e.meldung);
+        return melden(dialoge::meldungText(e));
     if (verschluesseln)
         melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(s.datei.verschluesselungLesen().kopf)), Erfolg);
-    if (!e.meldung.isEmpty()) // the warning about a weak key derivation
-        melden(e.meldung, Erfolg);
+    if (e.schwacheKosten)
+        melden(dialoge::meldungText(e), Erfolg);
     else
         melden(u"Die Datei ist jetzt unverschlüsselt gespeichert."_s, Erfolg);
     return Erfolg;

@@ -8,7 +8,7 @@
 #include "meldungen.h"
 #include "staerkeausgabe.h"
 
-#include "passwortdatei/optionen.h"
+#include "dialoge/beschriftungen.h"
 #include "sitzung/eintragsliste.h"
 
 #include <optional>
@@ -104,7 +104,7 @@ int show(const Argumente& a, Eingabe& eingabe)
     }
     Ausgabe aus(stdout);
     for (int i = 0; i < SpaltenAnzahl; ++i) {
-        aus.text(QString(spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
+        aus.text(QString(dialoge::spaltenUeberschrift(i) + u':').leftJustified(18)).roh(' ');
         aus.text(i == nr(Spalte::Passwort) && !zeigen ? QStringView(Geschuetzt) : QStringView(z[std::size_t(i)]));
         aus.roh('\n');
     }

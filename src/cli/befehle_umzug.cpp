@@ -6,6 +6,7 @@
 #include "meldungen.h"
 #include "speichern.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/datum.h"
 #include "plattform/systemfehler.h"
@@ -149,7 +150,7 @@ int exportieren(const Argumente& a, Eingabe& eingabe)
     } else {
         e = umzug::exportieren(ziel, *format, s.zeilen, s.kopf.bezeichnung(), ersetzen);
         if (!e.ergebnis.ok())
-            return melden(e.ergebnis.meldung);
+            return melden(dialoge::meldungText(e.ergebnis));
         text = (e.geschrieben == 1 ? u"1 Eintrag nach %1 exportiert."_s
                                    : u"%1 Einträge nach %2 exportiert."_s.arg(e.geschrieben))
                    .arg(anzeigePfad(ziel));

@@ -5,10 +5,10 @@
 #include "meldungen.h"
 #include "optionswerte.h"
 
+#include "dialoge/beschriftungen.h"
 #include "dialoge/eintragspruefung.h"
 #include "passwortdatei/format.h"
 #include "passwortdatei/kodierung.h"
-#include "passwortdatei/optionen.h"
 
 #include <map>
 #include <set>
@@ -99,7 +99,7 @@ int felderUebernehmen(const Argumente& a, Eingabe& eingabe, Zeile& z)
         return melden(*fehler);
     z[Spalte::Bezeichnung] = blankTrim(z[Spalte::Bezeichnung]);
     for (int spalte = 0; spalte < nr(Spalte::Datum); ++spalte) {
-        if (const auto fehler = dialoge::zellePruefen(spalte, spaltenUeberschrift(spalte), z[spalte]))
+        if (const auto fehler = dialoge::zellePruefen(spalte, dialoge::spaltenUeberschrift(spalte), z[spalte]))
             return melden(*fehler);
     }
     return Erfolg;

@@ -3,6 +3,7 @@
 #include "ausgabe.h"
 #include "meldungen.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "sitzung/dateiabgleich.h"
 #include "sitzung/eintragsliste.h"
 
@@ -20,17 +21,18 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
                        const QString& bestaetigung)
 {
     QString meldung;
+    bool zugangGeaendert = false; // the file's access data changed since the login
     sitzung::Eintragsliste liste;
-    const auto neuLaden = [&s] {
+    const auto neuLaden = [&s, &zugangGeaendert] {
         Ladung l;
         const KopfErgebnis k = s.datei.kopfLesen();
         if (!k.ergebnis.ok()) {
             l.ergebnis = k.ergebnis;
         } else if (!k.kopf.signaturGueltig()) {
-            l.ergebnis = {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+            l.ergebnis = {.status = Status::KeinePasswortdatei, .grund = Grund::KeinePasswortdatei};
         } else if (!ohneKennwort(k.kopf) && !zugangPruefen(k.kopf, s.name, s.kennwort)) {
-            l.ergebnis = {Status::Ungueltig, u"Die Zugangsdaten der Datei wurden inzwischen geändert; es wurde nichts "
-                                             u"gespeichert."_s};
+            l.ergebnis.status = Status::Ungueltig;
+            zugangGeaendert = true;
         } else {
             l = s.datei.eintraegeLesen(k.kopf.DatenbankID);
             if (l.ergebnis.ok())
@@ -47,8 +49,10 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
             return true;
         },
         [&liste]() -> const std::vector<Zeile>& { return liste.zeilen(); });
+    if (zugangGeaendert)
+        return melden(u"Die Zugangsdaten der Datei wurden inzwischen geändert; es wurde nichts gespeichert."_s);
     if (!ausgang.ergebnis.ok())
-        return melden(ausgang.ergebnis.meldung);
+        return melden(dialoge::meldungText(ausgang.ergebnis));
     if (ausgang.verworfen)
         return melden(meldung);
     if (ausgang.neuGeladen)

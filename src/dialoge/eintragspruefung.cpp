@@ -1,5 +1,7 @@
 #include "eintragspruefung.h"
 
+#include "dateimeldungen.h"
+
 #include "passwortdatei/format.h"
 #include "passwortdatei/kodierung.h"
 #include "passwortdatei/passwortdatei.h"
@@ -38,7 +40,7 @@ std::optional<QString> eintragPruefen(const QString& bezeichnung, const QString&
 std::optional<QString> zeichenPruefen(const QString& feld, QStringView text)
 {
     if (const char32_t z = passwortdatei::cp1252::erstesFremdesZeichen(text))
-        return passwortdatei::meldung::zeichenNichtSpeicherbar(feld, z);
+        return meldung::zeichenNichtSpeicherbar(feld, z);
     return std::nullopt;
 }
 

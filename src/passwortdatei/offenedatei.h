@@ -72,6 +72,7 @@ public:
     // The header (kept in kopf() as well).
     KopfErgebnis kopfLesen();
     const Kopfsatz& kopf() const { return m_kopf; }
+    // Reads only the container header (no password needed).
     Verschluesselung verschluesselungLesen() const;
 
     // Derives the key from the master password and keeps it when it decrypts the file.
@@ -82,21 +83,41 @@ public:
     // The same with a key derived already (from the file's salt and cost).
     Ergebnis entsperren(std::shared_ptr<const container::Schluessel> schluessel);
 
-    // DateiAnlegen (see dateiAnlegen); an encrypted new file keeps its key here.
+    // DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is
+    // replaced only with ueberschreiben; without it, a file that appears at the path meanwhile
+    // stays and the creation fails. datenbankId: the database number 0..31999; none: drawn from
+    // the second of daten.erstellt. An encrypted new file keeps its key here.
     Ergebnis anlegen(const NeueDatei& daten, bool ueberschreiben,
                      std::optional<std::int16_t> datenbankId = std::nullopt);
 
+    // EintraegeLaden without the window: all records in file order. A record whose DatenbankID
+    // differs from datenbankId becomes the tampered row, which keeps the record's bytes. Bytes
+    // after the last whole record are no entry; they make the load not error free and every save
+    // keeps them as they are.
     Ladung eintraegeLesen(std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
     // The same with the header's own database number.
     Ladung laden(const DatumsFormat& format = DatumsFormat());
+    // The rows of eintraegeLesen in file order, handed one by one to besuch instead of being
+    // kept: listings of huge files then need neither the memory nor the allocations of every row.
     Durchlauf eintraegeDurchlaufen(std::int16_t datenbankId, const DatumsFormat& format,
                                    const std::function<void(const ZeilenAnsicht&)>& besuch);
+    // The state of the file now; unknown (groesse -1) when it cannot be read.
     Dateistand dateistandLesen();
 
+    // EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte,
+    // the bytes of tampered rows and any bytes after the last whole record. A row with a cell
+    // longer than its field or a character the file cannot hold is refused before anything is
+    // written.
     Ergebnis eintraegeSpeichern(const std::vector<Zeile>& zeilen);
+    // EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
+    // text that is no whole number from -32768 to 32767 keeps the stored minutes
+    // (Status::Teilweise).
     Ergebnis einstellungenSpeichern(const std::array<bool, OptionenAnzahl>& optionen, const QString& autoLogoutText);
+    // ZugangsdatenAendern: rewrites label, user name and master password; entries stay unchanged.
     // An encrypted result gets a new salt and key from the new password, kept here.
     Ergebnis zugangsdatenAendern(const Zugangsdaten& daten);
+    // Writes the file's image, unchanged byte for byte, encrypted under a new salt and key from
+    // the master password with the given cost, or plain (kosten none). kennwort must be the file's.
     Ergebnis verschluesselungAendern(QStringView kennwort, std::optional<container::KdfKosten> kosten);
 
     // The state the rows in memory were loaded from or last written as (the change check).

@@ -3,7 +3,6 @@
 #include "container.h"
 #include "format.h"
 #include "offenedatei.h"
-#include "optionen.h"
 #include "zeichensatz.h"
 
 #include "plattform/dateisperre.h"
@@ -27,101 +26,6 @@ namespace passwortdatei {
 using namespace format;
 using plattform::DateiFehler;
 using plattform::LeseDatei;
-
-namespace meldung {
-QString nichtGefunden(const QString& pfad)
-{
-    return u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank oder erstellen Sie eine neue."_s
-        .arg(anzeigePfad(pfad));
-}
-QString zuKurz()
-{
-    return u"Datei enthält nicht die benötigten Daten.\rWechseln Sie die Datenbank oder erstellen Sie eine neue."_s;
-}
-QString nichtLesbar(const QString& systemText)
-{
-    return u"Wechseln Sie die Datenbank oder erstellen Sie eine neue.\r(%1)"_s.arg(systemText);
-}
-QString keinePasswortdatei()
-{
-    return u"Dies ist keine gültige Passwort Datei!"_s;
-}
-QString altesKennwortFalsch()
-{
-    return u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s;
-}
-QString zugangsdatenUebernommen()
-{
-    return u"Geänderte Zugangsdaten wurden übernommen."_s;
-}
-QString neueDatenbankErstellt()
-{
-    return u"Eine neue Datenbank wurde erstellt."_s;
-}
-QString nichtErstellt(const QString& systemText)
-{
-    return u"Datenbank konnte nicht korrekt erstellt werden!\r(%1)"_s.arg(systemText);
-}
-QString verschluesselt()
-{
-    return u"Die Datei ist verschlüsselt; melden Sie sich mit ihrem Master-Passwort an."_s;
-}
-QString nichtEntschluesselbar()
-{
-    return u"Die verschlüsselte Datei lässt sich nicht entschlüsseln: sie ist beschädigt, oder ihre Zugangsdaten "
-           u"wurden inzwischen geändert. Es wurde nichts verändert."_s;
-}
-QString inhaltBeschaedigt()
-{
-    return u"Die verschlüsselte Datei ist beschädigt: das Master-Passwort stimmt, aber ihr Inhalt lässt sich nicht "
-           u"entschlüsseln. Die Datei wird nicht geöffnet; nehmen Sie eine Sicherungskopie."_s;
-}
-QString hoheKostenFrage(const container::KdfKosten& kosten)
-{
-    return u"Diese Datei verlangt %1 MiB und %2 Durchgänge; das kann %3 dauern. Fortfahren?"_s
-        .arg((kosten.speicherKiB + 1023) / 1024)
-        .arg(kosten.durchgaenge)
-        .arg(container::dauerText(kosten));
-}
-QString hoheKosten(const container::KdfKosten& kosten)
-{
-    return u"Die Schlüsselableitung dieser Datei verlangt %1 MiB und %2 Durchgänge, mehr als die Vorgabe (%3 MiB, "
-           u"%4 Durchgänge); das kann %5 dauern. Es wurde nichts abgeleitet."_s.arg((kosten.speicherKiB + 1023) / 1024)
-               .arg(kosten.durchgaenge)
-               .arg(container::StandardKosten.speicherKiB / 1024)
-               .arg(container::StandardKosten.durchgaenge)
-               .arg(container::dauerText(kosten));
-}
-QString schwacheKosten(const container::KdfKosten& kosten)
-{
-    const container::KdfKosten min = container::interaktiveKosten();
-    return u"Warnung: Die Schlüsselableitung mit %1 KiB und %2 Durchgängen liegt unter dem Mindestmaß von "
-           u"libsodium für Anmeldungen (%3 MiB, %4 Durchgänge); wer die Datei bekommt, kann Master-Passwörter "
-           u"viel schneller durchprobieren."_s.arg(kosten.speicherKiB)
-               .arg(kosten.durchgaenge)
-               .arg(min.speicherKiB / 1024)
-               .arg(min.durchgaenge);
-}
-QString ohneKennwortNichtVerschluesselbar()
-{
-    return u"Eine Datei ohne Master-Passwort kann nicht verschlüsselt werden."_s;
-}
-QString keinSpeicherFuerSchluessel()
-{
-    return u"Für die Schlüsselableitung fehlt der Speicher; es wurde nichts verändert."_s;
-}
-QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen)
-{
-    // A control or formatting character (a direction override, say) is named by its code only.
-    const QString code = u"U+%1"_s.arg(uint(zeichen), 4, 16, QChar(u'0')).toUpper();
-    const int art = QChar::category(zeichen);
-    const bool sichtbar = art != QChar::Other_Control && art != QChar::Other_Format && art != QChar::Other_Surrogate &&
-                          art != QChar::Separator_Line && art != QChar::Separator_Paragraph;
-    const QString zeichenText = sichtbar ? u"„%1“ (%2)"_s.arg(QString::fromUcs4(&zeichen, 1), code) : code;
-    return u"Im Feld „%1“ steht das Zeichen %2, das eine Passwortdatei nicht speichern kann. Bitte ersetzen Sie es; "
-           u"es wurde nichts gespeichert."_s.arg(feld, zeichenText);
-}
-} // namespace meldung
 
 QString anzeigePfad(const QString& pfad)
 {
@@ -187,9 +91,24 @@ struct Geoeffnet
     Kopfsatz kopf;
 };
 
+Ergebnis mitGrund(Status status, Grund grund)
+{
+    return {.status = status, .grund = grund};
+}
+
 Ergebnis leseFehler(int fehler)
 {
-    return {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(fehler))};
+    return {.status = Status::NichtLesbar, .grund = Grund::Systemfehler, .fehler = {fehler, {}}};
+}
+
+Ergebnis nichtGefunden(const QString& pfad)
+{
+    return {.status = Status::NichtGefunden, .grund = Grund::NichtGefunden, .pfad = pfad};
+}
+
+Ergebnis kopfAbgelehnt(const QString& grund)
+{
+    return {.status = Status::Beschaedigt, .grund = Grund::KopfAbgelehnt, .fehler = {0, grund}};
 }
 
 Ergebnis leseFehler(const Quelle& datei)
@@ -211,14 +130,14 @@ Verschluesselung containerKopf(LeseDatei& datei)
         // One or two bytes of the magic changed: a damaged encrypted file, not some other file.
         if (container::kennungBeschaedigt(anfang, n)) {
             v.verschluesselt = true;
-            v.ergebnis = {Status::Beschaedigt, container::kopfLesen(anfang, n, datei.groesse()).fehler};
+            v.ergebnis = kopfAbgelehnt(container::kopfLesen(anfang, n, datei.groesse()).fehler);
         }
         return v;
     }
     v.verschluesselt = true;
     const container::KopfLesung k = container::kopfLesen(anfang, n, datei.groesse());
     if (!k.ok())
-        v.ergebnis = {Status::Beschaedigt, k.fehler};
+        v.ergebnis = kopfAbgelehnt(k.fehler);
     v.kopf = k.kopf;
     return v;
 }
@@ -234,12 +153,12 @@ Dateikennung kennung(const LeseDatei& datei)
 std::shared_ptr<container::GeschuetzterPuffer> allesLesen(LeseDatei& datei, Ergebnis& fehler)
 {
     if (datei.groesse() > container::HoechsteDateiLaenge) { // the header check refused it already
-        fehler = {Status::Beschaedigt, meldung::nichtEntschluesselbar()};
+        fehler = mitGrund(Status::Beschaedigt, Grund::NichtEntschluesselbar);
         return nullptr;
     }
     auto roh = std::make_shared<container::GeschuetzterPuffer>(std::size_t(datei.groesse()));
     if (!roh->gueltig()) {
-        fehler = {Status::NichtLesbar, meldung::nichtLesbar(plattform::systemFehlerText(ENOMEM))};
+        fehler = leseFehler(ENOMEM);
         return nullptr;
     }
     if (datei.lesen(0, reinterpret_cast<char*>(roh->daten()), datei.groesse()) != datei.groesse()) {
@@ -254,7 +173,7 @@ Geoeffnet oeffnen(const QString& pfad, Schluesselablage& ablage)
     Geoeffnet g;
     auto datei = std::make_unique<LeseDatei>(pfad);
     if (!datei->existiert() || (datei->offen() && datei->groesse() == 0)) {
-        g.ergebnis = {Status::NichtGefunden, meldung::nichtGefunden(pfad)};
+        g.ergebnis = nichtGefunden(pfad);
         return g;
     }
     if (!datei->offen()) {
@@ -266,20 +185,20 @@ Geoeffnet oeffnen(const QString& pfad, Schluesselablage& ablage)
         g.ergebnis = v.ergebnis;
     } else if (!v.verschluesselt) {
         if (datei->groesse() < MindestLaenge)
-            g.ergebnis = {Status::ZuKurz, meldung::zuKurz()};
+            g.ergebnis = mitGrund(Status::ZuKurz, Grund::ZuKurz);
         else
             g.datei = std::make_unique<Quelle>(std::move(datei));
     } else if (auto schluessel = ablage.schluessel; !schluessel) {
-        g.ergebnis = {Status::Verschluesselt, meldung::verschluesselt()};
+        g.ergebnis = mitGrund(Status::Verschluesselt, Grund::Verschluesselt);
     } else if (auto bild = ablage.bildFinden(kennung(*datei))) {
         // The image decrypted (or written) last for exactly this file.
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(bild), std::move(schluessel));
     } else if (std::shared_ptr<container::GeschuetzterPuffer> neu = allesLesen(*datei, g.ergebnis); !neu) {
         // g.ergebnis says why
     } else if (const auto e = container::entschluesselnAmOrt(*schluessel, *neu); e != container::Entschluesselung::Ok) {
-        g.ergebnis = {Status::Beschaedigt, e == container::Entschluesselung::Beschaedigt
-                                               ? meldung::inhaltBeschaedigt()
-                                               : meldung::nichtEntschluesselbar()};
+        g.ergebnis =
+            mitGrund(Status::Beschaedigt, e == container::Entschluesselung::Beschaedigt ? Grund::InhaltBeschaedigt
+                                                                                        : Grund::NichtEntschluesselbar);
     } else {
         ablage.bildMerken(kennung(*datei), neu);
         g.datei = std::make_unique<Quelle>(std::move(datei), std::move(neu), std::move(schluessel));
@@ -309,13 +228,13 @@ Geoeffnet mitKopf(const QString& pfad, Schluesselablage& ablage, Signatur signat
     }
     g.kopf = Kopfsatz::lesen(g.kopfBytes.constData());
     if (signatur == Signatur::Noetig && !g.kopf.signaturGueltig())
-        g.ergebnis = {Status::KeinePasswortdatei, meldung::keinePasswortdatei()};
+        g.ergebnis = mitGrund(Status::KeinePasswortdatei, Grund::KeinePasswortdatei);
     return g;
 }
 
 Ergebnis schreibFehler(const DateiFehler& fehler)
 {
-    return {Status::SchreibFehler, fehler.meldung()};
+    return {.status = Status::SchreibFehler, .grund = Grund::Systemfehler, .fehler = fehler};
 }
 
 // Texts typed by the user take the form they would have in the file, so that a character the
@@ -409,12 +328,29 @@ qint64 restLaenge(qint64 groesse)
     return groesse > SatzLaenge ? (groesse - SatzLaenge) % SlotLaenge : 0;
 }
 
-// A success message, with the warning about a weak key derivation after it when the new key has one.
-QString mitKostenWarnung(const QString& text, const container::Schluessel* schluessel)
+// A success of vorgang, marked when the new key's derivation is weak.
+Ergebnis erfolg(Vorgang vorgang, const container::Schluessel* schluessel)
 {
-    if (!schluessel || !container::unter(schluessel->kosten, container::interaktiveKosten()))
-        return text;
-    return text + u'\r' + meldung::schwacheKosten(schluessel->kosten);
+    Ergebnis e{.vorgang = vorgang};
+    if (schluessel && container::unter(schluessel->kosten, container::interaktiveKosten())) {
+        e.kosten = schluessel->kosten;
+        e.schwacheKosten = true;
+    }
+    return e;
+}
+
+// The first text of the access data with a character the code page lacks.
+Ergebnis zugangsTextePruefen(std::initializer_list<std::pair<Zugangsfeld, const QString*>> texte)
+{
+    for (const auto& [feld, text] : texte) {
+        if (const char32_t z = cp1252::erstesFremdesZeichen(*text)) {
+            Ergebnis e = mitGrund(Status::Ungueltig, Grund::ZeichenNichtSpeicherbar);
+            e.zugangsfeld = feld;
+            e.zeichen = z;
+            return e;
+        }
+    }
+    return {};
 }
 
 using Inhalt = std::function<bool(plattform::Schreiber&, QString&)>;
@@ -565,7 +501,7 @@ Verschluesselung OffeneDatei::verschluesselungLesen() const
     const QString& pfad = m_pfad;
     LeseDatei datei(pfad);
     if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
-        return {{Status::NichtGefunden, meldung::nichtGefunden(pfad)}, false, {}};
+        return {nichtGefunden(pfad), false, {}};
     if (!datei.offen())
         return {leseFehler(datei.fehler()), false, {}};
     return containerKopf(datei);
@@ -579,7 +515,7 @@ Ergebnis entsperrenMit(const QString& pfad, Schluesselablage& ablage, QStringVie
 {
     LeseDatei datei(pfad);
     if (!datei.existiert() || (datei.offen() && datei.groesse() == 0))
-        return {Status::NichtGefunden, meldung::nichtGefunden(pfad)};
+        return nichtGefunden(pfad);
     if (!datei.offen())
         return leseFehler(datei.fehler());
     const Verschluesselung v = containerKopf(datei);
@@ -589,11 +525,11 @@ Ergebnis entsperrenMit(const QString& pfad, Schluesselablage& ablage, QStringVie
     // above what the caller allows nothing is derived.
     if (!schluessel) {
         if (container::ueber(v.kopf.kosten, hoechstens))
-            return {Status::HoheKosten, meldung::hoheKosten(v.kopf.kosten)};
+            return {.status = Status::HoheKosten, .grund = Grund::HoheKosten, .kosten = v.kopf.kosten};
         schluessel = container::ableiten(kennwort, v.kopf.kosten, v.kopf.salz);
     }
     if (!schluessel)
-        return {Status::NichtLesbar, meldung::keinSpeicherFuerSchluessel()};
+        return mitGrund(Status::NichtLesbar, Grund::KeinSpeicherFuerSchluessel);
     Ergebnis fehler;
     std::shared_ptr<container::GeschuetzterPuffer> bild = allesLesen(datei, fehler);
     if (!bild)
@@ -602,9 +538,9 @@ Ergebnis entsperrenMit(const QString& pfad, Schluesselablage& ablage, QStringVie
     case container::Entschluesselung::Ok:
         break;
     case container::Entschluesselung::FalscherSchluessel:
-        return {Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
+        return mitGrund(Status::ZugangVerweigert, Grund::NichtEntschluesselbar);
     case container::Entschluesselung::Beschaedigt:
-        return {Status::Beschaedigt, meldung::inhaltBeschaedigt()};
+        return mitGrund(Status::Beschaedigt, Grund::InhaltBeschaedigt);
     }
     ablage.schluesselSetzen(std::move(schluessel));
     ablage.bildMerken(kennung(datei), std::move(bild));
@@ -621,7 +557,7 @@ Ergebnis OffeneDatei::entsperren(QStringView kennwort, const container::KdfKoste
 Ergebnis OffeneDatei::entsperren(std::shared_ptr<const container::Schluessel> schluessel)
 {
     return schluessel ? entsperrenMit(m_pfad, m_ablage, {}, container::HoechsteKosten, std::move(schluessel))
-                      : Ergebnis{Status::ZugangVerweigert, meldung::nichtEntschluesselbar()};
+                      : mitGrund(Status::ZugangVerweigert, Grund::NichtEntschluesselbar);
 }
 
 Dateistand OffeneDatei::dateistandLesen()
@@ -770,27 +706,30 @@ Ergebnis OffeneDatei::anlegen(const NeueDatei& daten, bool ueberschreiben, std::
 {
     const QString& pfad = m_pfad;
     plattform::DateiSperre sperre(pfad);
+    const auto fehlschlag = [](Ergebnis e) {
+        e.vorgang = Vorgang::Anlegen;
+        return e;
+    };
     if (const Ergebnis e = sperren(sperre); !e.ok())
-        return {Status::SchreibFehler, meldung::nichtErstellt(e.meldung)};
+        return fehlschlag(e);
     if (!ueberschreiben && (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink()))
-        return {Status::Vorhanden, meldung::nichtErstellt(u"Die Datei ist bereits vorhanden"_s)};
-    const std::pair<QString, const QString*> texte[] = {
-        {u"Bezeichnung"_s, &daten.bezeichnung}, {u"Benutzername"_s, &daten.name}, {u"Passwort"_s, &daten.kennwort}};
-    for (const auto& [feld, text] : texte) {
-        if (const char32_t z = cp1252::erstesFremdesZeichen(*text))
-            return {Status::Ungueltig, meldung::zeichenNichtSpeicherbar(feld, z)};
-    }
+        return fehlschlag(mitGrund(Status::Vorhanden, Grund::Vorhanden));
+    if (Ergebnis e = zugangsTextePruefen({{Zugangsfeld::Bezeichnung, &daten.bezeichnung},
+                                          {Zugangsfeld::Benutzername, &daten.name},
+                                          {Zugangsfeld::Passwort, &daten.kennwort}});
+        !e.ok())
+        return fehlschlag(e);
     const auto kopf = neuerKopf(daten.bezeichnung, daten.name, daten.kennwort, daten.erstellt,
                                 datenbankId.value_or(datenbankIdZiehen(daten.erstellt.time().second())));
     if (!kopf)
-        return {Status::Ungueltig, meldung::nichtErstellt(u"Bezeichnung, Benutzername oder Passwort ist zu lang"_s)};
+        return fehlschlag(mitGrund(Status::Ungueltig, Grund::ZuLang));
     std::shared_ptr<const container::Schluessel> schluessel;
     if (daten.verschluesseln) {
         if (blankTrim(daten.kennwort).isEmpty())
-            return {Status::Ungueltig, meldung::nichtErstellt(meldung::ohneKennwortNichtVerschluesselbar())};
+            return fehlschlag(mitGrund(Status::Ungueltig, Grund::OhneKennwortNichtVerschluesselbar));
         schluessel = container::neuAbleiten(daten.kennwort, *daten.verschluesseln);
         if (!schluessel)
-            return {Status::SchreibFehler, meldung::nichtErstellt(meldung::keinSpeicherFuerSchluessel())};
+            return fehlschlag(mitGrund(Status::SchreibFehler, Grund::KeinSpeicherFuerSchluessel));
     }
     QByteArray bytes = kopf->bytes();
     const DateiFehler fehler =
@@ -799,13 +738,14 @@ Ergebnis OffeneDatei::anlegen(const NeueDatei& daten, bool ueberschreiben, std::
                      {.modus = 0600u, .vorhandeneErsetzen = ueberschreiben});
     container::wischen(bytes);
     if (!fehler.ok()) {
+        Ergebnis e = schreibFehler(fehler);
         if (fehler.nummer == EEXIST)
-            return {Status::Vorhanden, meldung::nichtErstellt(fehler.meldung())};
-        return {Status::SchreibFehler, meldung::nichtErstellt(fehler.meldung())};
+            e.status = Status::Vorhanden;
+        return fehlschlag(e);
     }
-    const QString erfolg = mitKostenWarnung(meldung::neueDatenbankErstellt(), schluessel.get());
+    Ergebnis ergebnis = erfolg(Vorgang::Anlegen, schluessel.get());
     m_ablage.schluesselSetzen(std::move(schluessel));
-    return {Status::Ok, erfolg};
+    return ergebnis;
 }
 
 Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
@@ -828,8 +768,8 @@ Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
 
     Ergebnis ergebnis;
     const qint64 bildLaenge = SatzLaenge + qint64(zeilen.size()) * SlotLaenge + rest;
-    const DateiFehler fehler = bildErsetzen(
-        pfad, m_ablage, schluessel.get(), bildLaenge, [&](plattform::Schreiber& schreiber, QString& abbruch) {
+    const DateiFehler fehler =
+        bildErsetzen(pfad, m_ablage, schluessel.get(), bildLaenge, [&](plattform::Schreiber& schreiber, QString&) {
             if (!schreiber.schreiben(kopfBytes))
                 return false;
             for (std::size_t i = 0; i < zeilen.size(); ++i) {
@@ -840,8 +780,8 @@ Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
                 }
                 if (zeilen[i].istFremd()) {
                     if (zeilen[i].fremd.size() != SlotLaenge) {
-                        ergebnis.status = Status::Ungueltig;
-                        abbruch = u"Eintrag %1 ist kein vollständiger Datensatz"_s.arg(i + 1);
+                        ergebnis = mitGrund(Status::Ungueltig, Grund::KeinDatensatz);
+                        ergebnis.zeile = int(i);
                         return false;
                     }
                     if (!schreiber.schreiben(zeilen[i].fremd))
@@ -855,13 +795,11 @@ Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
                 std::memset(slot, 0, FuellLaenge);
                 const KodierFehler f = zeileKodieren(zeilen[i], kopf.DatenbankID, slot + FuellLaenge);
                 if (f.spalte >= 0) {
-                    ergebnis.status = Status::Ungueltig;
-                    if (f.zuLang)
-                        abbruch = u"Eintrag „%1“, Spalte „%2“: der Text ist länger als %3 Zeichen"_s.arg(
-                            zeilen[i][0], spaltenUeberschrift(f.spalte), QString::number(zellKapazitaet(f.spalte)));
-                    else
-                        abbruch = u"Eintrag „%1“: "_s.arg(zeilen[i][0]) +
-                                  meldung::zeichenNichtSpeicherbar(spaltenUeberschrift(f.spalte), f.zeichen);
+                    ergebnis = mitGrund(Status::Ungueltig, f.zuLang ? Grund::ZuLang : Grund::ZeichenNichtSpeicherbar);
+                    ergebnis.zeile = int(i);
+                    ergebnis.eintrag = zeilen[i][0];
+                    ergebnis.spalte = f.spalte;
+                    ergebnis.zeichen = f.zeichen;
                     return false;
                 }
             }
@@ -870,7 +808,7 @@ Ergebnis OffeneDatei::eintraegeSpeichern(const std::vector<Zeile>& zeilen)
     if (fehler.ok())
         return {};
     if (ergebnis.status == Status::Ungueltig)
-        return {Status::Ungueltig, fehler.meldung()};
+        return ergebnis;
     return schreibFehler(fehler);
 }
 
@@ -886,21 +824,21 @@ Ergebnis OffeneDatei::einstellungenSpeichern(const std::array<bool, OptionenAnza
     for (int i = 0; i < OptionenAnzahl; ++i)
         kopf.Optionen[i] = optionen[i] ? 1 : 0;
 
-    QString minutenFehler;
+    Grund minutenFehler = Grund::Keiner;
     bool istZahl = false;
     const qlonglong minuten = autoLogoutText.trimmed().toLongLong(&istZahl);
     if (!istZahl)
-        minutenFehler = u"Typen unverträglich"_s;
+        minutenFehler = Grund::MinutenKeineZahl;
     else if (minuten < -32768 || minuten > 32767)
-        minutenFehler = u"Überlauf"_s;
+        minutenFehler = Grund::MinutenUeberlauf;
     else
         kopf.AutoLogout = static_cast<std::int16_t>(minuten);
 
     const Ergebnis geschrieben = kopfErsetzen(pfad, m_ablage, *g.datei, kopf);
     if (!geschrieben.ok())
         return geschrieben;
-    if (!minutenFehler.isEmpty())
-        return {Status::Teilweise, minutenFehler};
+    if (minutenFehler != Grund::Keiner)
+        return mitGrund(Status::Teilweise, minutenFehler);
     return {};
 }
 
@@ -915,19 +853,19 @@ Ergebnis OffeneDatei::zugangsdatenAendern(const Zugangsdaten& daten)
 
     const auto gespeichert = kopf.kennwort();
     if (!gespeichert || blankTrim(*gespeichert) != wieGespeichert(daten.altesKennwort))
-        return {Status::AltesKennwortFalsch, meldung::altesKennwortFalsch()};
+        return mitGrund(Status::AltesKennwortFalsch, Grund::AltesKennwortFalsch);
 
-    const std::pair<QString, const QString*> texte[] = {{u"Bezeichnung"_s, &daten.bezeichnung},
-                                                        {u"Benutzername"_s, &daten.name},
-                                                        {u"neues Passwort"_s, &daten.neuesKennwort}};
-    for (const auto& [feld, text] : texte) {
-        if (const char32_t z = cp1252::erstesFremdesZeichen(*text))
-            return {Status::Ungueltig, meldung::zeichenNichtSpeicherbar(feld, z)};
-    }
+    if (Ergebnis e = zugangsTextePruefen({{Zugangsfeld::Bezeichnung, &daten.bezeichnung},
+                                          {Zugangsfeld::Benutzername, &daten.name},
+                                          {Zugangsfeld::NeuesPasswort, &daten.neuesKennwort}});
+        !e.ok())
+        return e;
     const auto neu = neuerKopf(daten.bezeichnung, daten.name, daten.neuesKennwort, QDateTime(), 0);
-    if (!neu)
-        return {Status::Ungueltig,
-                u"Bezeichnung (bis zu 50 Zeichen), Benutzername oder Passwort (je bis zu 30 Zeichen) ist zu lang."_s};
+    if (!neu) {
+        Ergebnis e = mitGrund(Status::Ungueltig, Grund::ZuLang);
+        e.vorgang = Vorgang::Zugangsdaten;
+        return e;
+    }
     kopf.Bezeichnung = neu->Bezeichnung;
     kopf.Benutzer = neu->Benutzer;
     kopf.Kennwort = neu->Kennwort;
@@ -940,20 +878,20 @@ Ergebnis OffeneDatei::zugangsdatenAendern(const Zugangsdaten& daten)
     std::shared_ptr<const container::Schluessel> schluessel;
     if (verschluesseln) {
         if (blankTrim(daten.neuesKennwort).isEmpty())
-            return {Status::Ungueltig, meldung::ohneKennwortNichtVerschluesselbar()};
+            return mitGrund(Status::Ungueltig, Grund::OhneKennwortNichtVerschluesselbar);
         const container::KdfKosten kosten =
             daten.kosten.value_or(alterSchluessel ? alterSchluessel->kosten : container::StandardKosten);
         schluessel = container::neuAbleiten(daten.neuesKennwort, kosten);
         if (!schluessel)
-            return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
+            return mitGrund(Status::SchreibFehler, Grund::KeinSpeicherFuerSchluessel);
     }
     QByteArray kopfBytes = kopf.bytes();
-    const QString erfolg = mitKostenWarnung(meldung::zugangsdatenUebernommen(), schluessel.get());
+    const Ergebnis ergebnis = erfolg(Vorgang::Zugangsdaten, schluessel.get());
     const Ergebnis geschrieben = kopfMitSchluesselErsetzen(pfad, m_ablage, *g.datei, kopfBytes, std::move(schluessel));
     container::wischen(kopfBytes);
     if (!geschrieben.ok())
         return geschrieben;
-    return {Status::Ok, erfolg};
+    return ergebnis;
 }
 
 Ergebnis OffeneDatei::verschluesselungAendern(QStringView kennwort, std::optional<container::KdfKosten> kosten)
@@ -965,84 +903,24 @@ Ergebnis OffeneDatei::verschluesselungAendern(QStringView kennwort, std::optiona
         return g.ergebnis;
     const auto gespeichert = g.kopf.kennwort();
     if (!gespeichert || blankTrim(*gespeichert) != blankTrim(wieGespeichert(kennwort)))
-        return {Status::AltesKennwortFalsch, meldung::altesKennwortFalsch()};
+        return mitGrund(Status::AltesKennwortFalsch, Grund::AltesKennwortFalsch);
     std::shared_ptr<const container::Schluessel> schluessel;
     if (kosten) {
         if (blankTrim(*gespeichert).isEmpty())
-            return {Status::Ungueltig, meldung::ohneKennwortNichtVerschluesselbar()};
+            return mitGrund(Status::Ungueltig, Grund::OhneKennwortNichtVerschluesselbar);
         schluessel = container::neuAbleiten(kennwort, *kosten);
         if (!schluessel)
-            return {Status::SchreibFehler, meldung::keinSpeicherFuerSchluessel()};
+            return mitGrund(Status::SchreibFehler, Grund::KeinSpeicherFuerSchluessel);
     }
     // The image byte for byte, only its wrapping changes.
-    const QString warnung = mitKostenWarnung({}, schluessel.get());
+    const Ergebnis ergebnis = erfolg(Vorgang::Verschluesselung, schluessel.get());
     const Ergebnis e = kopfMitSchluesselErsetzen(pfad, m_ablage, *g.datei, g.kopfBytes, std::move(schluessel));
-    return e.ok() ? Ergebnis{Status::Ok, warnung.mid(1)} : e;
+    return e.ok() ? ergebnis : e;
 }
-
-// The same operations on a file opened for one call.
 
 Ergebnis dateiPruefen(const QString& pfad)
 {
     return OffeneDatei(pfad).pruefen();
-}
-
-KopfErgebnis kopfLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).kopfLesen();
-}
-
-Verschluesselung verschluesselungLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).verschluesselungLesen();
-}
-
-Dateistand dateistandLesen(const QString& pfad)
-{
-    return OffeneDatei(pfad).dateistandLesen();
-}
-
-Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format)
-{
-    return OffeneDatei(pfad).eintraegeLesen(datenbankId, format);
-}
-
-Ladung dateiLesen(const QString& pfad, const DatumsFormat& format)
-{
-    return OffeneDatei(pfad).laden(format);
-}
-
-Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
-                               const std::function<void(const ZeilenAnsicht&)>& besuch)
-{
-    return OffeneDatei(pfad).eintraegeDurchlaufen(datenbankId, format, besuch);
-}
-
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
-                      std::optional<std::int16_t> datenbankId)
-{
-    return OffeneDatei(pfad).anlegen(daten, ueberschreiben, datenbankId);
-}
-
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen)
-{
-    return OffeneDatei(pfad).eintraegeSpeichern(zeilen);
-}
-
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
-                                const QString& autoLogoutText)
-{
-    return OffeneDatei(pfad).einstellungenSpeichern(optionen, autoLogoutText);
-}
-
-Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten)
-{
-    return OffeneDatei(pfad).zugangsdatenAendern(daten);
-}
-
-Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten)
-{
-    return OffeneDatei(pfad).verschluesselungAendern(kennwort, kosten);
 }
 
 } // namespace passwortdatei

@@ -1,7 +1,10 @@
-// The operations on a password file, free of any window: testing a file (DateiPruefen), reading
-// its header and entries, checking a login, creating a file, rewriting all entries, storing the
-// per-file options and changing the access data. Each returns a status with the German message
-// the program shows; the windows and the command-line tool decide how to show it.
+// What the operations on a password file take and return, free of any window: testing a file
+// (DateiPruefen), reading its header and entries, checking a login, creating a file, rewriting all
+// entries, storing the per-file options and changing the access data. The operations themselves
+// are the members of OffeneDatei (offenedatei.h). Each returns a status with the data a message
+// needs (which path, the system's error, which field and character, the key's cost) and no text:
+// dialoge::meldungText (dialoge/dateimeldungen.h) makes the German message from it, and the
+// windows and the command-line tool decide how to show it.
 //
 // Every change holds the file's lock (plattform::DateiSperre) and goes through
 // plattform::dateiErsetzen: the new file is written completely into a temporary file of its own
@@ -12,6 +15,8 @@
 #include "container.h"
 #include "datensatz.h"
 #include "datum.h"
+
+#include "plattform/dateizugriff.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -40,41 +45,59 @@ enum class Status {
     HoheKosten,       // entsperren: the key derivation asks for more than the caller allows
 };
 
+// Why an operation failed, or what its success has to say, finer than the status. The comment
+// names the members of Ergebnis that carry the data.
+enum class Grund : std::uint8_t {
+    Keiner,
+    NichtGefunden,         // pfad
+    ZuKurz,                // shorter than 822 bytes
+    Systemfehler,          // fehler: the errno or the platform's own text (lock, rewrite)
+    KeinePasswortdatei,    // signature wrong
+    Verschluesselt,        // no key held
+    KopfAbgelehnt,         // fehler.text: the container's refusal of its header
+    NichtEntschluesselbar, // wrong key or damaged file
+    InhaltBeschaedigt,     // the key fits, the content does not decrypt
+    HoheKosten,            // kosten: the file's, above what the caller allows
+    KeinSpeicherFuerSchluessel,
+    AltesKennwortFalsch,
+    Vorhanden,               // creating: the file exists already
+    ZeichenNichtSpeicherbar, // zeichen in zugangsfeld, or in spalte of the row named eintrag
+    ZuLang,                  // access data too long, or spalte of the row named eintrag
+    KeinDatensatz,           // zeile: a tampered row whose bytes are no whole record
+    OhneKennwortNichtVerschluesselbar,
+    MinutenKeineZahl,       // the auto-logout minutes are no whole number (Status::Teilweise)
+    MinutenUeberlauf,       // the minutes lie outside -32768..32767 (Status::Teilweise)
+    ExportNichtGeschrieben, // pfad, fehler: an export file (umzug::exportieren)
+};
+
+// The operation that answered: its success and the failures of creating a file read differently.
+enum class Vorgang : std::uint8_t { Sonstiger, Anlegen, Zugangsdaten, Verschluesselung };
+
+// A text of the access data (creating a file, changing its access data).
+enum class Zugangsfeld : std::uint8_t { Keins, Bezeichnung, Benutzername, Passwort, NeuesPasswort };
+
 struct Ergebnis
 {
     Status status = Status::Ok;
-    QString meldung; // the German text to show; empty for Ok
+    Grund grund = Grund::Keiner;
+    Vorgang vorgang = Vorgang::Sonstiger;
+    plattform::DateiFehler fehler{};
+    QString pfad{};
+    QString eintrag{}; // the label of the row refused
+    int zeile = -1;    // 0-based
+    int spalte = -1;   // column of the entry table, 0-based
+    Zugangsfeld zugangsfeld = Zugangsfeld::Keins;
+    char32_t zeichen = 0;
+    container::KdfKosten kosten{}; // HoheKosten; on success with schwacheKosten the new key's
+    bool schwacheKosten = false;   // success: the new key's cost lies below libsodium's interactive minimum
     bool ok() const { return status == Status::Ok; }
 };
-
-// The messages of this module, exactly as the program shows them.
-namespace meldung {
-QString nichtGefunden(const QString& pfad);
-QString zuKurz();
-QString nichtLesbar(const QString& systemText);
-QString keinePasswortdatei();
-QString altesKennwortFalsch();
-QString zugangsdatenUebernommen();
-QString neueDatenbankErstellt();
-QString nichtErstellt(const QString& systemText);
-QString verschluesselt();
-QString nichtEntschluesselbar();
-QString inhaltBeschaedigt();
-QString ohneKennwortNichtVerschluesselbar();
-QString keinSpeicherFuerSchluessel();
-// The question before a derivation above the default cost, and the CLI's refusal of one.
-QString hoheKostenFrage(const container::KdfKosten& kosten);
-QString hoheKosten(const container::KdfKosten& kosten);
-// The warning after creating or re-keying with a cost below libsodium's interactive minimum.
-QString schwacheKosten(const container::KdfKosten& kosten);
-// A text with a character that the file's code page lacks.
-QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
-} // namespace meldung
 
 // Path of a file shown to the user (native separators).
 QString anzeigePfad(const QString& pfad);
 
-// DateiPruefen: exists, is at least 822 bytes long and readable. Never creates a file.
+// DateiPruefen: exists, is at least 822 bytes long and readable. Never creates a file. (The file
+// operations themselves are the members of OffeneDatei, offenedatei.h.)
 Ergebnis dateiPruefen(const QString& pfad);
 
 struct KopfErgebnis
@@ -82,7 +105,6 @@ struct KopfErgebnis
     Ergebnis ergebnis;
     Kopfsatz kopf;
 };
-KopfErgebnis kopfLesen(const QString& pfad);
 
 // Login check against a header: the name compared without blanks at its ends and without regard
 // to letter case, the password without blanks at its ends and exactly. A header that does not
@@ -106,9 +128,6 @@ struct Dateistand
     friend bool operator==(const Dateistand&, const Dateistand&) = default;
 };
 
-// The state of the file now; unknown (groesse -1) when it cannot be read.
-Dateistand dateistandLesen(const QString& pfad);
-
 struct Ladung
 {
     Ergebnis ergebnis; // the DateiPruefen result or a read error
@@ -119,14 +138,6 @@ struct Ladung
     bool fehlerfrei = false; // no damaged code, no broken date, no bytes after the last whole record
     Dateistand stand;        // the file as it was read
 };
-
-// EintraegeLaden without the window: all records in file order. A record whose DatenbankID
-// differs from datenbankId becomes the tampered row, which keeps the record's bytes. Bytes after
-// the last whole record are no entry; they make the load not error free and every save keeps
-// them as they are.
-Ladung eintraegeLesen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format = DatumsFormat());
-// The same with the header's own database number.
-Ladung dateiLesen(const QString& pfad, const DatumsFormat& format = DatumsFormat());
 
 // One record as the list would show it, decoded without allocating: the views are valid only
 // during the call that receives them.
@@ -143,20 +154,11 @@ struct Durchlauf
     bool fehlerfrei = false;
 };
 
-// The rows of eintraegeLesen in file order, handed one by one to besuch instead of being kept:
-// listings of huge files then need neither the memory nor the allocations of every row.
-Durchlauf eintraegeDurchlaufen(const QString& pfad, std::int16_t datenbankId, const DatumsFormat& format,
-                               const std::function<void(const ZeilenAnsicht&)>& besuch);
-
 // Encrypted files. A file that begins with the container's magic (container.h) is encrypted:
 // every operation works on its decrypted image as on a plain file, with the key an OffeneDatei
 // (offenedatei.h) holds after entsperren; without it they return Status::Verschluesselt. Every
 // save of an encrypted file writes it encrypted again (fresh nonce, same key); a plain file stays
 // plain until the user asks otherwise.
-//
-// The functions here that take a path open the file for that one call (an OffeneDatei without a
-// key): enough for plain files, tests and tools; a program that keeps a file open holds an
-// OffeneDatei.
 
 struct Verschluesselung
 {
@@ -164,8 +166,6 @@ struct Verschluesselung
     bool verschluesselt = false;
     container::Kopf kopf; // when verschluesselt
 };
-// Reads only the container header (no password needed).
-Verschluesselung verschluesselungLesen(const QString& pfad);
 
 struct NeueDatei
 {
@@ -175,23 +175,6 @@ struct NeueDatei
     QDateTime erstellt = QDateTime::currentDateTime();
     std::optional<container::KdfKosten> verschluesseln{}; // none: a plain file
 };
-
-// DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is replaced
-// only with ueberschreiben; without it, a file that appears at the path meanwhile stays and the
-// creation fails.
-// datenbankId: the database number 0..31999; none: drawn from the second of daten.erstellt.
-Ergebnis dateiAnlegen(const QString& pfad, const NeueDatei& daten, bool ueberschreiben,
-                      std::optional<std::int16_t> datenbankId = std::nullopt);
-
-// EintraegeSpeichern: rewrites all entries from the rows, keeping the header byte for byte, the
-// bytes of tampered rows and any bytes after the last whole record. A row with a cell longer
-// than its field or a character the file cannot hold is refused before anything is written.
-Ergebnis eintraegeSpeichern(const QString& pfad, const std::vector<Zeile>& zeilen);
-
-// EinstellungenSpeichern: options 0..10 and the auto-logout minutes into the header. A minutes
-// text that is no whole number from -32768 to 32767 keeps the stored minutes (Status::Teilweise).
-Ergebnis einstellungenSpeichern(const QString& pfad, const std::array<bool, OptionenAnzahl>& optionen,
-                                const QString& autoLogoutText);
 
 struct Zugangsdaten
 {
@@ -203,13 +186,5 @@ struct Zugangsdaten
     Art verschluesselung = Art::Beibehalten;
     std::optional<container::KdfKosten> kosten{}; // for an encrypted result; default: the file's or the standard
 };
-
-// ZugangsdatenAendern: rewrites label, user name and master password; entries stay unchanged.
-// An encrypted result gets a new salt and a key derived from the new password.
-Ergebnis zugangsdatenAendern(const QString& pfad, const Zugangsdaten& daten);
-
-// Writes the file's image, unchanged byte for byte, encrypted under a new salt and key from the
-// master password with the given cost, or plain (kosten none). kennwort must be the file's.
-Ergebnis verschluesselungAendern(const QString& pfad, QStringView kennwort, std::optional<container::KdfKosten> kosten);
 
 } // namespace passwortdatei

@@ -1,6 +1,7 @@
 #include "anmeldeablauf.h"
 
 #include "anmeldung.h"
+#include "dialoge/dateimeldungen.h"
 #include "plattform/dateizugriff.h"
 #include "plattform/systemfehler.h"
 
@@ -55,7 +56,7 @@ std::unique_ptr<passwortdatei::OffeneDatei> Anmeldeablauf::dateiUebernehmen()
 bool Anmeldeablauf::dateiMeldung(const passwortdatei::Ergebnis& ergebnis)
 {
     if (!ergebnis.ok())
-        m_dialoge.zeigen({ergebnis.meldung, {}, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldungText(ergebnis), {}, Symbol::Kritisch});
     return ergebnis.ok();
 }
 
@@ -162,7 +163,7 @@ bool Anmeldeablauf::hoheKostenErlauben()
     if (!passwortdatei::container::ueber(kosten, passwortdatei::container::StandardKosten))
         return true;
     // Asked before the password is typed; the derivation runs only after "Ja".
-    if (m_dialoge.zeigen({passwortdatei::meldung::hoheKostenFrage(kosten),
+    if (m_dialoge.zeigen({dialoge::meldung::hoheKostenFrage(kosten),
                           {},
                           Symbol::Frage,
                           plattform::Knoepfe::JaNein,
@@ -180,7 +181,7 @@ std::optional<QString> Anmeldeablauf::anmeldungPruefen(const QString& name, cons
     if (e.status == passwortdatei::Status::ZugangVerweigert)
         return zugangVerweigertMeldung();
     if (!e.ok())
-        return e.meldung;
+        return dialoge::meldungText(e);
     if (kopfLesen() && passwortdatei::zugangPruefen(datei().kopf(), name, kennwort))
         return std::nullopt;
     datei().schliessen();
@@ -223,7 +224,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     m_oeffnend = std::move(neu);
     if (!m_oeffnend->kopf().signaturGueltig()) {
         sitzungSetzen(false);
-        m_dialoge.zeigen({passwortdatei::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldung::keinePasswortdatei(), {}, Symbol::Kritisch});
         return false;
     }
     if (!kopfLesen()) {
@@ -306,17 +307,19 @@ bool Anmeldeablauf::einstellungenSpeichern(BeiFehler beiFehler)
         return true;
     // The options are stored; only the minutes that are no number kept their stored value.
     if (e.status == Status::Teilweise) {
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+        m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Keins});
         return true;
     }
     if (beiFehler == BeiFehler::Fragen)
-        return m_dialoge.zeigen(
-                   {optionenNichtGespeichertFrage(e.meldung), {}, Symbol::Frage, Knoepfe::JaNein, Antwort::Nein}) ==
-               Antwort::Ja;
+        return m_dialoge.zeigen({optionenNichtGespeichertFrage(dialoge::meldungText(e)),
+                                 {},
+                                 Symbol::Frage,
+                                 Knoepfe::JaNein,
+                                 Antwort::Nein}) == Antwort::Ja;
     if (e.status == Status::NichtGefunden || e.status == Status::ZuKurz || e.status == Status::NichtLesbar)
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Kritisch});
     else
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Keins});
+        m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Keins});
     return true;
 }
 

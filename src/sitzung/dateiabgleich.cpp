@@ -11,7 +11,8 @@ namespace {
 Ergebnis sperren(plattform::DateiSperre& sperre)
 {
     const plattform::DateiFehler f = sperre.erwerben();
-    return f.ok() ? Ergebnis{} : Ergebnis{Status::SchreibFehler, f.meldung()};
+    return f.ok() ? Ergebnis{}
+                  : Ergebnis{.status = Status::SchreibFehler, .grund = passwortdatei::Grund::Systemfehler, .fehler = f};
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "eintragsspeicher.h"
 
+#include "dialoge/dateimeldungen.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -84,7 +86,8 @@ Eintragsspeicher::Ausgang Eintragsspeicher::ausfuehren(const Aenderung& aenderun
         if (zuruecknehmen && !a.verworfen)
             zuruecknehmen();
         ausgang.zeile = -1;
-        m_dialoge.zeigen({fehlschlagText(nichtGespeichert, a.ergebnis.meldung), {}, plattform::Symbol::Kritisch});
+        m_dialoge.zeigen(
+            {fehlschlagText(nichtGespeichert, dialoge::meldungText(a.ergebnis)), {}, plattform::Symbol::Kritisch});
         return ausgang;
     }
     ausgang.gespeichert = !a.verworfen;

@@ -1,6 +1,6 @@
 #include "listenmodell.h"
 
-#include "passwortdatei/optionen.h"
+#include "dialoge/beschriftungen.h"
 
 #include <algorithm>
 #include <numeric>
@@ -44,7 +44,7 @@ QVariant ListenModell::data(const QModelIndex& index, int rolle) const
 QVariant ListenModell::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const
 {
     if (richtung == Qt::Horizontal && rolle == Qt::DisplayRole)
-        return passwortdatei::spaltenUeberschrift(abschnitt);
+        return dialoge::spaltenUeberschrift(abschnitt);
     return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
 }
 

@@ -1,5 +1,6 @@
 #include "neuedatei.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "dialoge/neuedateimodell.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,14 +35,14 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     auto datei = std::make_unique<passwortdatei::OffeneDatei>(modell.pfad());
     const passwortdatei::Ergebnis e = datei->anlegen(neu, modell.ersetzen(), datenbankId);
     if (!e.ok()) {
-        m_dialoge.zeigen({e.meldung, u"Fehler"_s, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldungText(e), u"Fehler"_s, Symbol::Kritisch});
         return false;
     }
     // Only a file that exists becomes the current file.
     m_angelegt = std::move(datei);
     m_einstellungen.schreibenMehrere(
         {{{u"Pfad"_s, u"InitDir"_s}, modell.txt_DateiPfad}, {{u"Pfad"_s, u"File"_s}, modell.txt_DateiName}});
-    m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
+    m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Information});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "zugangsaenderung.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "dialoge/zugangmodell.h"
 #include "passwortdatei/kodierung.h"
 
@@ -20,7 +21,7 @@ std::optional<QString> Zugangsaenderung::ausfuehren(passwortdatei::OffeneDatei& 
     // DateiPruefen with its messages, and the header for the dialog's first values.
     const passwortdatei::KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok()) {
-        m_dialoge.zeigen({k.ergebnis.meldung, {}, Symbol::Kritisch});
+        m_dialoge.zeigen({dialoge::meldungText(k.ergebnis), {}, Symbol::Kritisch});
         return std::nullopt;
     }
 
@@ -51,14 +52,15 @@ std::optional<QString> Zugangsaenderung::ausfuehren(passwortdatei::OffeneDatei& 
     }
     const passwortdatei::Ergebnis e = datei.zugangsdatenAendern(daten);
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
-        m_dialoge.zeigen({e.meldung, {}, Symbol::Ausrufezeichen});
+        m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Ausrufezeichen});
         return std::nullopt;
     }
     if (!e.ok()) {
-        m_dialoge.zeigen({u"Die Zugangsdaten wurden nicht geändert.\r("_s + e.meldung + u")"_s, {}, Symbol::Kritisch});
+        m_dialoge.zeigen(
+            {u"Die Zugangsdaten wurden nicht geändert.\r("_s + dialoge::meldungText(e) + u")"_s, {}, Symbol::Kritisch});
         return std::nullopt;
     }
-    m_dialoge.zeigen({e.meldung, {}, Symbol::Information});
+    m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Information});
     return bezeichnungsAnzeige(modell.txt_Bezeichnung, modell.txt_Kennwort[0],
                                datei.verschluesselungLesen().verschluesselt);
 }

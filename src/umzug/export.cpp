@@ -125,9 +125,10 @@ ExportErgebnis exportieren(const QString& ziel, ExportFormat format, const std::
         },
         ersetzen);
     if (!f.ok())
-        e.ergebnis = {passwortdatei::Status::SchreibFehler,
-                      u"Die Exportdatei %1 konnte nicht geschrieben werden: %2"_s.arg(passwortdatei::anzeigePfad(ziel),
-                                                                                      f.meldung())};
+        e.ergebnis = {.status = passwortdatei::Status::SchreibFehler,
+                      .grund = passwortdatei::Grund::ExportNichtGeschrieben,
+                      .fehler = f,
+                      .pfad = ziel};
     return e;
 }
 

@@ -9,6 +9,8 @@
 #include "app/uebersichtmodell.h"
 #include "dialoge/generatormodell.h"
 
+#include "passwortdatei/offenedatei.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,7 +100,7 @@ void TestAbmeldung::countdownBisZurAbmeldung()
     minuten(1);
     QCOMPARE(m_modell->zustand().Label_Anmeldung[5], u"deaktiv"_s);
     // The logout stored the option and the minutes in the file.
-    const passwortdatei::Kopfsatz kopf = passwortdatei::dateiLesen(pfad()).kopf;
+    const passwortdatei::Kopfsatz kopf = passwortdatei::OffeneDatei(pfad()).laden().kopf;
     QCOMPARE(kopf.Optionen[0], std::int16_t(1));
     QCOMPARE(kopf.AutoLogout, std::int16_t(5));
 }
@@ -198,7 +200,7 @@ void TestAbmeldung::bildschirmSperre()
     if (angemeldet) {
         // The open generator is closed unsaved, the options reach the file as with the timer.
         QCOMPARE(m_dialoge.nebenher.empty(), abmeldung);
-        QCOMPARE(passwortdatei::dateiLesen(pfad()).kopf.Optionen[3], std::int16_t(abmeldung ? 1 : 0));
+        QCOMPARE(passwortdatei::OffeneDatei(pfad()).laden().kopf.Optionen[3], std::int16_t(abmeldung ? 1 : 0));
     }
     QCOMPARE(geaendert.isEmpty(), !abmeldung);
 }
@@ -324,7 +326,7 @@ void TestAbmeldung::endeLaeuftEinmal()
     QCOMPARE(ende.count(), 1);
     QCOMPARE(ende.front().front().toBool(), animation);
     QCOMPARE(m_dialoge.geschlossenAufruf, 1);
-    QCOMPARE(passwortdatei::dateiLesen(pfad()).kopf.Optionen[5], std::int16_t(1));
+    QCOMPARE(passwortdatei::OffeneDatei(pfad()).laden().kopf.Optionen[5], std::int16_t(1));
     plattform::Einstellungen gelesen(m_dir.filePath(u"konfig/Tresoria.ini"_s));
     QCOMPARE(gelesen.lesen(u"Width", u"Width"), u"9000"_s);
     QCOMPARE(gelesen.lesen(u"Width", u"Height"), u"8000"_s);

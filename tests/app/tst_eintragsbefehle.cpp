@@ -12,6 +12,8 @@
 #include "dialoge/generatormodell.h"
 #include "dialoge/suchmodell.h"
 
+#include "passwortdatei/offenedatei.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,7 +80,7 @@ private slots:
     void druckenDerMarkiertenZeilen();
 
 private:
-    std::vector<sitzung::Zeile> zeilenAufDerPlatte() const { return passwortdatei::dateiLesen(pfad()).zeilen; }
+    std::vector<sitzung::Zeile> zeilenAufDerPlatte() const { return passwortdatei::OffeneDatei(pfad()).laden().zeilen; }
     int zeileMit(const QString& bezeichnung) const;
     void markieren(const std::vector<int>& zeilen, int aktuell);
 

@@ -12,6 +12,8 @@
 #include "dialoge/zugangmodell.h"
 #include "plattform/dateisperre.h"
 
+#include "passwortdatei/offenedatei.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -224,7 +226,7 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
 
     // The window shows what a fresh load gives, as it showed it before.
     sitzung::ListenModell frisch(QLocale(QLocale::German, QLocale::Germany));
-    frisch.zeilenSetzen(passwortdatei::dateiLesen(pfad(), m_liste->liste().datumsFormat()).zeilen);
+    frisch.zeilenSetzen(passwortdatei::OffeneDatei(pfad()).laden(m_liste->liste().datumsFormat()).zeilen);
     QCOMPARE(zellen(m_liste->zeilen()), zellen(frisch.zeilen()));
     QCOMPARE(zellen(m_liste->zeilen()), zeilenVorher);
     QCOMPARE(m_liste->markierteAnzahl(), markiertVorher);
@@ -235,7 +237,7 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
     // A failed save leaves nothing behind that makes the next one fail.
     QVERIFY(m_modell->eintragHinzufuegen(zeile(u"danach"_s)).gespeichert);
     QStringList platte;
-    for (const sitzung::Zeile& z : passwortdatei::dateiLesen(pfad()).zeilen)
+    for (const sitzung::Zeile& z : passwortdatei::OffeneDatei(pfad()).laden().zeilen)
         platte << z[0];
     platte.sort();
     QCOMPARE(platte, (QStringList{u"a"_s, u"b"_s, u"c"_s, u"danach"_s}));
@@ -313,7 +315,7 @@ void TestSpeicherfehler::abmeldenMitNichtGespeichertenOptionenFragt()
         QVERIFY(QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner));
         m_modell->cmdLogout();
         QVERIFY(!m_modell->angemeldet());
-        QCOMPARE(passwortdatei::kopfLesen(pfad()).kopf.Optionen[3], std::int16_t(1));
+        QCOMPARE(passwortdatei::OffeneDatei(pfad()).kopfLesen().kopf.Optionen[3], std::int16_t(1));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "app/uebersichtmodell.h"
 #include "dialoge/pruefberichtmodell.h"
 
+#include "passwortdatei/offenedatei.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -228,8 +230,9 @@ void TestUebersichtModell::verschluesselteDatei()
 {
     // The same login dialog; a wrong password gets the wrong-login message, a damaged file its own.
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a"), eintrag("b")})));
-    QVERIFY(
-        passwortdatei::verschluesselungAendern(pfad(), u"Geheim"_s, passwortdatei::container::kleinsteKosten()).ok());
+    QVERIFY(passwortdatei::OffeneDatei(pfad())
+                .verschluesselungAendern(u"Geheim"_s, passwortdatei::container::kleinsteKosten())
+                .ok());
     alsLetzteDatei(u"test.passwort"_s);
     const QString verweigert = u"Benuztername oder/und Kennwort falsch. Zugang verweigert!"_s;
     m_dialoge.erwarten(verweigert);
@@ -250,7 +253,7 @@ void TestUebersichtModell::verschluesselteDatei()
     m_modell->optionGeklickt(Option::Fettschrift, true);
     m_modell->cmdLogout();
     QVERIFY(!m_modell->angemeldet());
-    QCOMPARE(passwortdatei::kopfLesen(pfad()).ergebnis.status, passwortdatei::Status::Verschluesselt);
+    QCOMPARE(passwortdatei::OffeneDatei(pfad()).kopfLesen().ergebnis.status, passwortdatei::Status::Verschluesselt);
     {
         passwortdatei::OffeneDatei datei(pfad());
         QVERIFY(datei.entsperren(u"Geheim"_s).ok());
@@ -631,7 +634,7 @@ void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
     const sitzung::Zeile b = m_liste->zeile(1);
 
     // Another program (tresoria-cli) changes the file behind the window's back.
-    passwortdatei::Ladung platte = passwortdatei::dateiLesen(pfad());
+    passwortdatei::Ladung platte = passwortdatei::OffeneDatei(pfad()).laden();
     if (fremd == u"hinzufügen"_s) {
         sitzung::Zeile z{u"fremd"_s};
         z.datumSetzen(QDate(2026, 12, 1), u"01.12.2026"_s);
@@ -641,7 +644,7 @@ void TestUebersichtModell::aenderungEinesAnderenProgrammsBleibtErhalten()
     }
     if (!fremd.isEmpty()) {
         QTest::qSleep(10); // a new modification time even on coarse clocks
-        QVERIFY(passwortdatei::eintraegeSpeichern(pfad(), platte.zeilen).ok());
+        QVERIFY(passwortdatei::OffeneDatei(pfad()).eintraegeSpeichern(platte.zeilen).ok());
     }
 
     sitzung::Zeile neu{u"neu"_s};

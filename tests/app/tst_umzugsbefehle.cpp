@@ -6,6 +6,7 @@
 
 #include "app/umzugsbefehle.h"
 #include "dialoge/importmodell.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ void TestUmzugsbefehle::init()
     m_dialoge = {};
     QVERIFY(testhilfe::schreiben(
         pfad(), testhilfe::datei({}, {eintrag("Bank", "https://bank.de"), eintrag("Amazon", "https://amazon.de")})));
-    const Ladung ladung = dateiLesen(pfad());
+    const Ladung ladung = OffeneDatei(pfad()).laden();
     QVERIFY(ladung.ergebnis.ok());
     m_liste = std::make_unique<sitzung::ListenModell>();
     m_liste->zeilenSetzen(ladung.zeilen);
@@ -84,7 +85,7 @@ void TestUmzugsbefehle::cleanup()
 QStringList TestUmzugsbefehle::bezeichnungenImFile() const
 {
     QStringList b;
-    for (const Zeile& z : dateiLesen(pfad()).zeilen)
+    for (const Zeile& z : OffeneDatei(pfad()).laden().zeilen)
         b << z[Spalte::Bezeichnung];
     return b;
 }

@@ -2,6 +2,7 @@
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "version.h"
 
@@ -91,7 +92,7 @@ void TestCli::ablaufVonAnlegenBisLoeschen()
     QCOMPARE(l.status, 0);
 
     // The file holds the rows in sorted order, the new ones dated today.
-    Ladung ladung = dateiLesen(neu, DatumsFormat(Deutsch));
+    Ladung ladung = OffeneDatei(neu).laden(DatumsFormat(Deutsch));
     QVERIFY(ladung.ergebnis.ok());
     QCOMPARE(ladung.zeilen.size(), std::size_t(2));
     QCOMPARE(ladung.zeilen[0][0], u"Arzt"_s);
@@ -116,7 +117,7 @@ void TestCli::ablaufVonAnlegenBisLoeschen()
     l = starten({u"edit"_s, neu, u"Arzt"_s, u"-u"_s, u"max"_s, u"--label"_s, u"Zahnarzt"_s, u"--email"_s, u"a@b.de"_s},
                 "geheim\n");
     QCOMPARE(l.status, 0);
-    ladung = dateiLesen(neu, DatumsFormat(Deutsch));
+    ladung = OffeneDatei(neu).laden(DatumsFormat(Deutsch));
     QCOMPARE(ladung.zeilen[0][0], u"Zahnarzt"_s);
     QCOMPARE(ladung.zeilen[0][6], u"a@b.de"_s);
     QCOMPARE(ladung.zeilen[0][8], DatumsFormat(Deutsch).zelle(QDate::currentDate()));
@@ -275,7 +276,7 @@ void TestCli::ungeschuetzteDateiOhneEingabe()
     // The entry password is then the first line.
     l = starten({u"add"_s, pfad(), u"--label"_s, u"Neu"_s, u"-p"_s}, "erste Zeile\n");
     QCOMPARE(l.status, 0);
-    QCOMPARE(dateiLesen(pfad()).zeilen.at(1)[3], u"erste Zeile"_s);
+    QCOMPARE(OffeneDatei(pfad()).laden().zeilen.at(1)[3], u"erste Zeile"_s);
 
     l = starten({u"db-info"_s, pfad()});
     QCOMPARE(l.status, 0);
@@ -289,15 +290,15 @@ void TestCli::passwortAendern()
                      "Geheim\nAnders\n");
     QCOMPARE(l.status, 0);
     QVERIFY(l.fehler.contains(u"Geänderte Zugangsdaten wurden übernommen."_s));
-    const KopfErgebnis k = kopfLesen(pfad());
+    const KopfErgebnis k = OffeneDatei(pfad()).kopfLesen();
     QVERIFY(zugangPruefen(k.kopf, u"moritz"_s, u"Anders"_s));
     QCOMPARE(k.kopf.bezeichnung(), u"Neu"_s);
 
     // An empty new master password makes the file unprotected.
     l = starten({u"passwd"_s, pfad(), u"-u"_s, u"moritz"_s}, "Anders\n\n");
     QCOMPARE(l.status, 0);
-    QVERIFY(ohneKennwort(kopfLesen(pfad()).kopf));
-    QCOMPARE(kopfLesen(pfad()).kopf.bezeichnung(), u"Neu"_s);
+    QVERIFY(ohneKennwort(OffeneDatei(pfad()).kopfLesen().kopf));
+    QCOMPARE(OffeneDatei(pfad()).kopfLesen().kopf.bezeichnung(), u"Neu"_s);
 }
 
 void TestCli::erzeugen_data()
@@ -343,7 +344,7 @@ void TestCli::felderVonDerStandardeingabe()
     Lauf l = starten({u"add"_s, pfad(), u"--label"_s, u"Post"_s, u"--felder-von-stdin"_s, u"-u"_s, u"max"_s},
                      "Geheim\nusername=hans=wurst\npassword= streng geheim \n\nnotes=a=b\n");
     QCOMPARE(l.status, 0);
-    Ladung ladung = dateiLesen(pfad());
+    Ladung ladung = OffeneDatei(pfad()).laden();
     const auto post =
         std::find_if(ladung.zeilen.begin(), ladung.zeilen.end(), [](const Zeile& z) { return z[0] == u"Post"_s; });
     QVERIFY(post != ladung.zeilen.end());

@@ -4,6 +4,7 @@
 #include "dateibauer.h"
 
 #include "passwortdatei/datum.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QFile>
@@ -248,7 +249,7 @@ void TestCliPasswoerter::hinzufuegenErzeugtNachDenVorgaben()
                 "Geheim\n")
             .status,
         2);
-    const Ladung l = dateiLesen(pfad());
+    const Ladung l = OffeneDatei(pfad()).laden();
     QString erzeugt, satz;
     for (const Zeile& z : l.zeilen) {
         if (z[Spalte::Bezeichnung] == u"Neu"_s)

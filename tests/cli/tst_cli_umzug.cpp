@@ -4,6 +4,7 @@
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QCryptographicHash>
@@ -153,7 +154,7 @@ void TestCliUmzug::importEntscheidung()
                             u"Eintrag 3 „Bank“: gleicht einem vorhandenen Eintrag (Bezeichnung, Benutzername und "
                             u"Webseite)\n"_s);
     }
-    const Ladung ladung = dateiLesen(pfad());
+    const Ladung ladung = OffeneDatei(pfad()).laden();
     QVERIFY(ladung.ergebnis.ok());
     QStringList gelesen;
     for (const Zeile& z : ladung.zeilen) {
@@ -257,7 +258,7 @@ void TestCliUmzug::importHeikel()
     QCOMPARE(l.status, 0);
     QVERIFY2(l.fehler.contains(u"6 Einträge importiert, 0 übersprungen, 4 gekürzt oder angepasst."_s),
              qPrintable(l.fehler));
-    const Ladung ladung = dateiLesen(pfad());
+    const Ladung ladung = OffeneDatei(pfad()).laden();
     QCOMPARE(ladung.zeilen.size(), std::size_t(7));
     // The imported row of that label (the file already holds a "Bank" of its own).
     const auto zelle = [&ladung](const QString& bezeichnung, Spalte s) {
@@ -314,8 +315,8 @@ void TestCliUmzug::rundreise()
     QCOMPARE(starten({u"db-create"_s, neu, u"-u"_s, u"Max"_s}, "Geheim\n").status, 0);
     l = starten({u"import"_s, neu, ziel, u"-u"_s, u"max"_s});
     QVERIFY2(l.status == 0, qPrintable(l.fehler));
-    const Ladung alt = dateiLesen(pfad());
-    const Ladung gelesen = dateiLesen(neu);
+    const Ladung alt = OffeneDatei(pfad()).laden();
+    const Ladung gelesen = OffeneDatei(neu).laden();
     QCOMPARE(gelesen.zeilen.size(), std::size_t(2));
     for (std::size_t i = 0; i < 2; ++i) {
         const Zeile& a = alt.zeilen[i == 0 ? 0 : 2];

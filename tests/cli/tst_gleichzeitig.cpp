@@ -3,6 +3,7 @@
 // get each other's content, and of two processes creating the same file exactly one succeeds.
 #include "dateibauer.h"
 
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ void TestGleichzeitig::gleichzeitigesHinzufuegen()
         gemeldetC += pc->exitCode() == 0 ? 1 : 0;
     }
 
-    const Ladung l = dateiLesen(gemeinsam);
+    const Ladung l = OffeneDatei(gemeinsam).laden();
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QStringList imFile;
     for (const Zeile& z : l.zeilen)
@@ -105,7 +106,7 @@ void TestGleichzeitig::gleichzeitigesHinzufuegen()
     for (const auto& [datei, name, kennwort, praefix, anzahl] :
          {std::tuple{b, u"berta"_s, u"B-geheim"_s, u"B "_s, gemeldetB},
           std::tuple{c, u"carl"_s, u"C-geheim"_s, u"C "_s, gemeldetC}}) {
-        const Ladung d = dateiLesen(datei);
+        const Ladung d = OffeneDatei(datei).laden();
         QVERIFY(d.ergebnis.ok() && d.fehlerfrei);
         QVERIFY(zugangPruefen(d.kopf, name, kennwort));
         QCOMPARE(int(d.zeilen.size()), anzahl);
@@ -124,7 +125,7 @@ void TestGleichzeitig::gleichzeitigesAnlegen()
         auto p2 = starten({u"db-create"_s, datei, u"-u"_s, u"Zweiter"_s}, "zwei\n");
         QVERIFY(p1->waitForFinished(60000) && p2->waitForFinished(60000));
         QCOMPARE((p1->exitCode() == 0) + (p2->exitCode() == 0), 1);
-        const KopfErgebnis k = kopfLesen(datei);
+        const KopfErgebnis k = OffeneDatei(datei).kopfLesen();
         QVERIFY(k.ergebnis.ok());
         QVERIFY(zugangPruefen(k.kopf, p1->exitCode() == 0 ? u"Erster"_s : u"Zweiter"_s,
                               p1->exitCode() == 0 ? u"eins"_s : u"zwei"_s));

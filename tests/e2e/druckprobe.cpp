@@ -4,7 +4,9 @@
 // Usage: druckprobe FILE --passwoerter ja|nein [--pdf PATH] LABEL...
 //   --pdf PATH: answer Yes to the PDF offer and choose PATH in the save dialog.
 #include "app/drucken.h"
+#include "dialoge/dateimeldungen.h"
 #include "gui/dienstmodul.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QApplication>
@@ -66,9 +68,9 @@ int main(int argc, char** argv)
         dialoge.pdf = args.takeFirst();
     }
 
-    const passwortdatei::Ladung ladung = passwortdatei::dateiLesen(datei);
+    const passwortdatei::Ladung ladung = passwortdatei::OffeneDatei(datei).laden();
     if (!ladung.ergebnis.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(ladung.ergebnis.meldung));
+        std::fprintf(stderr, "%s\n", qPrintable(dialoge::meldungText(ladung.ergebnis)));
         return 2;
     }
     sitzung::ListenModell liste;

@@ -2,6 +2,8 @@
 // from the test's own file builder (dateibauer), never from the engine.
 #include "dateibauer.h"
 
+#include "dialoge/dateimeldungen.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QDir>
@@ -101,9 +103,9 @@ void TestPasswortdatei::init()
 void TestPasswortdatei::neueDateiHatDenBeschriebenenKopf()
 {
     const QDateTime jetzt(QDate(2026, 12, 5), QTime(18, 0, 7));
-    const Ergebnis e = dateiAnlegen(pfad(), {u"Meine Daten"_s, u"Max"_s, u"pw"_s, jetzt}, false);
+    const Ergebnis e = OffeneDatei(pfad()).anlegen({u"Meine Daten"_s, u"Max"_s, u"pw"_s, jetzt}, false);
     QVERIFY(e.ok());
-    QCOMPARE(e.meldung, u"Eine neue Datenbank wurde erstellt."_s);
+    QCOMPARE(dialoge::meldungText(e), u"Eine neue Datenbank wurde erstellt."_s);
 
     const QByteArray b = testhilfe::lesen(pfad());
     QCOMPARE(b.size(), 937);
@@ -134,23 +136,24 @@ void TestPasswortdatei::neueDateiHatDenBeschriebenenKopf()
 void TestPasswortdatei::neueDateiUeberschreibtNurAufWunsch()
 {
     QVERIFY(testhilfe::schreiben(pfad(), "vorher"));
-    QCOMPARE(dateiAnlegen(pfad(), {u"a"_s, u"b"_s, u"c"_s}, false).status, Status::Vorhanden);
+    QCOMPARE(OffeneDatei(pfad()).anlegen({u"a"_s, u"b"_s, u"c"_s}, false).status, Status::Vorhanden);
     QCOMPARE(testhilfe::lesen(pfad()), QByteArray("vorher"));
-    QVERIFY(dateiAnlegen(pfad(), {u"a"_s, u"b"_s, u"c"_s}, true).ok());
+    QVERIFY(OffeneDatei(pfad()).anlegen({u"a"_s, u"b"_s, u"c"_s}, true).ok());
     QCOMPARE(QFileInfo(pfad()).size(), 937);
 
-    const Ergebnis fehlt = dateiAnlegen(m_dir.filePath(u"gibtesnicht/neu.passwort"_s), {u"a"_s, u"b"_s, u"c"_s}, false);
+    const Ergebnis fehlt =
+        OffeneDatei(m_dir.filePath(u"gibtesnicht/neu.passwort"_s)).anlegen({u"a"_s, u"b"_s, u"c"_s}, false);
     QCOMPARE(fehlt.status, Status::SchreibFehler);
-    QVERIFY(fehlt.meldung.startsWith(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s));
+    QVERIFY(dialoge::meldungText(fehlt).startsWith(u"Datenbank konnte nicht korrekt erstellt werden!\r("_s));
 }
 
 void TestPasswortdatei::neueDateiMitZuLangenWertenWirdAbgelehnt()
 {
-    QCOMPARE(dateiAnlegen(pfad(), {QString(51, u'x'), u"b"_s, u"c"_s}, false).status, Status::Ungueltig);
-    QCOMPARE(dateiAnlegen(pfad(), {u"a"_s, QString(31, u'x'), u"c"_s}, false).status, Status::Ungueltig);
+    QCOMPARE(OffeneDatei(pfad()).anlegen({QString(51, u'x'), u"b"_s, u"c"_s}, false).status, Status::Ungueltig);
+    QCOMPARE(OffeneDatei(pfad()).anlegen({u"a"_s, QString(31, u'x'), u"c"_s}, false).status, Status::Ungueltig);
     QVERIFY(!QFileInfo::exists(pfad()));
     // Exactly 50 characters fill the label without a trailing blank.
-    QVERIFY(dateiAnlegen(pfad(), {QString(50, u'L'), u"b"_s, u"c"_s}, false).ok());
+    QVERIFY(OffeneDatei(pfad()).anlegen({QString(50, u'L'), u"b"_s, u"c"_s}, false).ok());
     QCOMPARE(testhilfe::lesen(pfad()).mid(46, 50), QByteArray(50, 'L'));
 }
 
@@ -159,7 +162,7 @@ void TestPasswortdatei::speichernSchreibtDieErwartetenBytes()
     const KopfDaten kopf;
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
     const std::vector<Zeile> zeilen = {zeile(u"eins"_s), zeile(u"zwei"_s), zeile(u"drei"_s)};
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(zeilen).ok());
 
     const QByteArray erwartet = testhilfe::datei(kopf, {eintrag("eins"), eintrag("zwei"), eintrag("drei")});
     const QByteArray b = testhilfe::lesen(pfad());
@@ -198,7 +201,7 @@ void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte()
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
     Zeile z = zeile(u"x"_s);
     z[spalte] = gespeichert;
-    QVERIFY(eintraegeSpeichern(pfad(), {z}).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern({z}).ok());
 
     EintragDaten e = eintrag("x");
     if (spalte == 1)
@@ -207,7 +210,7 @@ void TestPasswortdatei::speichernUndLadenBehaltenFeldinhalte()
         e.felder[spalte] = bytes;
     QCOMPARE(testhilfe::lesen(pfad()).mid(956, 937), testhilfe::eintrag(e));
 
-    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    const Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok());
     QVERIFY(l.fehlerfrei);
     QCOMPARE(l.zeilen.size(), std::size_t(1));
@@ -221,10 +224,11 @@ void TestPasswortdatei::speichernLehntZuLangeZellenAbUndLaesstDieDateiStehen()
     QVERIFY(testhilfe::schreiben(pfad(), vorher));
     Zeile z = zeile(u"neu"_s);
     z[7] = QString(151, u'n');
-    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
+    const Ergebnis e = OffeneDatei(pfad()).eintraegeSpeichern({zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
-    QVERIFY2(e.meldung.contains(u"Eintrag „neu“, Spalte „sonstiges“: der Text ist länger als 150 Zeichen"_s),
-             qPrintable(e.meldung));
+    QVERIFY2(
+        dialoge::meldungText(e).contains(u"Eintrag „neu“, Spalte „sonstiges“: der Text ist länger als 150 Zeichen"_s),
+        qPrintable(dialoge::meldungText(e)));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
     QVERIFY(!QFileInfo::exists(pfad(u"yxy.yxy"_s)));
 }
@@ -235,10 +239,10 @@ void TestPasswortdatei::speichernBehaeltKopfUndLoeschtMittlerenEintrag()
     kopf.optionen[3] = 1;
     kopf.autoLogout = 12;
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("a"), eintrag("b"), eintrag("c")})));
-    Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QCOMPARE(l.zeilen.size(), std::size_t(3));
     l.zeilen.erase(l.zeilen.begin() + 1);
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(l.zeilen).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a"), eintrag("c")}));
     QCOMPARE(QFileInfo(pfad()).size(), 2849);
 }
@@ -247,7 +251,7 @@ void TestPasswortdatei::speichernEinerLeerenTabelle()
 {
     const QByteArray kopf = testhilfe::kopf({});
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("a")})));
-    QVERIFY(eintraegeSpeichern(pfad(), {}).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern({}).ok());
     QCOMPARE(testhilfe::lesen(pfad()), kopf);
 }
 
@@ -255,8 +259,8 @@ void TestPasswortdatei::zeileOhneDatumWirdTrotzdemGespeichert()
 {
     // The tampered row has no date; it is written like every other row (as day 0).
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    QVERIFY(eintraegeSpeichern(pfad(), {manipulierteZeile(), zeile(u"b"_s, u"05.12.2026"_s)}).ok());
-    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern({manipulierteZeile(), zeile(u"b"_s, u"05.12.2026"_s)}).ok());
+    const Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QCOMPARE(l.zeilen.size(), std::size_t(2));
     QCOMPARE(l.zeilen[0][0], u"WARNUNG"_s);
     QCOMPARE(l.zeilen[0][8], u"30.Dez.1899"_s);
@@ -268,7 +272,7 @@ void TestPasswortdatei::ladenErkenntFremdeDatensaetze()
     KopfDaten kopf;
     kopf.datenbankId = 4711;
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {eintrag("eigen"), eintrag("fremd", 46361.0, 17)})));
-    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    const Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok());
     QCOMPARE(l.zeilen.size(), std::size_t(2));
     QCOMPARE(l.manipuliert, 1);
@@ -312,13 +316,13 @@ void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern()
     QFETCH(QByteArray, datei);
     QFETCH(int, fremdeZeilen);
     QVERIFY(testhilfe::schreiben(pfad(), datei));
-    Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok());
     QCOMPARE(l.manipuliert, fremdeZeilen);
 
     // A new entry is added the way every program adds one: load, append, rewrite.
     l.zeilen.push_back(zeile(u"neu"_s));
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(l.zeilen).ok());
     const QByteArray danach = testhilfe::lesen(pfad());
 
     // Every slot of the old file and its trailing bytes stand unchanged in the new one.
@@ -330,7 +334,7 @@ void TestPasswortdatei::fremdeUndAngehaengteBytesUeberlebenDasSpeichern()
     const qsizetype rest = (datei.size() - 937) % 956;
     QCOMPARE(danach.right(rest), datei.right(rest));
     QCOMPARE(danach.size(), datei.size() + 956);
-    const Ladung wieder = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    const Ladung wieder = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QCOMPARE(wieder.zeilen.size(), l.zeilen.size());
     QCOMPARE(wieder.manipuliert, fremdeZeilen);
 }
@@ -357,26 +361,26 @@ void TestPasswortdatei::zeichenAusserhalbDerCodeseiteWerdenAbgelehnt()
     QVERIFY(testhilfe::schreiben(pfad(), vorher));
     Zeile z = zeile(u"neu"_s);
     z[spalte] = text;
-    const Ergebnis e = eintraegeSpeichern(pfad(), {zeile(u"a"_s), z});
+    const Ergebnis e = OffeneDatei(pfad()).eintraegeSpeichern({zeile(u"a"_s), z});
     QCOMPARE(e.status, Status::Ungueltig);
-    QVERIFY2(e.meldung.contains(feld), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).contains(feld), qPrintable(dialoge::meldungText(e)));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
 
     // The header's texts are refused the same way, by creating and by changing the access data.
-    const Ergebnis neu = dateiAnlegen(pfad(u"neu.passwort"_s), {u"Test"_s, u"Max"_s, u"пароль"_s}, false);
+    const Ergebnis neu = OffeneDatei(pfad(u"neu.passwort"_s)).anlegen({u"Test"_s, u"Max"_s, u"пароль"_s}, false);
     QCOMPARE(neu.status, Status::Ungueltig);
     QVERIFY(!QFileInfo::exists(pfad(u"neu.passwort"_s)));
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    const Ergebnis zugang = zugangsdatenAendern(pfad(), {u"Test"_s, u"Max"_s, u"Geheim"_s, u"пароль"_s});
+    const Ergebnis zugang = OffeneDatei(pfad()).zugangsdatenAendern({u"Test"_s, u"Max"_s, u"Geheim"_s, u"пароль"_s});
     QCOMPARE(zugang.status, Status::Ungueltig);
-    QVERIFY2(zugang.meldung.contains(u"„п“"_s), qPrintable(zugang.meldung));
+    QVERIFY2(dialoge::meldungText(zugang).contains(u"„п“"_s), qPrintable(dialoge::meldungText(zugang)));
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei({}, {}));
 }
 
 void TestPasswortdatei::ladenEinerDateiOhneEintraege()
 {
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    const Ladung l = dateiLesen(pfad());
+    const Ladung l = OffeneDatei(pfad()).laden();
     QVERIFY(l.ergebnis.ok());
     QVERIFY(!l.hatEintraege);
     QVERIFY(l.zeilen.empty());
@@ -388,7 +392,7 @@ void TestPasswortdatei::ladenEinesAbgeschnittenenLetztenSatzes()
     // Cut inside the password field of the second entry: what remains is no entry (it would be
     // saved as one with made-up blanks); the load says it is not error free.
     QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 235)));
-    const Ladung l = dateiLesen(pfad(), DatumsFormat(Deutsch));
+    const Ladung l = OffeneDatei(pfad()).laden(DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok());
     QVERIFY(!l.fehlerfrei);
     QCOMPARE(l.zeilen.size(), std::size_t(1));
@@ -396,7 +400,7 @@ void TestPasswortdatei::ladenEinesAbgeschnittenenLetztenSatzes()
 
     // A few bytes of a record (less than its date) add no row.
     QVERIFY(testhilfe::schreiben(pfad(), voll.left(1912 + 5)));
-    const Ladung kurz = dateiLesen(pfad());
+    const Ladung kurz = OffeneDatei(pfad()).laden();
     QCOMPARE(kurz.zeilen.size(), std::size_t(1));
     QVERIFY(!kurz.fehlerfrei);
 }
@@ -406,7 +410,7 @@ void TestPasswortdatei::ladenMeldetDefekteCodes()
     QByteArray b = testhilfe::datei({}, {eintrag("abc")});
     testhilfe::int16Setzen(b, 956 + 25 + 2, 3); // second character of the label
     QVERIFY(testhilfe::schreiben(pfad(), b));
-    const Ladung l = dateiLesen(pfad());
+    const Ladung l = OffeneDatei(pfad()).laden();
     QVERIFY(l.ergebnis.ok());
     QVERIFY(!l.fehlerfrei);
     QCOMPARE(l.zeilen.at(0)[0], u"ac"_s);
@@ -456,10 +460,11 @@ void TestPasswortdatei::dateiPruefen()
         QVERIFY(testhilfe::schreiben(pfad(), inhalt));
     const Ergebnis e = passwortdatei::dateiPruefen(pfad());
     QCOMPARE(int(e.status), status);
-    QVERIFY2(e.meldung.startsWith(meldungsanfang), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).startsWith(meldungsanfang), qPrintable(dialoge::meldungText(e)));
     if (inhalt == "-") {
-        QCOMPARE(e.meldung, u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank "
-                            u"oder erstellen Sie eine neue."_s.arg(QDir::toNativeSeparators(pfad())));
+        QCOMPARE(dialoge::meldungText(e),
+                 u"Die Datenbank \"%1\" wurde nicht gefunden.\rWechseln Sie zu einer anderen Datenbank "
+                 u"oder erstellen Sie eine neue."_s.arg(QDir::toNativeSeparators(pfad())));
         QVERIFY(!QFileInfo::exists(pfad()));
     }
 }
@@ -483,7 +488,7 @@ void TestPasswortdatei::zugangPruefen()
     QFETCH(QString, kennwort);
     QFETCH(bool, gueltig);
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    const KopfErgebnis k = kopfLesen(pfad());
+    const KopfErgebnis k = OffeneDatei(pfad()).kopfLesen();
     QVERIFY(k.ergebnis.ok());
     QCOMPARE(passwortdatei::zugangPruefen(k.kopf, name, kennwort), gueltig);
     QVERIFY(!ohneKennwort(k.kopf));
@@ -493,7 +498,7 @@ void TestPasswortdatei::kopfDerNichtDekodiertIstNieGueltig()
 {
     QByteArray fremd(900, '\xFF'); // codes -1 everywhere
     QVERIFY(testhilfe::schreiben(pfad(), fremd));
-    KopfErgebnis k = kopfLesen(pfad());
+    KopfErgebnis k = OffeneDatei(pfad()).kopfLesen();
     QVERIFY(k.ergebnis.ok());
     QVERIFY(!k.kopf.signaturGueltig());
     QVERIFY(!passwortdatei::zugangPruefen(k.kopf, QString(), QString()));
@@ -502,14 +507,14 @@ void TestPasswortdatei::kopfDerNichtDekodiertIstNieGueltig()
     KopfDaten ungeschuetzt;
     ungeschuetzt.kennwort = "";
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(ungeschuetzt, {})));
-    k = kopfLesen(pfad());
+    k = OffeneDatei(pfad()).kopfLesen();
     QVERIFY(ohneKennwort(k.kopf));
     QVERIFY(passwortdatei::zugangPruefen(k.kopf, u"max"_s, u"  "_s));
     // The signature is compared exactly, letter case included.
     KopfDaten klein;
     klein.signatur = "sn-39216XP";
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(klein, {})));
-    QVERIFY(!kopfLesen(pfad()).kopf.signaturGueltig());
+    QVERIFY(!OffeneDatei(pfad()).kopfLesen().kopf.signaturGueltig());
 }
 
 void TestPasswortdatei::einstellungenSpeichern()
@@ -521,7 +526,7 @@ void TestPasswortdatei::einstellungenSpeichern()
     std::array<bool, 11> optionen{};
     optionen[3] = true;
     optionen[10] = true;
-    QVERIFY(passwortdatei::einstellungenSpeichern(pfad(), optionen, u"10"_s).ok());
+    QVERIFY(passwortdatei::OffeneDatei(pfad()).einstellungenSpeichern(optionen, u"10"_s).ok());
 
     kopf.optionen[3] = 1;
     kopf.optionen[10] = 1;
@@ -537,9 +542,9 @@ void TestPasswortdatei::einstellungenSpeichernMitUngueltigenMinuten()
     std::array<bool, 11> optionen{};
     optionen[5] = true;
     for (const QString& text : {u"abc"_s, u"40000"_s, QString()}) {
-        const Ergebnis e = passwortdatei::einstellungenSpeichern(pfad(), optionen, text);
+        const Ergebnis e = passwortdatei::OffeneDatei(pfad()).einstellungenSpeichern(optionen, text);
         QCOMPARE(e.status, Status::Teilweise);
-        QVERIFY(!e.meldung.isEmpty());
+        QVERIFY(!dialoge::meldungText(e).isEmpty());
     }
     kopf.optionen[5] = 1;
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, {eintrag("a")}));
@@ -550,15 +555,16 @@ void TestPasswortdatei::zugangsdatenAendernNurBezeichnung()
     KopfDaten kopf;
     const std::vector<EintragDaten> eintraege = {eintrag("a"), eintrag("b")};
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, eintraege)));
-    const Ergebnis e = zugangsdatenAendern(pfad(), {u"Neue Bezeichnung"_s, u"Max"_s, u"Geheim"_s, u"Geheim"_s});
+    const Ergebnis e =
+        OffeneDatei(pfad()).zugangsdatenAendern({u"Neue Bezeichnung"_s, u"Max"_s, u"Geheim"_s, u"Geheim"_s});
     QVERIFY(e.ok());
-    QCOMPARE(e.meldung, u"Geänderte Zugangsdaten wurden übernommen."_s);
+    QCOMPARE(dialoge::meldungText(e), u"Geänderte Zugangsdaten wurden übernommen."_s);
     kopf.bezeichnung = "Neue Bezeichnung";
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::datei(kopf, eintraege));
 
     // New name in other letter case and a new password: stored as typed.
-    QVERIFY(zugangsdatenAendern(pfad(), {u"x"_s, u"mAX"_s, u"Geheim"_s, u"Neu"_s}).ok());
-    const KopfErgebnis k = kopfLesen(pfad());
+    QVERIFY(OffeneDatei(pfad()).zugangsdatenAendern({u"x"_s, u"mAX"_s, u"Geheim"_s, u"Neu"_s}).ok());
+    const KopfErgebnis k = OffeneDatei(pfad()).kopfLesen();
     QVERIFY(passwortdatei::zugangPruefen(k.kopf, u"max"_s, u"Neu"_s));
     QCOMPARE(k.kopf.benutzer()->left(3), u"mAX"_s);
 }
@@ -568,9 +574,9 @@ void TestPasswortdatei::zugangsdatenAendernMitFalschemAltenKennwort()
     const QByteArray vorher = testhilfe::datei({}, {eintrag("a")});
     QVERIFY(testhilfe::schreiben(pfad(), vorher));
     for (const QString& alt : {u"Geheim "_s, u"geheim"_s, QString()}) {
-        const Ergebnis e = zugangsdatenAendern(pfad(), {u"x"_s, u"y"_s, alt, u"z"_s});
+        const Ergebnis e = OffeneDatei(pfad()).zugangsdatenAendern({u"x"_s, u"y"_s, alt, u"z"_s});
         QCOMPARE(e.status, Status::AltesKennwortFalsch);
-        QCOMPARE(e.meldung, u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
+        QCOMPARE(dialoge::meldungText(e), u"Ihr altes Passwort stimmt nicht, Zugangsdaten wurden nicht verändert."_s);
     }
     QCOMPARE(testhilfe::lesen(pfad()), vorher);
 }
@@ -580,15 +586,15 @@ void TestPasswortdatei::zugangsdatenAendernOhneKennwort()
     KopfDaten kopf;
     kopf.kennwort = "";
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei(kopf, {})));
-    QVERIFY(zugangsdatenAendern(pfad(), {u"x"_s, u"Max"_s, QString(), QString()}).ok());
-    QVERIFY(ohneKennwort(kopfLesen(pfad()).kopf));
+    QVERIFY(OffeneDatei(pfad()).zugangsdatenAendern({u"x"_s, u"Max"_s, QString(), QString()}).ok());
+    QVERIFY(ohneKennwort(OffeneDatei(pfad()).kopfLesen().kopf));
 }
 
 void TestPasswortdatei::beispielAusDerDokumentation()
 {
     // docs/dateiformat.md shows this file byte by byte.
     const QString beispiel = QStringLiteral(TRESORIA_TESTDATEN "/beispiel.passwort");
-    const Ladung l = dateiLesen(beispiel, DatumsFormat(Deutsch));
+    const Ladung l = OffeneDatei(beispiel).laden(DatumsFormat(Deutsch));
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QCOMPARE(l.kopf.bezeichnung(), u"Demo"_s);
     QCOMPARE(int(l.kopf.DatenbankID), 4711);
@@ -602,7 +608,7 @@ void TestPasswortdatei::beispielAusDerDokumentation()
     // Written again by the engine it is the same file.
     QVERIFY(QFile::copy(beispiel, pfad()));
     QVERIFY(QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(l.zeilen).ok());
     QCOMPARE(testhilfe::lesen(pfad()), testhilfe::lesen(beispiel));
 }
 
@@ -628,9 +634,9 @@ void TestPasswortdatei::durchlaufZeigtDieZeilenDesLadens()
     QFETCH(QByteArray, datei);
     QVERIFY(testhilfe::schreiben(pfad(), datei));
     const DatumsFormat format(Deutsch);
-    const Ladung l = dateiLesen(pfad(), format);
+    const Ladung l = OffeneDatei(pfad()).laden(format);
     std::vector<std::array<QString, 9>> gesehen;
-    const Durchlauf d = eintraegeDurchlaufen(pfad(), 4711, format, [&](const ZeilenAnsicht& z) {
+    const Durchlauf d = OffeneDatei(pfad()).eintraegeDurchlaufen(4711, format, [&](const ZeilenAnsicht& z) {
         std::array<QString, 9> zellen;
         for (std::size_t i = 0; i < 9; ++i)
             zellen[i] = z.zellen[i].toString();
@@ -659,13 +665,13 @@ void TestPasswortdatei::datumUeberlebtJedesGebietsschema()
     QFETCH(QLocale, gebiet);
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("alt", 46361.0), eintrag("älter", 40000.0)})));
     const DatumsFormat format(gebiet);
-    Ladung l = dateiLesen(pfad(), format);
+    Ladung l = OffeneDatei(pfad()).laden(format);
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
     QCOMPARE(l.zeilen[0][8], format.zelle(QDate(2026, 12, 5)));
     Zeile neu = zeile(u"neu"_s);
     neu.datumSetzen(QDate::currentDate(), format.kurz(QDate::currentDate()));
     l.zeilen.push_back(neu);
-    QVERIFY(eintraegeSpeichern(pfad(), l.zeilen).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(l.zeilen).ok());
 
     const QByteArray b = testhilfe::lesen(pfad());
     QCOMPARE(testhilfe::doubleLesen(b, 937 + 19 + 2), 46361.0);

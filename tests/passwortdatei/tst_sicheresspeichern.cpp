@@ -3,6 +3,8 @@
 // the file is afterwards exactly the old or the new content.
 #include "dateibauer.h"
 
+#include "dialoge/dateimeldungen.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 
 #include <QDir>
@@ -82,7 +84,7 @@ void TestSicheresSpeichern::init()
     QDir(m_dir.path()).removeRecursively();
     QVERIFY(QDir().mkpath(m_dir.path()));
     QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {})));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(20, u"alt"_s)).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(20, u"alt"_s)).ok());
     m_vorher = testhilfe::lesen(pfad());
 }
 
@@ -97,7 +99,7 @@ void TestSicheresSpeichern::resteEinesAbgebrochenenSpeicherns()
                                      u".test.passwort.tresoria-Ab.2Cd"_s};
     for (const QString& name : fremdeNamen)
         QVERIFY(testhilfe::schreiben(pfad(name), "kein Rest"));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s)).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(3, u"neu"_s)).ok());
     for (const QString& name : fremdeNamen)
         QCOMPARE(testhilfe::lesen(pfad(name)), QByteArray("kein Rest"));
     QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
@@ -139,7 +141,7 @@ void TestSicheresSpeichern::fremdesObjektNebenDerDatei()
     else
         QVERIFY(QDir().mkdir(pfad(name)));
 
-    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(3, u"neu"_s));
+    const Ergebnis e = OffeneDatei(pfad()).eintraegeSpeichern(zeilen(3, u"neu"_s));
     QCOMPARE(e.ok(), gespeichert);
     if (gespeichert)
         QCOMPARE(QFileInfo(pfad()).size(), 937 + 3 * 956);
@@ -157,7 +159,7 @@ void TestSicheresSpeichern::verknuepfteDateiWirdAmZielGeschrieben()
     const QString echt = pfad(u"echt/daten.passwort"_s);
     QVERIFY(QFile::rename(pfad(), echt));
     QVERIFY(QFile::link(echt, pfad()));
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s)).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(2, u"neu"_s)).ok());
     QVERIFY(QFileInfo(pfad()).isSymLink());
     QCOMPARE(QFileInfo(echt).size(), 937 + 2 * 956);
 }
@@ -183,12 +185,12 @@ void TestSicheresSpeichern::volleFestplatte()
     struct rlimit neu = alt;
     neu.rlim_cur = rlim_t(grenze);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &neu), 0);
-    const Ergebnis e = eintraegeSpeichern(pfad(), zeilen(300, u"neu"_s));
+    const Ergebnis e = OffeneDatei(pfad()).eintraegeSpeichern(zeilen(300, u"neu"_s));
     setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, alterHandler);
 
     QCOMPARE(e.status, Status::SchreibFehler);
-    QCOMPARE(e.meldung, u"Die Datei ist zu groß"_s);
+    QCOMPARE(dialoge::meldungText(e), u"Die Datei ist zu groß"_s);
     QCOMPARE(testhilfe::lesen(pfad()), m_vorher);
     QVERIFY(!temporaerdateiDa());
 }
@@ -210,8 +212,10 @@ void TestSicheresSpeichern::ordnerOhneSchreibrecht()
     if (kind == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
-        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
-        _exit(e.status == Status::SchreibFehler && e.meldung == u"Zugriff verweigert"_s ? 0 : 1 + int(e.status));
+        const Ergebnis e = OffeneDatei(datei).eintraegeSpeichern(zeilen(3, u"neu"_s));
+        _exit(e.status == Status::SchreibFehler && dialoge::meldungText(e) == u"Zugriff verweigert"_s
+                  ? 0
+                  : 1 + int(e.status));
     }
     int status = 0;
     QCOMPARE(waitpid(kind, &status, 0), kind);
@@ -233,7 +237,7 @@ void TestSicheresSpeichern::punktPunktNachVerknuepftemOrdner()
     QVERIFY(testhilfe::schreiben(pfad(u"tief/tresor"_s), m_vorher));
     const QByteArray fremd = testhilfe::datei({}, {});
     QVERIFY(testhilfe::schreiben(pfad(u"tresor"_s), fremd));
-    QVERIFY(eintraegeSpeichern(pfad(u"kurz/../tresor"_s), zeilen(2, u"neu"_s)).ok());
+    QVERIFY(OffeneDatei(pfad(u"kurz/../tresor"_s)).eintraegeSpeichern(zeilen(2, u"neu"_s)).ok());
     QCOMPARE(QFileInfo(pfad(u"tief/tresor"_s)).size(), 937 + 2 * 956);
     QCOMPARE(testhilfe::lesen(pfad(u"tresor"_s)), fremd);
     QVERIFY(QFileInfo::exists(pfad(u"tief/.tresor.lock"_s)));
@@ -244,7 +248,7 @@ void TestSicheresSpeichern::erweiterteAttributeBleiben()
     const QByteArray n = QFile::encodeName(pfad());
     if (::setxattr(n.constData(), "user.tresoria.test", "wert", 4, 0) != 0)
         QSKIP("Dieses Dateisystem kennt keine erweiterten Attribute für Benutzer");
-    QVERIFY(eintraegeSpeichern(pfad(), zeilen(2, u"neu"_s)).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(2, u"neu"_s)).ok());
     char wert[16] = {};
     QCOMPARE(::getxattr(n.constData(), "user.tresoria.test", wert, sizeof wert), ssize_t(4));
     QCOMPARE(QByteArray(wert), QByteArray("wert"));
@@ -296,10 +300,10 @@ void TestSicheresSpeichern::besitzUndRechteBleiben()
     if (kind == 0) {
         if (alsNobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
-        const Ergebnis e = eintraegeSpeichern(datei, zeilen(3, u"neu"_s));
+        const Ergebnis e = OffeneDatei(datei).eintraegeSpeichern(zeilen(3, u"neu"_s));
         if (meldung.isEmpty())
             _exit(e.ok() ? 0 : 1);
-        _exit(!e.ok() && e.meldung.contains(meldung) ? 0 : 2);
+        _exit(!e.ok() && dialoge::meldungText(e).contains(meldung) ? 0 : 2);
     }
     int status = 0;
     QCOMPARE(waitpid(kind, &status, 0), kind);
@@ -331,9 +335,9 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
     // Two contents that the child writes in turn until it is killed.
     const auto a = zeilen(3000, u"a"_s);
     const auto b = zeilen(2500, u"b"_s);
-    QVERIFY(eintraegeSpeichern(pfad(), b).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(b).ok());
     const QByteArray inhaltB = testhilfe::lesen(pfad());
-    QVERIFY(eintraegeSpeichern(pfad(), a).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(a).ok());
     const QByteArray inhaltA = testhilfe::lesen(pfad());
 
     int mitTemporaerdatei = 0;
@@ -343,7 +347,7 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
         QVERIFY(kind >= 0);
         if (kind == 0) {
             for (int i = 0;; ++i) {
-                if (!eintraegeSpeichern(pfad(), i % 2 ? a : b).ok())
+                if (!OffeneDatei(pfad()).eintraegeSpeichern(i % 2 ? a : b).ok())
                     _exit(1);
             }
         }
@@ -356,7 +360,7 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
         const QByteArray jetzt = testhilfe::lesen(pfad());
         QVERIFY2(jetzt == inhaltA || jetzt == inhaltB,
                  qPrintable(u"Runde %1: %2 Bytes"_s.arg(runde).arg(jetzt.size())));
-        const Ladung l = dateiLesen(pfad(), format());
+        const Ladung l = OffeneDatei(pfad()).laden(format());
         QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
         QCOMPARE(l.zeilen.size(), std::size_t(jetzt == inhaltA ? 3000 : 2500));
         if (temporaerdateiDa())
@@ -364,7 +368,7 @@ void TestSicheresSpeichern::abbruchDurchSigkill()
     }
     // A kill in the middle of writing leaves the temporary file; the next save replaces it.
     qInfo("%d von %d Abbrüchen fielen in einen laufenden Schreibvorgang", mitTemporaerdatei, Durchlaeufe);
-    QVERIFY(eintraegeSpeichern(pfad(), b).ok());
+    QVERIFY(OffeneDatei(pfad()).eintraegeSpeichern(b).ok());
     QCOMPARE(testhilfe::lesen(pfad()), inhaltB);
     QVERIFY(!temporaerdateiDa());
 }

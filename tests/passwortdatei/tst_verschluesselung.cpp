@@ -8,6 +8,7 @@
 #include "dateibauer.h"
 #include "skriptzufall.h"
 
+#include "dialoge/dateimeldungen.h"
 #include "passwortdatei/container.h"
 #include "passwortdatei/offenedatei.h"
 
@@ -69,12 +70,12 @@ QString anmelden(OffeneDatei& datei, const QString& name, const QString& kennwor
 {
     const Ergebnis e = datei.entsperren(kennwort);
     if (!e.ok())
-        return e.status == Status::ZugangVerweigert ? u"verweigert"_s : e.meldung;
+        return e.status == Status::ZugangVerweigert ? u"verweigert"_s : dialoge::meldungText(e);
     const KopfErgebnis k = datei.kopfLesen();
     if (!k.ergebnis.ok())
-        return k.ergebnis.meldung;
+        return dialoge::meldungText(k.ergebnis);
     if (!k.kopf.signaturGueltig())
-        return meldung::keinePasswortdatei();
+        return dialoge::meldung::keinePasswortdatei();
     return zugangPruefen(k.kopf, name, kennwort) ? QString() : u"verweigert"_s;
 }
 
@@ -158,7 +159,7 @@ void TestVerschluesselung::bekannteAntwort()
     QFETCH(int, version);
     QVERIFY(QFile::copy(fixture, pfad()));
     QFile::setPermissions(pfad(), QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, std::uint16_t(version));
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.version, std::uint16_t(version));
     QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
     Ladung l = m_datei.laden(format());
     QVERIFY(l.ergebnis.ok() && l.fehlerfrei);
@@ -166,7 +167,7 @@ void TestVerschluesselung::bekannteAntwort()
     QCOMPARE(l.zeilen[0][Spalte::Bezeichnung], u"abc"_s);
     QCOMPARE(l.zeilen[0][Spalte::Passwort], u"pw1"_s);
     QVERIFY(m_datei.eintraegeSpeichern(l.zeilen).ok());
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.version, container::Version);
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.version, container::Version);
     QCOMPARE(testhilfe::lesen(pfad()).size(), Format2Laenge);
     m_datei.schliessen();
     QCOMPARE(anmelden(m_datei, u"max"_s, u"pw"_s), QString());
@@ -348,10 +349,11 @@ void TestVerschluesselung::hoheKostenOhneAbleitung()
     const std::uint64_t vorher = container::ableitungen();
     const Ergebnis e = m_datei.entsperren(u"Geheim"_s);
     QCOMPARE(e.status, Status::HoheKosten);
-    QVERIFY2(e.meldung.contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).contains(u"1 MiB und 4 Durchgänge"_s), qPrintable(dialoge::meldungText(e)));
     QCOMPARE(container::ableitungen(), vorher);
-    QCOMPARE(meldung::hoheKostenFrage({4, 1024}).left(49), u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
-    QVERIFY(meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
+    QCOMPARE(dialoge::meldung::hoheKostenFrage({4, 1024}).left(49),
+             u"Diese Datei verlangt 1 MiB und 4 Durchgänge; das "_s);
+    QVERIFY(dialoge::meldung::hoheKostenFrage({4, 1024}).endsWith(u" dauern. Fortfahren?"_s));
 
     QCOMPARE(m_datei.entsperren(u"Geheim"_s, container::KdfKosten{4, 1024}).status, Status::Ok);
     QCOMPARE(container::ableitungen(), vorher + 1);
@@ -376,7 +378,8 @@ void TestVerschluesselung::riesigeDateiOhneSpeicher()
         const Ladung l = m_datei.laden(format());
         getrusage(RUSAGE_SELF, &nachher);
         const long bericht[] = {nachher.ru_maxrss - vorher.ru_maxrss, long(container::ableitungen() - ableitungen),
-                                long(e.status), long(e.meldung.contains(u"2048 MiB groß"_s)), long(l.ergebnis.status)};
+                                long(e.status), long(dialoge::meldungText(e).contains(u"2048 MiB groß"_s)),
+                                long(l.ergebnis.status)};
         (void)!write(rohr[1], bericht, sizeof bericht);
         _exit(0);
     }
@@ -400,13 +403,14 @@ void TestVerschluesselung::schwacheKostenWarnen()
     NeueDatei neu{u"Tresor"_s, u"Max"_s, u"Geheim"_s, QDateTime::currentDateTime(), container::kleinsteKosten()};
     Ergebnis e = m_datei.anlegen(neu, true);
     QVERIFY(e.ok());
-    QVERIFY2(e.meldung.startsWith(meldung::neueDatenbankErstellt() + u"\rWarnung: "_s), qPrintable(e.meldung));
+    QVERIFY2(dialoge::meldungText(e).startsWith(u"Eine neue Datenbank wurde erstellt."_s + u"\rWarnung: "_s),
+             qPrintable(dialoge::meldungText(e)));
     e = m_datei.verschluesselungAendern(u"Geheim"_s, container::kleinsteKosten());
-    QVERIFY(e.ok() && e.meldung.contains(u"Mindestmaß"_s));
+    QVERIFY(e.ok() && dialoge::meldungText(e).contains(u"Mindestmaß"_s));
     e = m_datei.verschluesselungAendern(u"Geheim"_s, std::nullopt);
-    QVERIFY(e.ok() && e.meldung.isEmpty());
+    QVERIFY(e.ok() && dialoge::meldungText(e).isEmpty());
     neu.verschluesseln = std::nullopt;
-    QCOMPARE(m_datei.anlegen(neu, true).meldung, meldung::neueDatenbankErstellt());
+    QCOMPARE(dialoge::meldungText(m_datei.anlegen(neu, true)), u"Eine neue Datenbank wurde erstellt."_s);
     QCOMPARE(container::unter(container::interaktiveKosten(), container::interaktiveKosten()), false);
     QCOMPARE(container::unter({2, 64 * 1024 - 1}, container::interaktiveKosten()), true);
 }
@@ -473,7 +477,7 @@ void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
     l = m_datei.laden(format());
     QCOMPARE(l.kopf.AutoLogout, std::int16_t(12));
     QCOMPARE(zellen(l.zeilen), zellen(z));
-    QCOMPARE(verschluesselungLesen(pfad()).kopf.kosten, container::kleinsteKosten());
+    QCOMPARE(OffeneDatei(pfad()).verschluesselungLesen().kopf.kosten, container::kleinsteKosten());
 }
 
 void TestVerschluesselung::umwandelnHinUndZurueck()
@@ -486,7 +490,7 @@ void TestVerschluesselung::umwandelnHinUndZurueck()
     QCOMPARE(testhilfe::lesen(pfad()), klar);
 
     QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, container::kleinsteKosten()).ok());
-    QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
     m_datei.schliessen();
     QCOMPARE(anmelden(m_datei, u"Max"_s, u"pw"_s), QString());
     QVERIFY(m_datei.verschluesselungAendern(u"pw"_s, std::nullopt).ok());
@@ -503,14 +507,14 @@ void TestVerschluesselung::kennwortWechselNeuesSalz()
 {
     const auto z = zeilen(5, u"e"_s);
     anlegen(z);
-    const container::Kopf vorher = verschluesselungLesen(pfad()).kopf;
+    const container::Kopf vorher = OffeneDatei(pfad()).verschluesselungLesen().kopf;
     Zugangsdaten daten;
     daten.bezeichnung = u"Tresor"_s;
     daten.name = u"Max"_s;
     daten.altesKennwort = u"Geheim"_s;
     daten.neuesKennwort = u"Neu-Geheim"_s;
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    const container::Kopf nachher = verschluesselungLesen(pfad()).kopf;
+    const container::Kopf nachher = OffeneDatei(pfad()).verschluesselungLesen().kopf;
     QVERIFY(nachher.salz != vorher.salz);
     QCOMPARE(nachher.kosten, vorher.kosten);
     // The new key was kept: the session goes on.
@@ -523,13 +527,13 @@ void TestVerschluesselung::kennwortWechselNeuesSalz()
     daten.altesKennwort = u"Neu-Geheim"_s;
     daten.verschluesselung = Zugangsdaten::Art::Entschluesseln;
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    QVERIFY(!verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(!OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
     QCOMPARE(zellen(m_datei.laden(format()).zeilen), zellen(z));
     daten.altesKennwort = daten.neuesKennwort;
     daten.verschluesselung = Zugangsdaten::Art::Verschluesseln;
     daten.kosten = container::kleinsteKosten();
     QVERIFY(m_datei.zugangsdatenAendern(daten).ok());
-    QVERIFY(verschluesselungLesen(pfad()).verschluesselt);
+    QVERIFY(OffeneDatei(pfad()).verschluesselungLesen().verschluesselt);
 }
 
 void TestVerschluesselung::ohneSchluesselKeinZugriff()
@@ -538,9 +542,9 @@ void TestVerschluesselung::ohneSchluesselKeinZugriff()
     const QByteArray inhalt = testhilfe::lesen(pfad());
     m_datei.schliessen();
     QCOMPARE(dateiPruefen(pfad()).status, Status::Ok);
-    QCOMPARE(dateiLesen(pfad(), format()).ergebnis.status, Status::Verschluesselt);
-    QCOMPARE(eintraegeSpeichern(pfad(), zeilen(1, u"x"_s)).status, Status::Verschluesselt);
-    QCOMPARE(einstellungenSpeichern(pfad(), {}, u"1"_s).status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).laden(format()).ergebnis.status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).eintraegeSpeichern(zeilen(1, u"x"_s)).status, Status::Verschluesselt);
+    QCOMPARE(OffeneDatei(pfad()).einstellungenSpeichern({}, u"1"_s).status, Status::Verschluesselt);
     QCOMPARE(testhilfe::lesen(pfad()), inhalt);
 }
 

@@ -293,7 +293,7 @@ void TestAnmeldeablauf::schluesselNachAbmeldungFort()
     QVERIFY(verschluesseltAnlegen(u->pfad, container::kleinsteKosten(), KennwortDerSuche));
     std::array<char, container::SchluesselLaenge> nadel{};
     {
-        const container::Kopf kopf = verschluesselungLesen(u->pfad).kopf;
+        const container::Kopf kopf = OffeneDatei(u->pfad).verschluesselungLesen().kopf;
         const auto schluessel = container::ableiten(KennwortDerSuche, kopf.kosten, kopf.salz);
         QVERIFY(schluessel);
         std::memcpy(nadel.data(), schluessel->bytes.daten(), nadel.size());

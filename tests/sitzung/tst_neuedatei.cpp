@@ -6,6 +6,7 @@
 
 #include "dialoge/neuedateimodell.h"
 #include "passwortdatei/datum.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/neuedatei.h"
 
@@ -278,7 +279,7 @@ void TestNeueDatei::neueDateiAnlegen()
     QVERIFY(u.dialoge.gezeigt.back().titel.isEmpty());
 
     const bool verschluesselt = verschluesseln && !kennwort.trimmed().isEmpty();
-    QCOMPARE(passwortdatei::verschluesselungLesen(pfad).verschluesselt, verschluesselt);
+    QCOMPARE(passwortdatei::OffeneDatei(pfad).verschluesselungLesen().verschluesselt, verschluesselt);
     QCOMPARE(QFileInfo(pfad).size(), verschluesselt ? passwortdatei::container::KopfLaenge + 937 + 16 : 937);
     QCOMPARE(dateienIn(u.dir), QStringList{u"neu.passwort"_s});
     // The created file comes with the key of an encrypted one.

@@ -6,6 +6,7 @@
 
 #include "app/uebersichtmodell.h"
 #include "dateibauer.h"
+#include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "skriptdialoge.h"
 
@@ -66,7 +67,7 @@ protected:
     QStringList bezeichnungenAufDerPlatte() const
     {
         QStringList namen;
-        for (const sitzung::Zeile& z : passwortdatei::dateiLesen(pfad()).zeilen)
+        for (const sitzung::Zeile& z : passwortdatei::OffeneDatei(pfad()).laden().zeilen)
             namen << z[0];
         namen.sort();
         return namen;

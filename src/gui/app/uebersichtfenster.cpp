@@ -1,13 +1,13 @@
 #include "uebersichtfenster.h"
 
 #include "app/zeilenanordnung.h"
+#include "dialoge/beschriftungen.h"
 #include "gui/anzeigeschrift.h"
 #include "gui/platzierung.h"
 #include "gui/sitzung/listenansicht.h"
 #include "gui/symbole.h"
 #include "gui/tastatur.h"
 #include "gui/titelband.h"
-#include "passwortdatei/optionen.h"
 #include "plattform/twips.h"
 
 #include <QAction>
@@ -386,7 +386,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     cmd_Sperren->setToolTip(u"Einstellungen sperren"_s);
     for (const sitzung::OptionsNummer& o : sitzung::OptionsNummern) {
         QCheckBox*& kasten = Check_Option[std::size_t(o.index)];
-        kasten = new QCheckBox(passwortdatei::optionsBeschriftung(o.index), Frame);
+        kasten = new QCheckBox(dialoge::optionsBeschriftung(o.index), Frame);
         kasten->setObjectName(u"Check_Option_%1"_s.arg(o.index));
         connect(kasten, &QCheckBox::clicked, this,
                 [this, option = o.option](bool an) { m_modell.optionGeklickt(option, an); });

@@ -1,11 +1,13 @@
-// Captions of the eleven per-file options (Check_Option 0..10) kept in the header's Optionen.
+// Captions of the eleven per-file options (Check_Option 0..10) kept in the header's Optionen and
+// the column headers of the entry table: the names under which the user sees them, in windows,
+// messages and tresoria-cli.
 #pragma once
 
-#include "spalte.h"
+#include "passwortdatei/spalte.h"
 
 #include <QString>
 
-namespace passwortdatei {
+namespace dialoge {
 
 inline QString optionsBeschriftung(int index)
 {
@@ -43,7 +45,7 @@ inline QString spaltenUeberschrift(int spalte)
     static const char16_t* const namen[] = {u"Bezeichnung",       u"Kategorie",    u"Benutzername",
                                             u"Passwort",          u"Kundennummer", u"Webseite",
                                             u"hinterlegte Email", u"sonstiges",    u"letzte Änderung"};
-    return spalte >= 0 && spalte < SpaltenAnzahl ? QString::fromUtf16(namen[spalte]) : QString();
+    return spalte >= 0 && spalte < passwortdatei::SpaltenAnzahl ? QString::fromUtf16(namen[spalte]) : QString();
 }
 
-} // namespace passwortdatei
+} // namespace dialoge
