@@ -29,6 +29,7 @@ if [ "$art" = test ]; then
     pakete+=(keepassxc)     # the peer the import and export are checked against (keepassxc-cli)
     # The installation test: the desktop's and Debian's checkers.
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
+    pakete+=(jq) # the keys of tresoria-cli's JSON output against its manual page
 fi
 
 fehlend=()
