@@ -23,11 +23,25 @@ gleich() { # description, expected (lines), actual
 }
 
 gleich "sh<TAB>" show "$(angebot sh)"
-felder=$(printf '%s\n' Bezeichnung Kategorie Benutzername Passwort Kundennummer Webseite 'hinterlegte\ Email' \
-    sonstiges 'letzte\ Änderung' | sort)
+englisch="label category username password customer-number url email notes"
+felder=$(printf '%s\n' $englisch last-modified Bezeichnung Kategorie Benutzername Passwort Kundennummer Webseite \
+    'hinterlegte\ Email' sonstiges 'letzte\ Änderung' | sort)
 gleich "show f -a <TAB>" "$felder" "$(angebot show f -a '')"
-gleich "show f --feld p<TAB> (Groß/klein gleich)" Passwort "$(angebot show f --feld p)"
+gleich "show f --field p<TAB> (Groß/klein gleich)" "$(printf '%s\n' password Passwort | sort)" \
+    "$(angebot show f --field p)"
+gleich "show f --feld PASS<TAB> (früherer Name)" "$(printf '%s\n' password Passwort | sort)" \
+    "$(angebot show f --feld PASS)"
 gleich "show f -a h<TAB>" 'hinterlegte\ Email' "$(angebot show f -a h)"
+gleich "show f -a customer_<TAB> (_ wie -)" customer-number "$(angebot show f -a customer_)"
+gleich "show f -a LAST<TAB>" last-modified "$(angebot show f -a LAST)"
+gleich "clip f b --field <TAB>" "$(printf '%s\n' $englisch | sort)" "$(angebot clip f b --field '')"
+gleich "clip f b --field U<TAB>" "$(printf '%s\n' url username)" "$(angebot clip f b --field U)"
+gleich "import f q --format <TAB>" "$(printf '%s\n' bitwarden chrome firefox keepassxc xml)" \
+    "$(angebot import f q --format '')"
+gleich "export f z --format <TAB>" "$(printf '%s\n' csv xml)" "$(angebot export f z --format '')"
+gleich "export f z --format x<TAB>" xml "$(angebot export f z --format x)"
+gleich "search f b --column <TAB>" "$(seq 0 8)" "$(angebot search f b --column '')"
+gleich "search f b --column 7<TAB>" 7 "$(angebot search f b --column 7)"
 gleich "show f --row <TAB> bietet nichts" "" "$(angebot show f --row '')"
 
 # Every option that a command's help names is offered after "-".
@@ -49,3 +63,10 @@ gleich "export f z --ov<TAB>" --overwrite "$(angebot export f z --ov)"
 gleich "passphrase --wordlist <Datei>" "$arbeit/woerter.txt" "$(angebot passphrase --wordlist "$arbeit/w")"
 gleich "ls <Passwortdatei>" "$arbeit/konto.passwort" "$(angebot ls "$arbeit/k")"
 gleich "ls keine anderen Dateien" "" "$(angebot ls "$arbeit/n")"
+gleich "import f <Quelle, jede Datei>" "$arbeit/notiz.md" "$(angebot import "$arbeit/konto.passwort" "$arbeit/n")"
+gleich "import -u max f --format xml <Quelle>" "$arbeit/notiz.md" \
+    "$(angebot import -u max "$arbeit/konto.passwort" --format xml "$arbeit/n")"
+gleich "export f <Ziel, jede Datei>" "$arbeit/notiz.md" "$(angebot export "$arbeit/konto.passwort" "$arbeit/n")"
+gleich "import <Passwortdatei>" "" "$(angebot import "$arbeit/n")"
+gleich "import f q <keine dritte Datei>" "" "$(angebot import "$arbeit/konto.passwort" q "$arbeit/n")"
+gleich "analyze in der Liste der Befehle" analyze "$(angebot an)"

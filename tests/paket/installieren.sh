@@ -2,9 +2,10 @@
 # Installs a build into a temporary prefix and checks it the way the desktop and the package tools
 # see it: every file in its freedesktop place, the menu entry and the AppStream description valid,
 # a ".passwort" file (and a password file under another name, by its signature) recognised as the
-# program's MIME type with the menu entry as its opener, the manual pages rendering without warnings
-# and naming every command and option of tresoria-cli, and, in a Release build, the Debian package
-# with its dependencies, contents and lintian's verdict.
+# program's MIME type with the menu entry as its opener, the manual pages rendering without warnings,
+# naming every command and option of tresoria-cli and tresoria and every key of tresoria-cli's JSON
+# output, and, in a Release build, the Debian package with its dependencies, contents and lintian's
+# verdict.
 # Usage: installieren.sh BUILD-FOLDER [ARTEFACT-FOLDER]
 # Exit 77 (skipped) when a tool is missing.
 set -euo pipefail
@@ -17,6 +18,7 @@ for werkzeug in desktop-file-validate update-desktop-database appstreamcli updat
     groff man gzip; do
     command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug fehlt"; exit 77; }
 done
+command -v jq >/dev/null || command -v python3 >/dev/null || { echo "SKIP: jq und python3 fehlen"; exit 77; }
 
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
@@ -151,6 +153,54 @@ for verb in $verben; do
         grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$text" || fehler "tresoria-cli.1 beschreibt $option ($verb) nicht"
     done
 done
+# Every option of the program itself.
+optionen=$("$ziel/bin/tresoria" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+[ -n "$optionen" ] || fehler "tresoria --help nennt keine Optionen"
+for option in $optionen; do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$artefakte/tresoria.txt" || fehler "tresoria.1 beschreibt $option nicht"
+done
+# Every key of the JSON output, as the commands write it, is described in the section on it: an
+# entry with the password's strength, a file's header, an encrypted file's header without a login.
+json_schluessel() { # every key in the JSON document on standard input, one a line
+    if command -v jq >/dev/null; then
+        jq -r '.. | objects | keys[]'
+    else
+        python3 -c 'import json, sys
+def schluessel(w):
+    if isinstance(w, dict):
+        for k, v in w.items():
+            print(k)
+            schluessel(v)
+    elif isinstance(w, list):
+        for v in w:
+            schluessel(v)
+text, stelle = sys.stdin.read(), 0
+while text[stelle:].strip():
+    wert, stelle = json.JSONDecoder().raw_decode(text, len(text) - len(text[stelle:].lstrip()))
+    schluessel(wert)'
+    fi
+}
+d=$arbeit/dateien
+printf 'geheim\n' | "$cli" db-create "$d/json.passwort" -u max --label Test -q
+printf 'geheim\n' | "$cli" add "$d/json.passwort" -u max --label Bank --generate -q
+printf 'geheim\n' | "$cli" db-create "$d/json-v.passwort" -u max --encrypt --kdf-memory 8 --kdf-iterations 1 -q 2>/dev/null
+{
+    printf 'geheim\n' | "$cli" ls "$d/json.passwort" -u max --json
+    printf 'geheim\n' | "$cli" search "$d/json.passwort" bank -u max --json
+    printf 'geheim\n' | "$cli" show "$d/json.passwort" Bank -u max --json --strength
+    printf 'geheim\n' | "$cli" db-info "$d/json.passwort" -u max --json
+    "$cli" db-info "$d/json-v.passwort" --json </dev/null
+} >"$arbeit/ausgaben.json"
+abschnitt=$(awk '/^JSON-AUSGABE/ { an = 1; next } an && /^[^[:space:]]/ { exit } an' "$text")
+[ -n "$abschnitt" ] || fehler "tresoria-cli.1 hat keinen Abschnitt JSON-AUSGABE"
+schluessel=$(json_schluessel <"$arbeit/ausgaben.json" | sort -u)
+for s in strength_level kdf_memory_kib hide_every_15_seconds; do
+    grep -qxF "$s" <<<"$schluessel" || fehler "die JSON-Ausgabe hat den Schlüssel $s nicht mehr: $schluessel"
+done
+for s in $schluessel; do
+    grep -qE -- "(^|[^a-z_])$s([^a-z_]|$)" <<<"$abschnitt" || fehler "tresoria-cli.1 beschreibt den JSON-Schlüssel $s nicht"
+done
+echo "$(wc -l <<<"$schluessel") JSON-Schlüssel beschrieben"
 
 echo "== Debian-Paket"
 typ_des_baus=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$bau/CMakeCache.txt")
