@@ -37,8 +37,8 @@ with open(pfad, "r+b") as f:
 PY
 # The same findings on the command line, for comparison with the screenshot.
 status=0
-printf 'geheim\n' | "$cli" pruefen "$datei" -u max >"$artefakte/pruefen.txt" 2>&1 || status=$?
-[ "$status" = 1 ] || fehler "pruefen endet mit $status statt 1"
+printf 'geheim\n' | "$cli" analyze "$datei" -u max >"$artefakte/pruefen.txt" 2>&1 || status=$?
+[ "$status" = 3 ] || fehler "analyze endet mit $status statt 3 (Befunde)"
 [ "$(grep -c . "$artefakte/pruefen.txt")" = 6 ] || fehler "pruefen: $(cat "$artefakte/pruefen.txt")"
 
 mkdir -p "$XDG_CONFIG_HOME/Tresoria"

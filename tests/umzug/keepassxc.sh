@@ -56,9 +56,9 @@ gleich "Kundennummer" "$(kx show -a Kundennummer k.kdbx Privat/Grüße)" 'K-17'
 kx export -f csv k.kdbx >k.csv || fehler "keepassxc-cli export"
 printf 'pw\n' | "$cli" db-create b.passwort -u max 2>/dev/null
 tresoria import b.passwort k.csv 2>/dev/null || fehler "Import des KeePassXC-Exports"
-tresoria ls a.passwort --json --show-protected | grep -v Kundennummer >a.json
-tresoria ls b.passwort --json --show-protected | grep -v Kundennummer >b.json
-gleich "Einträge der Datei" "$(grep -c '"Nr"' a.json)" 3
+tresoria ls a.passwort --json --show-protected | grep -v customer_number >a.json
+tresoria ls b.passwort --json --show-protected | grep -v customer_number >b.json
+gleich "Einträge der Datei" "$(grep -c '"row"' a.json)" 3
 gleich "Einträge nach der Rundreise" "$(cat b.json)" "$(cat a.json)"
 
 # A database KeePassXC built itself (root group "Passwords").
@@ -72,8 +72,8 @@ printf 'pw\n' | "$cli" db-create c.passwort -u max 2>/dev/null
 tresoria import c.passwort eigen.csv 2>/dev/null || fehler "Import der KeePassXC-Datenbank"
 gleich "Liste" "$(tresoria ls c.passwort --show-protected | cut -f1-5)" \
     "$(printf '1\tMail\tArbeit\tchef@firma.de\thttps://mail.firma.de\n2\tOben\t\toben\t')"
-gleich "Mail" "$(tresoria show c.passwort Mail --show-protected --json | grep -E '"(Passwort|hinterlegte Email|sonstiges)"' | tr -d ' ')" \
-    "$(printf '%s\n' '"Passwort":"secret,\"1",' '"hinterlegteEmail":"chef@firma.de",' '"sonstiges":"EineNotiz",')"
+gleich "Mail" "$(tresoria show c.passwort Mail --show-protected --json | grep -E '"(password|email|notes)"' | tr -d ' ')" \
+    "$(printf '%s\n' '"password":"secret,\"1",' '"email":"chef@firma.de",' '"notes":"EineNotiz",')"
 # KeePassXC's XML export: blanks at the ends of a password and an attachment are listed, and
 # nothing is imported without a choice.
 printf 'kx\nkx\n' | keepassxc-cli db-create -q -p anhang.kdbx >/dev/null 2>&1
