@@ -9,15 +9,16 @@
 // - importing the file's entries from a KeePassXC CSV into an empty file (reading, mapping, the
 //   survival report, one safe rewrite) against decoding the file plus one safe rewrite of it, and
 //   exporting the decoded rows as CSV and as KeePass XML (0600, safe rewrite) against the decoding.
-// Searching and sorting are reported in absolute figures, the peak memory of decoding (measured in
-// a forked child) against the file size. Freed memory stays in this process (mallopt), so that
-// the rounds do not differ by whether the allocator gave pages back to the system and has to
-// fault them in again (expensive in a virtual machine).
+// Searching and sorting are reported in absolute figures, the peak memory of decoding (a fresh
+// process that decodes, less one that does nothing) against the file size. Freed memory stays in this process
+// (mallopt), so that the rounds do not differ by whether the allocator gave pages back to the system and has to fault
+// them in again (expensive in a virtual machine).
 //
 //   tresoria-bench --datei PFAD N   writes a file of N entries (user max, password geheim)
 //   tresoria-bench --kopf           prints the table header
 //   tresoria-bench DATEI...         measures each file
 //   tresoria-bench                  writes and measures 1 000, 10 000 and 100 000 entries
+#include "prozessstarter.h"
 #include "tabelle.h"
 
 #include "dialoge/passwortbericht.h"
@@ -62,18 +63,6 @@ constexpr int Runden = 7;
 double msSeit(const QElapsedTimer& uhr)
 {
     return uhr.nsecsElapsed() / 1e6;
-}
-
-long kbAus(const char* feld)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& zeile : status.readAll().split('\n')) {
-        if (zeile.startsWith(feld))
-            return zeile.mid(qsizetype(std::strlen(feld))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 // Rows with the labels in an order that is not the sorted one, as a grown file has them.
@@ -167,83 +156,27 @@ void schreibenMitFsync(const QString& pfad, const QByteArray& inhalt)
     ::close(fd);
 }
 
-struct Prozess
+// Starts the measured programs; made at the start of main, before this process holds any data.
+bench::Prozessstarter* g_starter = nullptr;
+
+// A whole process started fresh (prozessstarter.h), the password on its input, its output read
+// from a pipe as a following program would.
+bench::Lauf prozessLaufen(const QByteArray& programm, const QList<QByteArray>& argumente)
 {
-    double ms = 0;
-    long spitzeKb = 0;
-    qint64 ausgabeBytes = 0;
-};
-
-// A whole process: spawned (posix_spawn, so the size of this process does not matter), the
-// password on its input, its output read from a pipe as a following program would.
-Prozess prozessLaufen(const QByteArray& programm, const QList<QByteArray>& argumente)
-{
-    int ein[2];
-    int aus[2];
-    if (::pipe(ein) != 0 || ::pipe(aus) != 0)
-        abbrechen("pipe");
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_adddup2(&aktionen, ein[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&aktionen, aus[1], STDOUT_FILENO);
-    for (const int fd : {ein[0], ein[1], aus[0], aus[1]})
-        posix_spawn_file_actions_addclose(&aktionen, fd);
-    std::vector<char*> argv = {const_cast<char*>(programm.constData())};
-    for (const QByteArray& a : argumente)
-        argv.push_back(const_cast<char*>(a.constData()));
-    argv.push_back(nullptr);
-
-    // The input waits in the pipe before the start: a process that never reads it cannot make
-    // this one fail with SIGPIPE.
-    if (::write(ein[1], "geheim\n", 7) != 7)
-        abbrechen("Eingabe an den Prozess");
-
-    QElapsedTimer uhr;
-    uhr.start();
-    pid_t kind = 0;
-    if (posix_spawn(&kind, programm.constData(), &aktionen, nullptr, argv.data(), environ) != 0)
-        abbrechen("Prozess nicht startbar");
-    posix_spawn_file_actions_destroy(&aktionen);
-    ::close(ein[0]);
-    ::close(ein[1]);
-    ::close(aus[1]);
-    Prozess p;
-    static char puffer[1 << 16];
-    for (ssize_t n; (n = ::read(aus[0], puffer, sizeof puffer)) > 0;)
-        p.ausgabeBytes += n;
-    ::close(aus[0]);
-    int status = 0;
-    struct rusage nutzung
-    {};
-    ::wait4(kind, &status, 0, &nutzung);
-    p.ms = msSeit(uhr);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        abbrechen(argv.size() > 1 ? argv[1] : "Prozess schlug fehl");
-    p.spitzeKb = nutzung.ru_maxrss;
-    return p;
+    const bench::Lauf l = g_starter->laufen(programm, argumente, "geheim\n");
+    if (l.status != 0)
+        abbrechen(argumente.isEmpty() ? "Prozess schlug fehl" : argumente.first().constData());
+    return l;
 }
 
-// Growth of the peak resident memory while decoding, in a child so that nothing of this process
-// counts.
+// What decoding adds to the peak resident memory: the peak of a fresh process that decodes the
+// file less that of the same program started to do nothing.
 double dekodierSpitzeMib(const QString& pfad)
 {
-    int rohr[2];
-    if (::pipe(rohr) != 0)
-        abbrechen("pipe");
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        const long vorher = kbAus("VmRSS:");
-        const passwortdatei::Ladung l = passwortdatei::OffeneDatei(pfad).laden();
-        const double mib = (kbAus("VmHWM:") - vorher) / 1024.0;
-        _exit(::write(rohr[1], &mib, sizeof mib) == sizeof mib && l.ergebnis.ok() ? 0 : 1);
-    }
-    ::close(rohr[1]);
-    double mib = 0;
-    if (::read(rohr[0], &mib, sizeof mib) != sizeof mib)
-        abbrechen("Speichermessung");
-    ::close(rohr[0]);
-    ::waitpid(kind, nullptr, 0);
-    return mib;
+    const QByteArray programm = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const long leer = prozessLaufen(programm, {"--leer"}).spitzeKb;
+    const long dekodiert = prozessLaufen(programm, {"--dekodieren", QFile::encodeName(pfad)}).spitzeKb;
+    return double(dekodiert - leer) / 1024.0;
 }
 
 void messen(const QString& pfad, const QString& ordner)
@@ -298,14 +231,14 @@ void messen(const QString& pfad, const QString& ordner)
     zeile("Lesen + Dekodieren warm (im Prozess)", warmDekodieren);
 
     // tresoria-cli ls against a process that decodes the same file and writes nothing.
-    Prozess spitze;
+    bench::Lauf spitze;
     const QByteArray datei = QFile::encodeName(pfad);
     const auto nurDekodieren = [&] {
         return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()), {"--dekodieren", datei}).ms;
     };
     const auto cliLs = [&](const QList<QByteArray>& extra) {
         return [&, extra] {
-            const Prozess p = prozessLaufen(TRESORIA_CLI, QList<QByteArray>{"ls", datei, "-u", "max"} + extra);
+            const bench::Lauf p = prozessLaufen(TRESORIA_CLI, QList<QByteArray>{"ls", datei, "-u", "max"} + extra);
             if (p.ausgabeBytes < eintraege)
                 abbrechen("tresoria-cli ls gab zu wenig aus");
             spitze.spitzeKb = std::max(spitze.spitzeKb, p.spitzeKb);
@@ -464,12 +397,21 @@ void messen(const QString& pfad, const QString& ordner)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--leer") == 0) {
+        // The reference of the decoding's peak memory: the program started to do nothing.
+        QCoreApplication app(argc, argv);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--dekodieren") == 0) {
         // The reference for tresoria-cli ls: a process that decodes the file, as ls does first.
+        QCoreApplication app(argc, argv);
         const passwortdatei::Ladung l = passwortdatei::OffeneDatei(QString::fromLocal8Bit(argv[2])).laden();
         return l.ergebnis.ok() && !l.zeilen.empty() ? 0 : 1;
     }
+    // Before anything is allocated (see prozessstarter.h).
+    bench::Prozessstarter starter;
+    g_starter = &starter;
+    QCoreApplication app(argc, argv);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (argc == 4 && std::strcmp(argv[1], "--datei") == 0)

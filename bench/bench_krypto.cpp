@@ -2,6 +2,7 @@
 // derivation at the default cost, login to the shown list, the safe rewrite and the peak memory
 // of a fresh process that logs in. Arguments: the plain benchmark files (user max, password
 // geheim) that bench/laufen.sh wrote; each gets an encrypted copy.
+#include "prozessstarter.h"
 #include "tabelle.h"
 
 #include "passwortdatei/container.h"
@@ -17,14 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
-extern char** environ;
 
 namespace {
 
@@ -69,23 +66,17 @@ void anmeldenBisZurListe(const QString& pfad, double* ableitungMs = nullptr)
     liste.zeilenSetzen(std::move(l.zeilen));
 }
 
+// Starts the measured processes; made at the start of main, before this process holds any data.
+bench::Prozessstarter* g_starter = nullptr;
+
 // Peak resident memory (MiB) of a fresh process of this program that logs in to the file.
 double anmeldeSpitzeMib(const QString& pfad)
 {
-    const QByteArray programm = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray datei = QFile::encodeName(pfad);
-    char* argv[] = {const_cast<char*>(programm.constData()), const_cast<char*>("--anmelden"),
-                    const_cast<char*>(datei.constData()), nullptr};
-    pid_t kind = 0;
-    if (posix_spawn(&kind, programm.constData(), nullptr, nullptr, argv, environ) != 0)
-        abbrechen("Prozess nicht startbar");
-    int status = 0;
-    struct rusage nutzung
-    {};
-    ::wait4(kind, &status, 0, &nutzung);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bench::Lauf l = g_starter->laufen(QFile::encodeName(QCoreApplication::applicationFilePath()),
+                                            {"--anmelden", QFile::encodeName(pfad)}, {});
+    if (l.status != 0)
         abbrechen("Anmeldeprozess schlug fehl");
-    return nutzung.ru_maxrss / 1024.0;
+    return l.spitzeKb / 1024.0;
 }
 
 void messen(const QString& klar, const QString& ordner)
@@ -161,11 +152,15 @@ void messen(const QString& klar, const QString& ordner)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--anmelden") == 0) {
+        QCoreApplication app(argc, argv);
         anmeldenBisZurListe(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
+    // Before anything is allocated (see prozessstarter.h).
+    bench::Prozessstarter starter;
+    g_starter = &starter;
+    QCoreApplication app(argc, argv);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
