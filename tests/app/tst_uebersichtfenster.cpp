@@ -16,11 +16,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,7 @@ private slots:
     void beschriftungenStehenFrei();
     void qtTexteSindDeutsch();
     void listeSpaetWieFrueh();
+    void tastaturWege();
 
 private:
     template <typename T> T* kind(const QString& name) const
@@ -463,6 +467,57 @@ void TestUebersichtFenster::listeSpaetWieFrueh()
     QCOMPARE(spaet.aktuell, frueh.aktuell);
     QCOMPARE(spaet.platz, frueh.platz);
     QCOMPARE(spaet.tabFolge, frueh.tabFolge);
+}
+
+// Without a mouse: Tab leaves the list, Delete deletes the marked rows with the question,
+// Ctrl+Tab turns the page, F10 and Alt with a menu's letter open the menu bar, and no menu's
+// letter is also a button's.
+void TestUebersichtFenster::tastaturWege()
+{
+    anmeldenMit({"Arzt", "Bank"});
+    m_modell->menueListeGeklickt(0); // the detail view: the table (an earlier test may have left another)
+    QApplication::processEvents();
+    m_fenster->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+    QTableView* tabelle = m_fenster->listenAnsicht()->tabelle();
+    tabelle->setFocus();
+    tabelle->selectRow(0);
+    QTest::keyClick(tabelle, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != tabelle);
+    tabelle->setFocus();
+    QTest::keyClick(tabelle, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != tabelle);
+    tabelle->setFocus();
+
+    const QString erste = tabelle->model()->index(0, 0).data().toString();
+    m_dialoge.erwarten(u"Wollen Sie den Eintrag \"%1\" löschen?"_s.arg(erste), plattform::Antwort::Ja);
+    QTest::keyClick(tabelle, Qt::Key_Delete);
+    QCOMPARE(m_liste->anzahl(), 1);
+
+    auto* leiste = m_fenster->findChild<QTabBar*>();
+    QVERIFY(leiste);
+    QCOMPARE(leiste->currentIndex(), 1);
+    QTest::keyClick(tabelle, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(leiste->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(leiste->currentIndex(), 1);
+
+    QMenuBar* menues = m_fenster->menuBar();
+    QTest::keyClick(m_fenster.get(), Qt::Key_F10);
+    QCOMPARE(menues->activeAction(), menues->actions().first());
+    QTest::keyClick(menues, Qt::Key_Escape);
+    QTest::keyClick(menues, Qt::Key_Escape);
+
+    QSet<int> knopfTasten;
+    for (const QAbstractButton* b : m_fenster->findChildren<QAbstractButton*>())
+        knopfTasten.insert(QKeySequence::mnemonic(b->text())[0].toCombined());
+    // Schutz AUS is the other text of the same button.
+    knopfTasten.insert(QKeySequence::mnemonic(u"Schutz &AUS"_s)[0].toCombined());
+    for (const QAction* m : menues->actions()) {
+        const QKeySequence taste = QKeySequence::mnemonic(m->text());
+        QVERIFY2(!taste.isEmpty(), qPrintable(m->text()));
+        QVERIFY2(!knopfTasten.contains(taste[0].toCombined()), qPrintable(m->text()));
+    }
 }
 
 void TestUebersichtFenster::qtTexteSindDeutsch()

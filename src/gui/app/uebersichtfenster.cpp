@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -133,6 +134,7 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
         m_dpi = bildschirm->logicalDotsPerInchX();
     menueAnlegen();
     steuerelementeAnlegen();
+    tastaturEinrichten();
     connect(&m_modell, &UebersichtModell::geaendert, this, &UebersichtFenster::darstellen);
 
     // The keyboard lamps are read from the display server; the clock is the model's.
@@ -151,6 +153,34 @@ UebersichtFenster::UebersichtFenster(UebersichtModell& modell, QWidget* eltern) 
     setMinimumSize(px(MinBreite - RandBreite), px(MinHoehe - RandHoehe));
     aussenGroesseSetzen(MinBreite, MinHoehe);
     darstellen();
+}
+
+void UebersichtFenster::tastaturEinrichten()
+{
+    // F10 opens the menu bar, as in every desktop program; the description binds no F10.
+    auto* menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menueTaste, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menues = menuBar()->actions();
+        if (!menues.isEmpty()) {
+            menuBar()->setFocus(Qt::MenuBarFocusReason);
+            menuBar()->setActiveAction(menues.first());
+        }
+    });
+    // Ctrl+Tab and Ctrl+Shift+Tab switch between the two pages, where the page may be chosen.
+    const auto blaettern = [this](int schritt) {
+        const int anzahl = m_tabLeiste->count();
+        for (int i = 1; i < anzahl; ++i) {
+            const int ziel = ((m_tabLeiste->currentIndex() + schritt * i) % anzahl + anzahl) % anzahl;
+            if (m_tabLeiste->isTabEnabled(ziel)) {
+                m_tabLeiste->setCurrentIndex(ziel);
+                return;
+            }
+        }
+    };
+    auto* vor = new QShortcut(QKeySequence::NextChild, this);
+    connect(vor, &QShortcut::activated, this, [blaettern] { blaettern(1); });
+    auto* zurueck = new QShortcut(QKeySequence::PreviousChild, this);
+    connect(zurueck, &QShortcut::activated, this, [blaettern] { blaettern(-1); });
 }
 
 int UebersichtFenster::px(double twips) const
@@ -195,7 +225,9 @@ void UebersichtFenster::menueAnlegen()
             a->setShortcut(taste);
         return a;
     };
-    QMenu* datei = menuBar()->addMenu(u"Datei"_s);
+    // Menu titles with access keys that no button of the window uses (n Ä L S W D B E A Ö), so
+    // Alt+letter opens a menu without ambiguity; the texts read as before.
+    QMenu* datei = menuBar()->addMenu(u"Da&tei"_s);
     Menue_LastOpen = aktion(datei, u"letzte Datei öffnen"_s, u"Menue_LastOpen"_s, Qt::Key_F2);
     Menue_Login = aktion(datei, u"Datei wechseln"_s, u"Menue_Login"_s, Qt::Key_F3);
     Menue_Trennen = aktion(datei, u"Verbindung Trennen"_s, u"Menue_Trennen"_s, Qt::Key_F4);
@@ -211,7 +243,7 @@ void UebersichtFenster::menueAnlegen()
     datei->addSeparator();
     Menue_End = aktion(datei, u"Ende            Alt+F4"_s, u"Menue_End"_s);
 
-    QMenu* uebersicht = menuBar()->addMenu(u"Übersicht"_s);
+    QMenu* uebersicht = menuBar()->addMenu(u"Übe&rsicht"_s);
     QMenu* doppelklick = uebersicht->addMenu(u"doppelter Mausklick"_s);
     doppelklick->setObjectName(u"Menue_RoList_Doppelklicke"_s);
     const QStringList doppelTexte = {u"Eintrag Betrachten"_s, u"Eintrag Bearbeiten"_s, u"zur Webseite"_s, u"Löschen"_s};
@@ -230,7 +262,7 @@ void UebersichtFenster::menueAnlegen()
         connect(Menue_Liste[i], &QAction::triggered, this, [this, i] { m_modell.menueListeGeklickt(i); });
     }
 
-    QMenu* programm = menuBar()->addMenu(u"Programm"_s);
+    QMenu* programm = menuBar()->addMenu(u"&Programm"_s);
     Menue_Minimize =
         aktion(programm, u"Unsichtbar bei Bearbeitung oder Ansicht"_s, u"Menue_Minimize"_s, QKeySequence(u"Ctrl+U"_s));
     Menue_Animation = aktion(programm, u"Animation beim Beenden"_s, u"Menue_Animation"_s);
@@ -238,14 +270,14 @@ void UebersichtFenster::menueAnlegen()
     Menue_Ablage = aktion(programm, u"Zwischenablage nach 30 Sekunden leeren"_s, u"Menue_Ablage"_s);
     Menue_Sperre = aktion(programm, u"Beim Sperren des Bildschirms abmelden"_s, u"Menue_Sperre"_s);
 
-    QMenu* sonstiges = menuBar()->addMenu(u"sonstiges"_s);
+    QMenu* sonstiges = menuBar()->addMenu(u"s&onstiges"_s);
     Menue_PasswortGenerator =
         aktion(sonstiges, u"Passwort Generator"_s, u"Menue_PasswortGenerator"_s, QKeySequence(u"Ctrl+P"_s));
     Menue_Pruefen = aktion(sonstiges, u"Passwörter prüfen …"_s, u"Menue_Pruefen"_s);
     sonstiges->addSeparator();
     Menue_Schrift = aktion(sonstiges, u"Schriftart (MS Sans Serif)"_s, u"Menue_Schrift"_s, QKeySequence(u"Ctrl+F"_s));
 
-    QMenu* info = menuBar()->addMenu(u"Info"_s);
+    QMenu* info = menuBar()->addMenu(u"&Info"_s);
     Menue_Update = aktion(info, u"Update suchen"_s, u"Menue_Update"_s);
     Menue_WWW = aktion(info, u"Webseite besuchen"_s, u"Menue_WWW"_s);
     Menue_Copyright = aktion(info, u"Copyright"_s, u"Menue_Copyright"_s);
@@ -459,6 +491,12 @@ void UebersichtFenster::listeAnlegen()
     setTabOrder(m_liste->tabelle(), m_liste->symbole());
     connect(m_liste, &sitzung::ListenAnsicht::markierungGeaendert, this, [this] { m_modell.markierungGeaendert(); });
     connect(m_liste, &sitzung::ListenAnsicht::doppelklick, this, [this] { m_modell.listeDoppelklick(); });
+    // Delete on the marked rows runs the delete button's command with its questions.
+    auto* loeschTaste = new QShortcut(QKeySequence::Delete, m_liste, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(loeschTaste, &QShortcut::activated, this, [this] {
+        if (knopfFuer(Befehl::Loeschen)->isEnabled() && knopfFuer(Befehl::Loeschen)->isVisible())
+            m_modell.befehlGeklickt(Befehl::Loeschen);
+    });
     gui::anzeigeSchriftAnwenden(*m_seiten[1]);
     const Layout l = layoutBerechnen(aussenBreiteTwips(), aussenHoeheTwips());
     setzenAufSeite(m_liste, 480, 465, l.listeBreite, l.listeHoehe);

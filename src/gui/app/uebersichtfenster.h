@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    void tastaturEinrichten(); // F10, Ctrl+Tab
     void menueAnlegen();
     void steuerelementeAnlegen();
     void darstellen();

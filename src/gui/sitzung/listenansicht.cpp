@@ -107,6 +107,9 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     m_tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabelle->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the list as they leave every other control; the arrow keys move
+    // within it.
+    m_tabelle->setTabKeyNavigation(false);
     m_tabelle->setWordWrap(false);
     m_tabelle->setAlternatingRowColors(false);
     m_tabelle->verticalHeader()->hide();
