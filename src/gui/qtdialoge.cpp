@@ -17,9 +17,14 @@ namespace plattform {
 
 QWidget* QtDialoge::besitzer() const
 {
-    // Over the dialog that is open, else over the main window once it is shown.
+    // Over the dialog that is open, else over the program's window that is active (a window shown
+    // beside the main window, such as the generator from the menu, gets the keyboard back when
+    // the message closes), else over the main window once it is shown.
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget* aktiv = QApplication::activeWindow();
+        aktiv && aktiv->isVisible() && aktiv->windowType() != Qt::Popup && aktiv->windowType() != Qt::ToolTip)
+        return aktiv;
     return m_eltern && m_eltern->isVisible() ? m_eltern : nullptr;
 }
 
