@@ -4,6 +4,7 @@
 #include "skriptdialoge.h"
 #include "uebersichtaufbau.h"
 
+#include "app/uebersichtstart.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/sitzung/listenansicht.h"
 #include "gui/uebersetzung.h"
@@ -40,6 +41,8 @@ private slots:
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void minutenDerDateiImFeld_data();
+    void minutenDerDateiImFeld();
     void hoverHebtGanzeZeileHervor();
     void spaltenPassenZuKopfUndInhalt_data();
     void spaltenPassenZuKopfUndInhalt();
@@ -183,6 +186,39 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->zustand().fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::minutenDerDateiImFeld_data()
+{
+    QTest::addColumn<QList<int>>("minuten"); // of the files logged in one after the other
+    QTest::addRow("danach mehr als die Auswahl") << QList<int>{45, 200};
+    QTest::addRow("danach wieder eine der Auswahl") << QList<int>{200, 45, 3};
+    QTest::addRow("zwischen zwei Einträgen") << QList<int>{30, 62, 62};
+}
+
+void TestUebersichtFenster::minutenDerDateiImFeld()
+{
+    QFETCH(QList<int>, minuten);
+    auto* feld = kind<QComboBox>(u"Combo_AutoLogout"_s);
+    for (int i = 0; i < minuten.size(); ++i) {
+        testhilfe::KopfDaten kopf;
+        kopf.kennwort = "";
+        kopf.autoLogout = std::int16_t(minuten[i]);
+        kopf.optionen[0] = 1;
+        const QString name = u"minuten%1.passwort"_s.arg(i);
+        QVERIFY(testhilfe::schreiben(m_dir.filePath(name), testhilfe::datei(kopf, {})));
+        QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", name));
+        m_modell->cmdLogInLast();
+        QVERIFY(m_modell->angemeldet());
+        const QString text = QString::number(minuten[i]);
+        QCOMPARE(feld->currentText(), text);
+        QCOMPARE(kind<QLabel>(u"Label_Anmeldung_5"_s)->text(), text + u" Minuten"_s);
+        // The file's minutes are an item of their own only while they are in force.
+        QCOMPARE(feld->count(), 68 + (app::autoLogoutAuswahl().contains(text) ? 0 : 1));
+        m_modell->cmdLogout();
+        QVERIFY(!m_modell->angemeldet());
+        QCOMPARE(feld->currentText(), text); // the box keeps what was in force
+    }
 }
 
 void TestUebersichtFenster::hoverHebtGanzeZeileHervor()

@@ -491,9 +491,13 @@ void UebersichtFenster::darstellen()
         kasten(o.option)->setChecked(m.gesetzt(o.option));
         kasten(o.option)->setEnabled(m.optionVerfuegbar(o.option));
     }
-    if (Combo_AutoLogout->count() != m.Combo_AutoLogout_Auswahl.size()) {
+    const QStringList minuten = m.autoLogoutEintraege();
+    bool gleich = Combo_AutoLogout->count() == minuten.size();
+    for (int i = 0; gleich && i < minuten.size(); ++i)
+        gleich = Combo_AutoLogout->itemText(i) == minuten.at(i);
+    if (!gleich) {
         Combo_AutoLogout->clear();
-        Combo_AutoLogout->addItems(m.Combo_AutoLogout_Auswahl);
+        Combo_AutoLogout->addItems(minuten);
     }
     const int index = Combo_AutoLogout->findText(m.Combo_AutoLogout);
     if (index >= 0)
