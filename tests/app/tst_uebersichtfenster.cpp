@@ -41,6 +41,7 @@ private slots:
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void maximiertBleibtDieNormaleGroesse();
     void minutenDerDateiImFeld_data();
     void minutenDerDateiImFeld();
     void hoverHebtGanzeZeileHervor();
@@ -186,6 +187,34 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->zustand().fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::maximiertBleibtDieNormaleGroesse()
+{
+    // The next test starts the window with the stored size again.
+    const auto zuruecksetzen = qScopeGuard([this] {
+        m_einstellungen->schreibenMehrere({{{u"Width"_s, u"Width"_s}, u"7380"_s},
+                                           {{u"Width"_s, u"Height"_s}, u"7380"_s},
+                                           {{u"Width"_s, u"WindowState"_s}, u"0"_s}});
+    });
+    m_fenster->aussenGroesseSetzen(8010, 7500);
+    QApplication::processEvents();
+    const int breite = m_modell->zustand().fensterBreite;
+    const int hoehe = m_modell->zustand().fensterHoehe;
+    QVERIFY(std::abs(breite - 8010) <= 15 && std::abs(hoehe - 7500) <= 15);
+    // The window manager's maximised size first, then its maximised state, as some send them.
+    m_fenster->aussenGroesseSetzen(11010, 8520);
+    m_fenster->setWindowState(Qt::WindowMaximized);
+    QTRY_COMPARE(m_modell->zustand().fensterZustand, 2);
+    // The exit routine stores the state and the normal size as it was.
+    m_modell->beenden();
+    const plattform::Einstellungen gespeichert(m_einstellungen->pfad());
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"WindowState"_s), u"2"_s);
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"Width"_s), QString::number(breite));
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"Height"_s), QString::number(hoehe));
+    // Back to normal, the window takes that size again and reports it.
+    m_fenster->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(m_modell->zustand().fensterZustand, 0);
 }
 
 void TestUebersichtFenster::minutenDerDateiImFeld_data()

@@ -3,8 +3,9 @@
 # through the real dialogs (the desktop's save dialog included) and read it back with
 # tresoria-cli; tick an option and close the window through the window manager's close request;
 # tick another option and end the program with SIGTERM, as a desktop logout does. Each way out
-# must leave the option in the file and the window's geometry in the settings. SIGTERM while a
-# start-up message is open ends the program with status 0.
+# must leave the option in the file and the window's geometry in the settings; closed while
+# maximised, the normal size stays. SIGTERM while a start-up message is open ends the program with
+# status 0.
 # Usage: beenden.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -119,6 +120,31 @@ ende_abwarten "$pid"
 option_gesetzt 5 || fehler "Option 5 nicht in der Datei nach SIGTERM"
 option_gesetzt 3 || fehler "Option 3 ging verloren"
 geometrie_gespeichert || fehler "Fenstergröße nach SIGTERM nicht gespeichert: $(cat "$einstellungen")"
+
+# Maximised and closed, then started maximised and closed again: the state is stored, and the
+# normal size stays the one it was.
+normal=$(grep -E '^(Width|Height)=' "$einstellungen")
+for lauf in maximieren maximiert; do
+    "$programm" >"$arbeit/programm-$lauf.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog ($lauf)"
+    aktivieren "$dialog"
+    tippen 'erika'
+    xdotool key Return
+    tippen 'geheim1'
+    xdotool key Return
+    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster ($lauf)"
+    for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
+    [ "$lauf" = maximieren ] && wmctrl -i -r "$haupt" -b add,maximized_vert,maximized_horz
+    sleep 1
+    import -window root "$artefakte/$lauf.png"
+    wmctrl -c 'Derevar Passw' || fehler "wmctrl -c ($lauf)"
+    ende_abwarten "$pid"
+    grep -q '^WindowState=2' "$einstellungen" || fehler "nicht als maximiert gespeichert ($lauf): $(cat "$einstellungen")"
+    [ "$(grep -E '^(Width|Height)=' "$einstellungen")" = "$normal" ] ||
+        fehler "normale Größe verändert ($lauf): vorher $normal, nachher $(grep -E '^(Width|Height)=' "$einstellungen")"
+done
 
 # SIGTERM while the start-up's message about an unknown file is open ends the program at once,
 # with exit status 0 (it used to be lost before the event loop ran, and every later one with it).

@@ -669,9 +669,7 @@ void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
     QMainWindow::resizeEvent(ereignis);
     if (m_schrumpfen) // the closing animation: no minimum size, no new layout
         return;
-    const int zustand = isMaximized() ? 2 : 0;
-    if (!isMinimized())
-        m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), zustand);
+    groesseSpaeterMelden();
     // Smaller than the minimum (possible where no window manager enforces it): back to it.
     if (!isMinimized() && !isMaximized() &&
         (aussenBreiteTwips() < MinBreite - 15 || aussenHoeheTwips() < MinHoehe - 15)) {
@@ -747,8 +745,25 @@ void UebersichtFenster::schrumpfschritt()
 void UebersichtFenster::changeEvent(QEvent* ereignis)
 {
     QMainWindow::changeEvent(ereignis);
-    if (ereignis->type() == QEvent::WindowStateChange && !isMinimized())
+    if (ereignis->type() == QEvent::WindowStateChange && !isMinimized()) {
+        groesseSpaeterMelden();
         layoutAnwenden();
+    }
+}
+
+void UebersichtFenster::groesseSpaeterMelden()
+{
+    // Once the events at hand are handled: a window manager may send the maximised size before
+    // the maximised state (or the state after its size), and the size with the wrong state would
+    // become the normal size stored at the exit.
+    if (m_groesseAnstehend)
+        return;
+    m_groesseAnstehend = true;
+    QTimer::singleShot(0, this, [this] {
+        m_groesseAnstehend = false;
+        if (!m_schrumpfen && !isMinimized())
+            m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), isMaximized() ? 2 : 0);
+    });
 }
 
 } // namespace app
