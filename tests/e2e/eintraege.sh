@@ -4,9 +4,9 @@
 # with tresoria-cli; view it and copy its password, read the clipboard while the program runs;
 # open its web address through a stand-in opener first in PATH that records what it was given;
 # a file: address is refused with a message; the generator of the menu keeps the keyboard after its
-# warning; an e-mail address longer than its cell is refused in the editor and nothing is lost.
-# Screenshots of the editor, the viewer, the search dialog, the generator and the refusal go to
-# the artifact folder.
+# warning; the main window hidden while the editor is open comes back at its place; an e-mail
+# address longer than its cell is refused in the editor and nothing is lost. Screenshots of the
+# editor, the viewer, the search dialog, the generator and the refusal go to the artifact folder.
 # Usage: eintraege.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -138,6 +138,29 @@ xdotool key Escape
 for _ in $(seq 30); do xdotool search --onlyvisible --name '^Passwort Generator$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^Passwort Generator$' >/dev/null 2>&1 &&
     fehler "Escape schließt den Generator nach der Warnung nicht"
+
+# With "Unsichtbar bei Bearbeitung oder Ansicht" (Ctrl+U) the main window leaves while the
+# editor is open and comes back at the place it had.
+aktivieren "$haupt"
+xdotool windowmove "$haupt" 230 170
+sleep 0.5
+vorher=$(xdotool getwindowgeometry "$haupt" | grep Position)
+xdotool key ctrl+u
+sleep 0.3
+xdotool key alt+n
+editor=$(warten_auf_fenster '^Eintrag hinzuf.+gen$' 20) || fehler "kein Editor nach Alt+N"
+sleep 0.3
+xdotool search --onlyvisible --name '^Derevar Passw.+rter$' >/dev/null 2>&1 &&
+    fehler "Hauptfenster bleibt bei offenem Editor sichtbar"
+aktivieren "$editor"
+xdotool key Escape
+haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 20) || fehler "Hauptfenster kommt nach dem Editor nicht wieder"
+sleep 0.5
+nachher=$(xdotool getwindowgeometry "$haupt" | grep Position)
+[ "$vorher" = "$nachher" ] || fehler "Hauptfenster an anderer Stelle: vorher $vorher, nachher $nachher"
+aktivieren "$haupt"
+xdotool key ctrl+u
+sleep 0.3
 
 # An e-mail address longer than its cell (50 characters) is refused in the editor, with the focus
 # back in its field; mended there, the entry is saved, and after "Verbindung Trennen" (F4) the
