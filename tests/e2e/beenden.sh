@@ -38,6 +38,22 @@ geometrie_gespeichert() {
     grep -q '^WindowState=0' "$einstellungen" && grep -q '^Width=[0-9]' "$einstellungen" &&
         grep -q '^Height=[0-9]' "$einstellungen"
 }
+# Starts the program with the last file, logs in as erika and waits for the login; leaves pid and
+# haupt.
+starten_und_anmelden() { # name of the run
+    "$programm" >"$arbeit/programm-$1.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    local dialog
+    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog ($1)"
+    aktivieren "$dialog"
+    tippen 'erika'
+    xdotool key Return
+    tippen 'geheim1'
+    xdotool key Return
+    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster ($1)"
+    for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
+}
 ende_abwarten() { # pid
     for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
     fehler "Programm endet nicht"
@@ -101,17 +117,7 @@ elif grep -q '^\[Setup\]' "$einstellungen"; then
 else
     printf '[Setup]\nCheck_AutoLogin=1\n' >>"$einstellungen"
 fi
-"$programm" >"$arbeit/programm2.log" 2>&1 &
-pid=$!
-pids+=($pid)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog beim zweiten Start"
-aktivieren "$dialog"
-tippen 'erika'
-xdotool key Return
-tippen 'geheim1'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster beim zweiten Start"
-for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
+starten_und_anmelden zweiter-start
 aktivieren "$haupt"
 klicken "$haupt" hauptfenster Check_Option_5
 sleep 0.3
@@ -125,17 +131,7 @@ geometrie_gespeichert || fehler "Fenstergröße nach SIGTERM nicht gespeichert: 
 # normal size stays the one it was.
 normal=$(grep -E '^(Width|Height)=' "$einstellungen")
 for lauf in maximieren maximiert; do
-    "$programm" >"$arbeit/programm-$lauf.log" 2>&1 &
-    pid=$!
-    pids+=($pid)
-    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog ($lauf)"
-    aktivieren "$dialog"
-    tippen 'erika'
-    xdotool key Return
-    tippen 'geheim1'
-    xdotool key Return
-    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster ($lauf)"
-    for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
+    starten_und_anmelden "$lauf"
     [ "$lauf" = maximieren ] && wmctrl -i -r "$haupt" -b add,maximized_vert,maximized_horz
     sleep 1
     import -window root "$artefakte/$lauf.png"
