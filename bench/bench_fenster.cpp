@@ -39,7 +39,10 @@ public:
         return plattform::Antwort::Ok;
     }
     std::optional<QString> dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> dateiSpeichern(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> dateiSpeichern(const QString&, const QString&, const QString&, bool, QString*) override
+    {
+        return {};
+    }
     std::optional<plattform::Schrift> schriftWaehlen(const plattform::Schrift&) override { return {}; }
     void zeigen(plattform::DialogModell& modell) override
     {

@@ -10,6 +10,7 @@
 #include "umzug/ueberlebensbericht.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 using plattform::Antwort;
@@ -96,10 +97,21 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
         Antwort::Ja)
         return;
     // Asked here rather than by the desktop's dialog, against what is there when it is written.
-    const auto ziel =
-        m_dialoge.dateiSpeichern(u"Exportieren"_s, u"KeePassXC-CSV (*.csv);;KeePass-XML (*.xml)"_s, startordner, false);
+    const QString csvTyp = u"KeePassXC-CSV (*.csv)"_s;
+    const QString xmlTyp = u"KeePass-XML (*.xml)"_s;
+    QString typ;
+    auto ziel = m_dialoge.dateiSpeichern(u"Exportieren"_s, csvTyp + u";;"_s + xmlTyp, startordner, false, &typ);
     if (!ziel)
         return;
+    // The typed ending .csv or .xml decides; otherwise the chosen type, whose ending a name without
+    // any gets.
+    umzug::ExportFormat format = typ == xmlTyp ? umzug::ExportFormat::Xml : umzug::ExportFormat::Csv;
+    if (ziel->endsWith(u".xml"_s, Qt::CaseInsensitive))
+        format = umzug::ExportFormat::Xml;
+    else if (ziel->endsWith(u".csv"_s, Qt::CaseInsensitive))
+        format = umzug::ExportFormat::Csv;
+    else if (QFileInfo(*ziel).suffix().isEmpty())
+        *ziel += format == umzug::ExportFormat::Xml ? u".xml"_s : u".csv"_s;
     const passwortdatei::AusgabePruefung pruefung = passwortdatei::ausgabeZielPruefen(*ziel);
     if (pruefung.verweigert()) {
         m_dialoge.zeigen({pruefung.meldung + u"\rEs wurde nichts exportiert."_s, u"Exportieren"_s, Symbol::Kritisch});
@@ -109,8 +121,6 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
         m_dialoge.zeigen({passwortdatei::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
                           plattform::Knoepfe::JaNein, Antwort::Nein}) != Antwort::Ja)
         return;
-    const umzug::ExportFormat format =
-        ziel->endsWith(u".xml"_s, Qt::CaseInsensitive) ? umzug::ExportFormat::Xml : umzug::ExportFormat::Csv;
     const umzug::ExportErgebnis e = umzug::exportieren(*ziel, format, zeilen, bezeichnung, pruefung.vorhanden());
     if (!e.ergebnis.ok()) {
         m_dialoge.zeigen({dialoge::meldungText(e.ergebnis), u"Exportieren"_s, Symbol::Kritisch});

@@ -17,9 +17,14 @@ namespace plattform {
 
 QWidget* QtDialoge::besitzer() const
 {
-    // Over the dialog that is open, else over the main window once it is shown.
+    // Over the dialog that is open, else over the program's window that is active (a window shown
+    // beside the main window, such as the generator from the menu, gets the keyboard back when
+    // the message closes), else over the main window once it is shown.
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget* aktiv = QApplication::activeWindow();
+        aktiv && aktiv->isVisible() && aktiv->windowType() != Qt::Popup && aktiv->windowType() != Qt::ToolTip)
+        return aktiv;
     return m_eltern && m_eltern->isVisible() ? m_eltern : nullptr;
 }
 
@@ -104,8 +109,25 @@ std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QStri
     return pfad;
 }
 
+namespace {
+
+// The ending of a filter entry's first pattern ("Passwortdateien (*.passwort)" → passwort).
+QString filterEndung(const QString& filter)
+{
+    const qsizetype stern = filter.indexOf(u"*."_s);
+    if (stern < 0)
+        return {};
+    qsizetype ende = stern + 2;
+    while (ende < filter.size() && filter.at(ende).isLetterOrNumber())
+        ++ende;
+    return filter.mid(stern + 2, ende - stern - 2);
+}
+
+} // namespace
+
 std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QString& filter,
-                                                 const QString& startordner, bool vorhandeneFragen)
+                                                 const QString& startordner, bool vorhandeneFragen,
+                                                 QString* gewaehlterFilter)
 {
     // The dialog asks before an existing file is chosen (Qt's default) unless the caller asks
     // itself; the file is not touched.
@@ -113,16 +135,14 @@ std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QSt
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !vorhandeneFragen);
-    // The ending of the filter's first pattern ("Passwortdateien (*.passwort)" → passwort).
-    const qsizetype stern = filter.indexOf(u"*."_s);
-    if (stern >= 0) {
-        qsizetype ende = stern + 2;
-        while (ende < filter.size() && filter.at(ende).isLetterOrNumber())
-            ++ende;
-        dialog.setDefaultSuffix(filter.mid(stern + 2, ende - stern - 2));
-    }
+    // A name typed without an ending gets the one of the file type chosen.
+    dialog.setDefaultSuffix(filterEndung(filter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& gewaehlt) { dialog.setDefaultSuffix(filterEndung(gewaehlt)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (gewaehlterFilter)
+        *gewaehlterFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

@@ -26,7 +26,7 @@ public:
     std::optional<QString> dateiOeffnen(const QString& titel, const QString& filter,
                                         const QString& startordner) override;
     std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString& startordner,
-                                          bool vorhandeneFragen) override;
+                                          bool vorhandeneFragen, QString* gewaehlterFilter) override;
     std::optional<Schrift> schriftWaehlen(const Schrift& start) override;
     void zeigen(DialogModell& modell) override;
     void nebenherZeigen(std::shared_ptr<DialogModell> modell) override;

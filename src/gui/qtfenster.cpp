@@ -2,6 +2,7 @@
 
 #include "x11.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -34,12 +35,32 @@ void QtFenster::obenHalten(bool oben)
 
 void QtFenster::verstecken()
 {
+    if (m_fenster.isVisible() && m_fenster.windowHandle())
+        m_lage = m_fenster.windowHandle()->framePosition();
     m_fenster.hide();
 }
 
 void QtFenster::zeigen()
 {
+    // Back where it was: a window whose place the window manager chose would be placed anew when
+    // it is shown again. The native window carries the place to the window manager (QWidget::move
+    // to the place it already has does not).
+    const bool zurueck =
+        m_lage && !m_fenster.isVisible() && m_fenster.windowHandle() &&
+        !(m_fenster.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    const QPoint lage = m_lage.value_or(QPoint());
+    m_lage.reset();
+    if (zurueck)
+        m_fenster.windowHandle()->setFramePosition(lage);
     m_fenster.show();
+    if (!zurueck)
+        return;
+    // A window manager that put the inner corner there (before the frame was known) is asked once
+    // more, once the window has its frame.
+    QTimer::singleShot(100, &m_fenster, [fenster = &m_fenster, lage] {
+        if (fenster->isVisible() && !fenster->isMaximized() && fenster->pos() != lage)
+            fenster->move(lage);
+    });
 }
 
 } // namespace gui

@@ -1,8 +1,13 @@
 // The Qt side of the Fenster port for one top-level widget. Keeping a window on top changes only
-// its stacking: it is not moved, resized, activated or hidden for good.
+// its stacking: it is not moved, resized, activated or hidden for good. Hidden and shown again, the
+// window comes back at the place it had.
 #pragma once
 
 #include "plattform/ports.h"
+
+#include <QPoint>
+
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +24,7 @@ public:
 
 private:
     QWidget& m_fenster;
+    std::optional<QPoint> m_lage; // where verstecken found the window
 };
 
 } // namespace gui

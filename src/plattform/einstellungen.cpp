@@ -78,18 +78,48 @@ QString Einstellungen::standardPfad()
 
 Einstellungen::Einstellungen(const QString& pfad) : m_pfad(pfad)
 {
+    if (const auto eintraege = dateiLesen()) {
+        for (const Eintrag& e : *eintraege)
+            setzen(e.sektion, e.schluessel, e.wert);
+    }
+}
+
+std::optional<std::vector<Einstellungen::Eintrag>> Einstellungen::dateiLesen() const
+{
     QFile datei(m_pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    if (!datei.open(QIODevice::ReadOnly) || datei.size() > GroessteDatei)
+        return std::nullopt;
+    return parsen(datei.readAll());
+}
+
+void Einstellungen::dateiUebernehmen()
+{
+    const auto eintraege = dateiLesen();
+    if (!eintraege)
         return;
-    if (datei.size() > GroessteDatei)
-        return;
-    for (const Eintrag& e : parsen(datei.readAll()))
+    std::vector<Wert> eigene;
+    for (const Wert& w : std::as_const(m_werte)) {
+        if (m_geschrieben.contains(index(w.sektion, w.schluessel)))
+            eigene.push_back(w);
+    }
+    std::sort(eigene.begin(), eigene.end(), [](const Wert& a, const Wert& b) { return a.reihenfolge < b.reihenfolge; });
+    m_werte.clear();
+    m_zaehler = 0;
+    for (const Eintrag& e : *eintraege)
         setzen(e.sektion, e.schluessel, e.wert);
+    for (const Wert& w : eigene)
+        setzen(w.sektion, w.schluessel, w.wert);
 }
 
 QString Einstellungen::index(QStringView sektion, QStringView schluessel)
 {
     return sektion.toString().toCaseFolded() + QChar(0) + schluessel.toString().toCaseFolded();
+}
+
+void Einstellungen::schreibwertSetzen(QStringView sektion, QStringView schluessel, const QString& wert)
+{
+    m_geschrieben.insert(index(sektion, schluessel));
+    setzen(sektion, schluessel, wert);
 }
 
 void Einstellungen::setzen(QStringView sektion, QStringView schluessel, const QString& wert)
@@ -152,7 +182,7 @@ QString Einstellungen::groesseText(float wert)
 
 bool Einstellungen::schreiben(QStringView sektion, QStringView schluessel, const QString& wert)
 {
-    setzen(sektion, schluessel, wert);
+    schreibwertSetzen(sektion, schluessel, wert);
     return sichernOderSammeln();
 }
 
@@ -174,7 +204,7 @@ bool Einstellungen::schreibenGroesse(QStringView sektion, QStringView schluessel
 bool Einstellungen::schreibenMehrere(const std::vector<std::pair<std::pair<QString, QString>, QString>>& werte)
 {
     for (const auto& [ort, wert] : werte)
-        setzen(ort.first, ort.second, wert);
+        schreibwertSetzen(ort.first, ort.second, wert);
     return sichernOderSammeln();
 }
 
@@ -198,6 +228,9 @@ bool Einstellungen::sammelnBeenden()
 
 bool Einstellungen::sichern()
 {
+    // The file may have been edited since it was read: what this program has not written comes
+    // from the file as it is now.
+    dateiUebernehmen();
     std::vector<const Wert*> sortiert;
     sortiert.reserve(m_werte.size());
     for (const Wert& w : m_werte)

@@ -2,11 +2,14 @@
 // and key, kept in one file under the XDG config directory (or where TRESORIA_EINSTELLUNGEN
 // points). Sections and keys compare without regard to letter case and may hold any character
 // (a key can be a full path after "UserLogin_"); the file encodes what would break a line.
-// Every write replaces the file atomically with mode 0600. A missing, unreadable or damaged file
+// Every write replaces the file atomically with mode 0600; it reads the file again first and keeps
+// what is there for every key this program has not written itself (a change by hand or by another
+// copy of the program while this one runs is not lost). A missing, unreadable or damaged file
 // yields the defaults.
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -120,11 +123,18 @@ private:
     };
     static QString index(QStringView sektion, QStringView schluessel);
     void setzen(QStringView sektion, QStringView schluessel, const QString& wert);
+    // setzen for a value this program writes: it stays this program's against the file.
+    void schreibwertSetzen(QStringView sektion, QStringView schluessel, const QString& wert);
+    // The file's entries; std::nullopt when it cannot be read or is too large to be ours.
+    std::optional<std::vector<Eintrag>> dateiLesen() const;
+    // Takes the file's values for every key this program has not written.
+    void dateiUebernehmen();
     bool sichern();
     bool sichernOderSammeln();
 
     QString m_pfad;
     QHash<QString, Wert> m_werte;
+    QSet<QString> m_geschrieben; // indexes of the keys written in this run
     qsizetype m_zaehler = 0;
     QString m_fehler;
     bool m_sammeln = false;

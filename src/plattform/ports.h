@@ -63,9 +63,11 @@ public:
                                                 const QString& startordner) = 0;
     // Full path for a new file (the desktop's save dialog asks before an existing file is chosen
     // unless vorhandeneFragen is false, when the caller asks itself; the file itself is not
-    // touched), or std::nullopt when cancelled.
+    // touched), or std::nullopt when cancelled. gewaehlterFilter, when given, receives the entry of
+    // filter that was chosen as the file type.
     virtual std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter,
-                                                  const QString& startordner, bool vorhandeneFragen = true) = 0;
+                                                  const QString& startordner, bool vorhandeneFragen = true,
+                                                  QString* gewaehlterFilter = nullptr) = 0;
     // The desktop's font dialog, starting at the given font; std::nullopt when cancelled.
     virtual std::optional<Schrift> schriftWaehlen(const Schrift& start) = 0;
     // Shows the dialog for the model modally; returns when it has closed, after the model has been

@@ -91,6 +91,22 @@ struct UebersichtZustand
     bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && !optionenGesperrt; }
     bool optionVerfuegbar(Option o) const { return option(o).aktiv && !optionenGesperrt; }
     bool autoLogoutVerfuegbar() const { return Combo_AutoLogout_aktiv && !optionenGesperrt; }
+
+    // The items of the minutes box: the choices, and the minutes in force where they are none of
+    // them (a file may hold any number), at their place by size, so the box shows what counts.
+    QStringList autoLogoutEintraege() const
+    {
+        QStringList eintraege = Combo_AutoLogout_Auswahl;
+        if (Combo_AutoLogout.isEmpty() || eintraege.contains(Combo_AutoLogout))
+            return eintraege;
+        bool zahl = false;
+        const int minuten = Combo_AutoLogout.toInt(&zahl);
+        qsizetype stelle = 0;
+        while (zahl && stelle < eintraege.size() && eintraege.at(stelle).toInt() < minuten)
+            ++stelle;
+        eintraege.insert(zahl ? stelle : eintraege.size(), Combo_AutoLogout);
+        return eintraege;
+    }
 };
 
 } // namespace sitzung

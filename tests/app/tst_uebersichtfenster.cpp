@@ -4,6 +4,7 @@
 #include "skriptdialoge.h"
 #include "uebersichtaufbau.h"
 
+#include "app/uebersichtstart.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/sitzung/listenansicht.h"
 #include "gui/uebersetzung.h"
@@ -43,6 +44,9 @@ private slots:
     void zustaendeSpiegeln();
     void listeZeigtZeilenFarbenUndFett();
     void groesseSchnapptZurueck();
+    void maximiertBleibtDieNormaleGroesse();
+    void minutenDerDateiImFeld_data();
+    void minutenDerDateiImFeld();
     void hoverHebtGanzeZeileHervor();
     void spaltenPassenZuKopfUndInhalt_data();
     void spaltenPassenZuKopfUndInhalt();
@@ -187,6 +191,67 @@ void TestUebersichtFenster::groesseSchnapptZurueck()
     QCOMPARE(liste->width(), px(12000 - 660));
     QCOMPARE(kind<QPushButton>(u"cmd_Befehle_3"_s)->y(), px(9000 - 1975 - 390));
     QCOMPARE(m_modell->zustand().fensterBreite, m_fenster->aussenBreiteTwips());
+}
+
+void TestUebersichtFenster::maximiertBleibtDieNormaleGroesse()
+{
+    // The next test starts the window with the stored size again.
+    const auto zuruecksetzen = qScopeGuard([this] {
+        m_einstellungen->schreibenMehrere({{{u"Width"_s, u"Width"_s}, u"7380"_s},
+                                           {{u"Width"_s, u"Height"_s}, u"7380"_s},
+                                           {{u"Width"_s, u"WindowState"_s}, u"0"_s}});
+    });
+    m_fenster->aussenGroesseSetzen(8010, 7500);
+    QApplication::processEvents();
+    const int breite = m_modell->zustand().fensterBreite;
+    const int hoehe = m_modell->zustand().fensterHoehe;
+    QVERIFY(std::abs(breite - 8010) <= 15 && std::abs(hoehe - 7500) <= 15);
+    // The window manager's maximised size first, then its maximised state, as some send them.
+    m_fenster->aussenGroesseSetzen(11010, 8520);
+    m_fenster->setWindowState(Qt::WindowMaximized);
+    QTRY_COMPARE(m_modell->zustand().fensterZustand, 2);
+    // The exit routine stores the state and the normal size as it was.
+    m_modell->beenden();
+    const plattform::Einstellungen gespeichert(m_einstellungen->pfad());
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"WindowState"_s), u"2"_s);
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"Width"_s), QString::number(breite));
+    QCOMPARE(gespeichert.lesen(u"Width"_s, u"Height"_s), QString::number(hoehe));
+    // Back to normal, the window takes that size again and reports it.
+    m_fenster->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(m_modell->zustand().fensterZustand, 0);
+}
+
+void TestUebersichtFenster::minutenDerDateiImFeld_data()
+{
+    QTest::addColumn<QList<int>>("minuten"); // of the files logged in one after the other
+    QTest::addRow("danach mehr als die Auswahl") << QList<int>{45, 200};
+    QTest::addRow("danach wieder eine der Auswahl") << QList<int>{200, 45, 3};
+    QTest::addRow("zwischen zwei Einträgen") << QList<int>{30, 62, 62};
+}
+
+void TestUebersichtFenster::minutenDerDateiImFeld()
+{
+    QFETCH(QList<int>, minuten);
+    auto* feld = kind<QComboBox>(u"Combo_AutoLogout"_s);
+    for (int i = 0; i < minuten.size(); ++i) {
+        testhilfe::KopfDaten kopf;
+        kopf.kennwort = "";
+        kopf.autoLogout = std::int16_t(minuten[i]);
+        kopf.optionen[0] = 1;
+        const QString name = u"minuten%1.passwort"_s.arg(i);
+        QVERIFY(testhilfe::schreiben(m_dir.filePath(name), testhilfe::datei(kopf, {})));
+        QVERIFY(m_einstellungen->schreiben(u"Pfad", u"File", name));
+        m_modell->cmdLogInLast();
+        QVERIFY(m_modell->angemeldet());
+        const QString text = QString::number(minuten[i]);
+        QCOMPARE(feld->currentText(), text);
+        QCOMPARE(kind<QLabel>(u"Label_Anmeldung_5"_s)->text(), text + u" Minuten"_s);
+        // The file's minutes are an item of their own only while they are in force.
+        QCOMPARE(feld->count(), 68 + (app::autoLogoutAuswahl().contains(text) ? 0 : 1));
+        m_modell->cmdLogout();
+        QVERIFY(!m_modell->angemeldet());
+        QCOMPARE(feld->currentText(), text); // the box keeps what was in force
+    }
 }
 
 void TestUebersichtFenster::hoverHebtGanzeZeileHervor()

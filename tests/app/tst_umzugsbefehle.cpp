@@ -44,6 +44,8 @@ private slots:
     void importAusGeraet();
     void exportMarkierterZeilen();
     void exportNachWarnungAbgelehnt();
+    void exportFormatNachDateityp_data();
+    void exportFormatNachDateityp();
     void exportZiel_data();
     void exportZiel();
 
@@ -173,6 +175,38 @@ void TestUmzugsbefehle::exportMarkierterZeilen()
     QVERIFY(!xml.contains("<Value>Bank</Value>"));
     // Read and write for the owner only (the user bits mirror the owner's).
     QCOMPARE(f.permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+void TestUmzugsbefehle::exportFormatNachDateityp_data()
+{
+    QTest::addColumn<QString>("name");      // as typed in the save dialog
+    QTest::addColumn<QString>("typ");       // the file type chosen there
+    QTest::addColumn<QString>("datei");     // the file written
+    QTest::addColumn<QByteArray>("anfang"); // how it starts
+    const QString csv = u"KeePassXC-CSV (*.csv)"_s;
+    const QString xml = u"KeePass-XML (*.xml)"_s;
+    QTest::addRow("ohne Endung, XML gewählt") << u"ausgabe"_s << xml << u"ausgabe.xml"_s << QByteArray("<?xml");
+    QTest::addRow("ohne Endung, CSV gewählt") << u"ausgabe"_s << csv << u"ausgabe.csv"_s << QByteArray("\"Group\"");
+    QTest::addRow("andere Endung, XML gewählt") << u"ausgabe.txt"_s << xml << u"ausgabe.txt"_s << QByteArray("<?xml");
+    QTest::addRow("Endung .XML, CSV gewählt") << u"ausgabe.XML"_s << csv << u"ausgabe.XML"_s << QByteArray("<?xml");
+    QTest::addRow("Endung .csv, XML gewählt") << u"ausgabe.csv"_s << xml << u"ausgabe.csv"_s << QByteArray("\"Group\"");
+}
+
+void TestUmzugsbefehle::exportFormatNachDateityp()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typ);
+    QFETCH(QString, datei);
+    QFETCH(QByteArray, anfang);
+    m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert. Fortfahren?"_s, Antwort::Ja);
+    m_dialoge.speicherortWaehlen(pfad(name), typ);
+    m_dialoge.erwarten(u"2 Einträge wurden nach "_s + pfad(datei) + u" exportiert."_s);
+    m_befehle->exportieren(u"Test"_s, m_dir.path());
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QVERIFY2(testhilfe::lesen(pfad(datei)).startsWith(anfang), testhilfe::lesen(pfad(datei)).left(40).constData());
+    if (datei != name)
+        QVERIFY(!QFileInfo::exists(pfad(name)));
+    QVERIFY(QFile::remove(pfad(datei)));
 }
 
 void TestUmzugsbefehle::exportNachWarnungAbgelehnt()

@@ -84,6 +84,7 @@ private slots:
     void generatorAusDemEditorUebernehmen();
     void generatorNebenherSchliessen_data();
     void generatorNebenherSchliessen();
+    void generatorNachWarnungBedienbar();
     void keineBeschriftungAbgeschnitten();
 };
 
@@ -426,6 +427,46 @@ void TestEditorUndGeneratorfenster::generatorNebenherSchliessen()
         }
     }
     QVERIFY(neu);
+}
+
+void TestEditorUndGeneratorfenster::generatorNachWarnungBedienbar()
+{
+    // The generator beside the main window, as the menu opens it; no character class ticked.
+    QWidget hauptfenster;
+    hauptfenster.resize(400, 300);
+    hauptfenster.show();
+    QVERIFY(QTest::qWaitForWindowActive(&hauptfenster));
+    plattform::QtDialoge dialoge(&hauptfenster);
+    testhilfe::SkriptZufall zufall({0});
+    auto modell = std::make_shared<GeneratorModell>(dialoge, zufall, false);
+    modell->Check = {false, false, false, false};
+    dialoge.nebenherZeigen(modell);
+    QPointer<gui::GeneratorFenster> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* g = qobject_cast<gui::GeneratorFenster*>(w); g && g->isVisible())
+            fenster = g;
+    }
+    QVERIFY(fenster);
+    modell.reset();
+    // (isActiveWindow() is true for a dialog already while its main window is active.)
+    fenster->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), fenster.data());
+
+    // The warning stands over the generator, so the window manager gives the generator the
+    // keyboard back when it closes (the desktop test presses Escape then); Escape still closes it.
+    QString klasse;
+    QWidget* ueber = nullptr;
+    QTimer::singleShot(0, this, [&ueber] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            ueber = box->parentWidget();
+    });
+    testhilfe::modalesSchliessen(this, true, klasse);
+    QTest::mouseClick(fenster->findChild<QPushButton*>(u"cmd_Erzeugen"_s), Qt::LeftButton);
+    QCOMPARE(klasse, u"QMessageBox"_s);
+    QCOMPARE(ueber, fenster.data());
+    QVERIFY(fenster->isVisible());
+    QTest::keyClick(fenster->focusWidget() ? fenster->focusWidget() : fenster.data(), Qt::Key_Escape);
+    QTRY_VERIFY(fenster.isNull() || !fenster->isVisible());
 }
 
 void TestEditorUndGeneratorfenster::keineBeschriftungAbgeschnitten()

@@ -3,8 +3,9 @@
 # through the real dialogs (the desktop's save dialog included) and read it back with
 # tresoria-cli; tick an option and close the window through the window manager's close request;
 # tick another option and end the program with SIGTERM, as a desktop logout does. Each way out
-# must leave the option in the file and the window's geometry in the settings. SIGTERM while a
-# start-up message is open ends the program with status 0.
+# must leave the option in the file and the window's geometry in the settings; closed while
+# maximised, the normal size stays. SIGTERM while a start-up message is open ends the program with
+# status 0.
 # Usage: beenden.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -36,6 +37,22 @@ option_gesetzt() { # index: the option ticked in the file
 geometrie_gespeichert() {
     grep -q '^WindowState=0' "$einstellungen" && grep -q '^Width=[0-9]' "$einstellungen" &&
         grep -q '^Height=[0-9]' "$einstellungen"
+}
+# Starts the program with the last file, logs in as erika and waits for the login; leaves pid and
+# haupt.
+starten_und_anmelden() { # name of the run
+    "$programm" >"$arbeit/programm-$1.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    local dialog
+    dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog ($1)"
+    aktivieren "$dialog"
+    tippen 'erika'
+    xdotool key Return
+    tippen 'geheim1'
+    xdotool key Return
+    haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster ($1)"
+    for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
 }
 ende_abwarten() { # pid
     for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
@@ -100,17 +117,7 @@ elif grep -q '^\[Setup\]' "$einstellungen"; then
 else
     printf '[Setup]\nCheck_AutoLogin=1\n' >>"$einstellungen"
 fi
-"$programm" >"$arbeit/programm2.log" 2>&1 &
-pid=$!
-pids+=($pid)
-dialog=$(warten_auf_fenster '^Anmeldung$' 60) || fehler "kein Anmeldedialog beim zweiten Start"
-aktivieren "$dialog"
-tippen 'erika'
-xdotool key Return
-tippen 'geheim1'
-xdotool key Return
-haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 30) || fehler "kein Hauptfenster beim zweiten Start"
-for _ in $(seq 50); do grep -q '^angemeldet=1$' "$arbeit/bericht" && break; sleep 0.1; done
+starten_und_anmelden zweiter-start
 aktivieren "$haupt"
 klicken "$haupt" hauptfenster Check_Option_5
 sleep 0.3
@@ -119,6 +126,21 @@ ende_abwarten "$pid"
 option_gesetzt 5 || fehler "Option 5 nicht in der Datei nach SIGTERM"
 option_gesetzt 3 || fehler "Option 3 ging verloren"
 geometrie_gespeichert || fehler "Fenstergröße nach SIGTERM nicht gespeichert: $(cat "$einstellungen")"
+
+# Maximised and closed, then started maximised and closed again: the state is stored, and the
+# normal size stays the one it was.
+normal=$(grep -E '^(Width|Height)=' "$einstellungen")
+for lauf in maximieren maximiert; do
+    starten_und_anmelden "$lauf"
+    [ "$lauf" = maximieren ] && wmctrl -i -r "$haupt" -b add,maximized_vert,maximized_horz
+    sleep 1
+    import -window root "$artefakte/$lauf.png"
+    wmctrl -c 'Derevar Passw' || fehler "wmctrl -c ($lauf)"
+    ende_abwarten "$pid"
+    grep -q '^WindowState=2' "$einstellungen" || fehler "nicht als maximiert gespeichert ($lauf): $(cat "$einstellungen")"
+    [ "$(grep -E '^(Width|Height)=' "$einstellungen")" = "$normal" ] ||
+        fehler "normale Größe verändert ($lauf): vorher $normal, nachher $(grep -E '^(Width|Height)=' "$einstellungen")"
+done
 
 # SIGTERM while the start-up's message about an unknown file is open ends the program at once,
 # with exit status 0 (it used to be lost before the event loop ran, and every later one with it).

@@ -36,7 +36,8 @@ public:
         return Antwort::Ok;
     }
     std::optional<QString> dateiOeffnen(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&, bool) override
+    std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&, bool,
+                                          QString*) override
     {
         std::printf("SPEICHERN: %s [%s]\n", qPrintable(titel), qPrintable(filter));
         if (pdf.isEmpty())

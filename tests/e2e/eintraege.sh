@@ -3,9 +3,10 @@
 # the real editor (Alt+N, Enter from field to field, Enter in the notes saves) and read it back
 # with tresoria-cli; view it and copy its password, read the clipboard while the program runs;
 # open its web address through a stand-in opener first in PATH that records what it was given;
-# a file: address is refused with a message; an e-mail address longer than its cell is refused
-# in the editor and nothing is lost. Screenshots of the editor, the viewer, the search dialog, the
-# generator and the refusal go to the artifact folder.
+# a file: address is refused with a message; the generator of the menu keeps the keyboard after its
+# warning; the main window hidden while the editor is open comes back at its place; an e-mail
+# address longer than its cell is refused in the editor and nothing is lost. Screenshots of the
+# editor, the viewer, the search dialog, the generator and the refusal go to the artifact folder.
 # Usage: eintraege.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -115,7 +116,50 @@ awk '$1 == "cmd_Okay"' "$arbeit/bericht.knoepfe" | grep -q . && fehler "Generato
 xdotool mousemove --window "$generator" "$kx" "$ky" click 1
 sleep 0.3
 import -window root "$artefakte/generator.png"
+# Without any character class it warns; after the warning it has the keyboard again, so Escape
+# closes it.
+for kasten in Check_0 Check_3; do
+    read -r bx by < <(awk -v n="$kasten" '$1 == n { print $2, $3 }' "$arbeit/bericht.knoepfe")
+    [ -n "${bx:-}" ] || fehler "kein Kästchen $kasten: $(cat "$arbeit/bericht.knoepfe")"
+    # Left of the middle: a check box takes clicks on its mark and caption only, and it is
+    # wider than those in its column.
+    xdotool mousemove --window "$generator" $((bx - 60)) "$by" click 1
+    sleep 0.3
+done
+import -window root "$artefakte/generator-ohne-zeichen.png"
+xdotool mousemove --window "$generator" "$kx" "$ky" click 1
+box=$(warten_auf_fenster '^Passw.+rter$' 20) || fehler "keine Warnung ohne Zeichenklasse"
+aktivieren "$box"
+xdotool key Return
+sleep 0.5
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$generator" ] ||
+    fehler "nach der Warnung ist nicht der Generator aktiv: $(xdotool getactivewindow getwindowname 2>&1)"
 xdotool key Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^Passwort Generator$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Passwort Generator$' >/dev/null 2>&1 &&
+    fehler "Escape schließt den Generator nach der Warnung nicht"
+
+# With "Unsichtbar bei Bearbeitung oder Ansicht" (Ctrl+U) the main window leaves while the
+# editor is open and comes back at the place it had.
+aktivieren "$haupt"
+xdotool windowmove "$haupt" 230 170
+sleep 0.5
+vorher=$(xdotool getwindowgeometry "$haupt" | grep Position)
+xdotool key ctrl+u
+sleep 0.3
+xdotool key alt+n
+editor=$(warten_auf_fenster '^Eintrag hinzuf.+gen$' 20) || fehler "kein Editor nach Alt+N"
+sleep 0.3
+xdotool search --onlyvisible --name '^Derevar Passw.+rter$' >/dev/null 2>&1 &&
+    fehler "Hauptfenster bleibt bei offenem Editor sichtbar"
+aktivieren "$editor"
+xdotool key Escape
+haupt=$(warten_auf_fenster '^Derevar Passw.+rter$' 20) || fehler "Hauptfenster kommt nach dem Editor nicht wieder"
+sleep 0.5
+nachher=$(xdotool getwindowgeometry "$haupt" | grep Position)
+[ "$vorher" = "$nachher" ] || fehler "Hauptfenster an anderer Stelle: vorher $vorher, nachher $nachher"
+aktivieren "$haupt"
+xdotool key ctrl+u
 sleep 0.3
 
 # An e-mail address longer than its cell (50 characters) is refused in the editor, with the focus

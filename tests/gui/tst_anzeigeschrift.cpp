@@ -44,8 +44,10 @@ QString fremdeSchriftart()
 
 struct Editor
 {
-    Editor()
-        : modell(einstellungen, dialoge, zufall, zeilen, [](QStringView) { return true; }, nullptr, {}), fenster(modell)
+    explicit Editor(dialoge::EditorUmgebung umgebung = {})
+        : modell(
+              einstellungen, dialoge, zufall, zeilen, [](QStringView) { return true; }, nullptr, umgebung),
+          fenster(modell)
     {
         modell.titel = u"Eintrag bearbeiten"_s;
         modell.txt_Datum = u"12.Dez.2026"_s;
@@ -155,8 +157,11 @@ void TestAnzeigeSchrift::dialogfelder_data()
     QTest::addColumn<int>("groesse");
     QTest::addColumn<bool>("fett");
     QTest::addColumn<bool>("kursiv");
-    QTest::addRow("12 Punkt fett") << 12 << true << false;
-    QTest::addRow("10 Punkt kursiv") << 10 << false << true;
+    QTest::addColumn<bool>("option5"); // "Bezeichnung in Fettschrift darstellen"
+    QTest::addRow("12 Punkt fett") << 12 << true << false << false;
+    QTest::addRow("10 Punkt kursiv") << 10 << false << true << false;
+    QTest::addRow("10 Punkt, Bezeichnung fett") << 10 << false << false << true;
+    QTest::addRow("12 Punkt fett, Bezeichnung fett") << 12 << true << false << true;
 }
 
 void TestAnzeigeSchrift::dialogfelder()
@@ -164,15 +169,19 @@ void TestAnzeigeSchrift::dialogfelder()
     QFETCH(int, groesse);
     QFETCH(bool, fett);
     QFETCH(bool, kursiv);
+    QFETCH(bool, option5);
     gui::anzeigeSchriftSetzen({m_fremd, groesse, fett, kursiv});
     const QString gewaehlt = erwartet(m_fremd, groesse, fett, kursiv);
 
-    // The editor when it is shown; its label field is bold only under option 5 (not here).
-    Editor e;
+    // The editor when it is shown; its label field is bold in a bold font and under option 5.
+    dialoge::EditorUmgebung umgebung;
+    umgebung.bezeichnungFett = option5;
+    Editor e(umgebung);
     QLabel* beschriftung = e.fenster.findChild<QLabel*>();
     const QString beschriftungVorher = beschreibung(beschriftung->font());
     e.fenster.show();
-    QCOMPARE(beschreibung(feld(e.fenster, u"Eingabe_0"_s)->font()), erwartet(m_fremd, groesse, false, kursiv));
+    QCOMPARE(beschreibung(feld(e.fenster, u"Eingabe_0"_s)->font()),
+             erwartet(m_fremd, groesse, fett || option5, kursiv));
     for (const QString& name : {u"Eingabe_1"_s, u"Eingabe_2"_s, u"Eingabe_3"_s, u"Eingabe_4"_s, u"Eingabe_5"_s,
                                 u"Eingabe_6"_s, u"Combo_Kategorie"_s, u"Combo_Email"_s})
         QCOMPARE(beschreibung(feld(e.fenster, name)->font()), gewaehlt);

@@ -50,7 +50,7 @@ public:
 
     plattform::Antwort zeigen(const plattform::Meldung& meldung) override { return echt.zeigen(meldung); }
     std::optional<QString> dateiOeffnen(const QString&, const QString&, const QString&) override { return datei; }
-    std::optional<QString> dateiSpeichern(const QString&, const QString&, const QString&, bool) override
+    std::optional<QString> dateiSpeichern(const QString&, const QString&, const QString&, bool, QString*) override
     {
         return std::nullopt;
     }

@@ -33,6 +33,7 @@ private slots:
     void umgebungsvariableLenktDenOrt();
     void gesammeltWirdAmEndeGesichert_data();
     void gesammeltWirdAmEndeGesichert();
+    void aenderungVonHandBleibtErhalten();
 
 private:
     QString datei() const { return m_dir.filePath(u"konfig/Tresoria.ini"_s); }
@@ -239,6 +240,31 @@ void TestEinstellungen::gesammeltWirdAmEndeGesichert()
     // Afterwards every write is saved at once again.
     QVERIFY(e.schreibenZahl(u"Setup", u"View", 3));
     QCOMPARE(Einstellungen(datei()).lesen(u"Setup", u"View"), u"3"_s);
+}
+
+void TestEinstellungen::aenderungVonHandBleibtErhalten()
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"konfig"_s)));
+    QVERIFY(testhilfe::schreiben(datei(), "[Setup]\nView=1\nVordergrund=False\n[Width]\nWidth=8000\n"));
+    Einstellungen e(datei());
+    QVERIFY(e.schreiben(u"Width"_s, u"Width"_s, u"9000"_s));
+    // Edited by hand while the program runs: a new key, a changed one, a removed one, and one the
+    // program has written itself.
+    QVERIFY(testhilfe::schreiben(datei(), "[Setup]\nVordergrund=True\nMen\xc3\xbc_Hover=True\n[Width]\nWidth=1\n"
+                                          "[Eigenes]\nNotiz=von Hand\n"));
+    e.sammeln();
+    QVERIFY(e.schreiben(u"Pfad"_s, u"File"_s, u"x.passwort"_s));
+    QVERIFY(e.sammelnBeenden());
+
+    const Einstellungen danach(datei());
+    QCOMPARE(danach.lesen(u"Setup"_s, u"Vordergrund"_s), u"True"_s);
+    QCOMPARE(danach.lesen(u"Setup"_s, u"Menü_Hover"_s), u"True"_s);
+    QCOMPARE(danach.lesen(u"Eigenes"_s, u"Notiz"_s, QString()), u"von Hand"_s);
+    QVERIFY(!danach.enthaelt(u"Setup"_s, u"View"_s));
+    QCOMPARE(danach.lesen(u"Width"_s, u"Width"_s), u"9000"_s); // written by the program
+    QCOMPARE(danach.lesen(u"Pfad"_s, u"File"_s), u"x.passwort"_s);
+    // What the program reads afterwards is what the file holds.
+    QCOMPARE(e.lesen(u"Setup"_s, u"Vordergrund"_s), u"True"_s);
 }
 
 QTEST_GUILESS_MAIN(TestEinstellungen)

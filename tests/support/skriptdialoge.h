@@ -37,12 +37,13 @@ public:
     }
     void dateiWaehlen(const std::optional<QString>& pfad)
     {
-        m_dateien.push_back({pfad.has_value(), pfad.value_or(QString())});
+        m_dateien.push_back({pfad.has_value(), pfad.value_or(QString()), QString()});
     }
-    // The place the save dialog "chooses" (std::nullopt: cancelled).
-    void speicherortWaehlen(const std::optional<QString>& pfad)
+    // The place the save dialog "chooses" (std::nullopt: cancelled) and the file type chosen there
+    // (empty: the filter's first entry, which the dialog starts with).
+    void speicherortWaehlen(const std::optional<QString>& pfad, const QString& filter = {})
     {
-        m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString())});
+        m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString()), filter});
     }
     // The font the font dialog "chooses" (std::nullopt: cancelled).
     void schriftWaehlen(const std::optional<plattform::Schrift>& schrift)
@@ -96,7 +97,7 @@ public:
     }
 
     std::optional<QString> dateiSpeichern(const QString& titel, const QString& filter, const QString&,
-                                          bool vorhandeneFragen) override
+                                          bool vorhandeneFragen, QString* gewaehlterFilter) override
     {
         letzterDateiTitel = titel;
         letztesVorhandeneFragen = vorhandeneFragen;
@@ -109,6 +110,8 @@ public:
         m_speicherorte.pop_front();
         if (!wahl.gewaehlt)
             return std::nullopt;
+        if (gewaehlterFilter)
+            *gewaehlterFilter = wahl.filter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : wahl.filter;
         return wahl.pfad;
     }
 
@@ -243,6 +246,7 @@ private:
     {
         bool gewaehlt = false;
         QString pfad;
+        QString filter; // the file type chosen in a save dialog
     };
     std::deque<Wahl> m_dateien;
     std::deque<Wahl> m_speicherorte;

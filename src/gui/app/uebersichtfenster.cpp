@@ -529,9 +529,13 @@ void UebersichtFenster::darstellen()
         kasten(o.option)->setChecked(m.gesetzt(o.option));
         kasten(o.option)->setEnabled(m.optionVerfuegbar(o.option));
     }
-    if (Combo_AutoLogout->count() != m.Combo_AutoLogout_Auswahl.size()) {
+    const QStringList minuten = m.autoLogoutEintraege();
+    bool gleich = Combo_AutoLogout->count() == minuten.size();
+    for (int i = 0; gleich && i < minuten.size(); ++i)
+        gleich = Combo_AutoLogout->itemText(i) == minuten.at(i);
+    if (!gleich) {
         Combo_AutoLogout->clear();
-        Combo_AutoLogout->addItems(m.Combo_AutoLogout_Auswahl);
+        Combo_AutoLogout->addItems(minuten);
     }
     const int index = Combo_AutoLogout->findText(m.Combo_AutoLogout);
     if (index >= 0)
@@ -703,9 +707,7 @@ void UebersichtFenster::resizeEvent(QResizeEvent* ereignis)
     QMainWindow::resizeEvent(ereignis);
     if (m_schrumpfen) // the closing animation: no minimum size, no new layout
         return;
-    const int zustand = isMaximized() ? 2 : 0;
-    if (!isMinimized())
-        m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), zustand);
+    groesseSpaeterMelden();
     // Smaller than the minimum (possible where no window manager enforces it): back to it.
     if (!isMinimized() && !isMaximized() &&
         (aussenBreiteTwips() < MinBreite - 15 || aussenHoeheTwips() < MinHoehe - 15)) {
@@ -781,8 +783,25 @@ void UebersichtFenster::schrumpfschritt()
 void UebersichtFenster::changeEvent(QEvent* ereignis)
 {
     QMainWindow::changeEvent(ereignis);
-    if (ereignis->type() == QEvent::WindowStateChange && !isMinimized())
+    if (ereignis->type() == QEvent::WindowStateChange && !isMinimized()) {
+        groesseSpaeterMelden();
         layoutAnwenden();
+    }
+}
+
+void UebersichtFenster::groesseSpaeterMelden()
+{
+    // Once the events at hand are handled: a window manager may send the maximised size before
+    // the maximised state (or the state after its size), and the size with the wrong state would
+    // become the normal size stored at the exit.
+    if (m_groesseAnstehend)
+        return;
+    m_groesseAnstehend = true;
+    QTimer::singleShot(0, this, [this] {
+        m_groesseAnstehend = false;
+        if (!m_schrumpfen && !isMinimized())
+            m_modell.groesseGeaendert(aussenBreiteTwips(), aussenHoeheTwips(), isMaximized() ? 2 : 0);
+    });
 }
 
 } // namespace app

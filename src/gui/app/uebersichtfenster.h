@@ -63,6 +63,8 @@ protected:
 
 private:
     void tastaturEinrichten(); // F10, Ctrl+Tab
+    // Tells the model the size and the state once the events at hand are handled.
+    void groesseSpaeterMelden();
     void menueAnlegen();
     void steuerelementeAnlegen();
     void darstellen();
@@ -88,8 +90,9 @@ private:
     // The keyboard lamps, asked before the controls are built and read after.
     std::optional<plattform::TastaturAbfrage> m_ersteLampen;
     bool m_layoutLaeuft = false;
-    bool m_layoutBereit = false;    // the controls have their places for the window's size
-    QTimer* m_schrumpfen = nullptr; // Timer_End: the closing animation
+    bool m_layoutBereit = false;     // the controls have their places for the window's size
+    QTimer* m_schrumpfen = nullptr;  // Timer_End: the closing animation
+    bool m_groesseAnstehend = false; // the size and state are reported to the model soon
     double m_schritt = 0;
     Rechteck m_schrumpfRechteck; // the outer rectangle during the animation, twips
 

@@ -295,8 +295,9 @@ void EditorFenster::darstellen()
         else
             plattform::maskieren(*m_eingabe[2]);
     }
+    // Bold under the option, and like every field when the display font is bold.
     QFont schrift = m_eingabe[0]->font();
-    schrift.setBold(m_modell.bezeichnungFett);
+    schrift.setBold(m_modell.bezeichnungFett || anzeigeSchrift().bold());
     m_eingabe[0]->setFont(schrift);
     QPalette farben = m_eingabe[0]->palette();
     farben.setColor(QPalette::Text, m_modell.bezeichnungBlau ? QColor(0, 0, 255) : QColor(0, 0, 0));
