@@ -169,11 +169,15 @@ void TestSpeicherfehler::fehlschlagNimmtDieAenderungZurueck()
         voll.emplace(1000); // the header fits, no entry after it
     } else if (fehler == u"gesperrt"_s) {
         plattform::DateiSperre::standardWartezeitSetzen(200);
+        // The lock file made first as the program makes it: one with other rights would be
+        // replaced by the probe below while bash has opened but not yet locked it, and bash would
+        // then hold a lock nobody sees.
+        QVERIFY(plattform::DateiSperre(pfad()).erwerben(0).ok());
         // The holder is the process that is killed afterwards: bash becomes the sleep.
         halter.start(u"bash"_s,
                      {u"-c"_s, u"exec 9>>\"$0\"; flock 9; exec sleep 30"_s, plattform::DateiSperre::sperrPfad(pfad())});
         QVERIFY(halter.waitForStarted());
-        QTRY_VERIFY(!plattform::DateiSperre(pfad()).erwerben(0).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(!plattform::DateiSperre(pfad()).erwerben(0).ok(), 30000);
     } else if (fehler == u"ersetzt"_s) {
         QTest::qSleep(10);
         QVERIFY(testhilfe::schreiben(pfad(), "keine Passwortdatei"));
