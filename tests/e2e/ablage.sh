@@ -74,10 +74,11 @@ kill "${pids[-1]}"
 wait "${pids[-1]}" 2>/dev/null || true
 unset 'pids[-1]'
 
-# tresoria-cli clip: the user name of the entry with the hint, emptied after two seconds.
+# tresoria-cli clip: the user name of the entry with the hint, emptied after two seconds. The login
+# of a sanitizer build on a busy machine may take longer than five seconds: up to 30 are waited for.
 printf 'geheim\n' | "$cli" clip "$datei" Bank -u max --field username --sekunden 2 2>"$arbeit/clip.log" &
 clip=$!
-for _ in $(seq 50); do [ -n "$(ablage)" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -n "$(ablage)" ] && break; sleep 0.1; done
 [ "$(ablage)" = 'max' ] || fehler "clip --field username: „$(ablage)“ $(cat "$arbeit/clip.log")"
 hinweis_pruefen clip
 wait "$clip" || fehler "clip endete mit Fehler: $(cat "$arbeit/clip.log")"
@@ -86,7 +87,7 @@ wait "$clip" || fehler "clip endete mit Fehler: $(cat "$arbeit/clip.log")"
 # clip gives way to another program's copy and ends at once.
 printf 'geheim\n' | "$cli" clip "$datei" Bank -u max --sekunden 60 2>"$arbeit/clip.log" &
 clip=$!
-for _ in $(seq 50); do [ -n "$(ablage)" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -n "$(ablage)" ] && break; sleep 0.1; done
 [ "$(ablage)" = 'Kto-Geheim-42' ] || fehler "clip: „$(ablage)“ $(cat "$arbeit/clip.log")"
 fremd_kopieren 'noch etwas'
 for _ in $(seq 50); do kill -0 "$clip" 2>/dev/null || break; sleep 0.1; done
