@@ -26,6 +26,7 @@ if [ "$art" = test ]; then
     pakete+=(cups printer-driver-cups-pdf poppler-utils) # printing: a private CUPS daemon with a PDF queue
     pakete+=(x11-utils) # xprop, xwininfo, xmessage: the hotkey desktop test
     pakete+=(dbus) # dbus-run-session: private session buses for the screen-lock test
+    pakete+=(at-spi2-core python3-pyatspi) # the accessibility tree read as a screen reader reads it
     pakete+=(keepassxc)     # the peer the import and export are checked against (keepassxc-cli)
     # The installation test: the desktop's and Debian's checkers.
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)

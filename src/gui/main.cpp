@@ -19,6 +19,7 @@
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
 #include "gui/x11hotkey.h"
+#include "gui/zugaenglichkeit.h"
 #include "plattform/prozessschutz.h"
 #include "plattform/qtzeitgeber.h"
 #include "version.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Labels, message boxes and tooltips show every text as plain text, links and tags included.
     gui::Klartextwaechter klartext;
+    gui::zugaenglichkeitEinrichten();
     QApplication::setApplicationName(u"Tresoria"_s);
     QApplication::setApplicationVersion(QLatin1StringView(tresoria::VersionText));
     // Links the windows to the menu entry and its icon (the Wayland app id, docks).
@@ -147,6 +149,7 @@ int main(int argc, char* argv[])
     if (!bericht.isEmpty()) {
         QObject::connect(&modell, &app::UebersichtModell::geaendert, &fenster,
                          [&fenster] { gui::knoepfeMelden(fenster, ".hauptfenster"); });
+        gui::fokusMelden(fenster);
         QObject::connect(&modell, &app::UebersichtModell::geaendert, &modell, [&modell, &liste, bericht] {
             QFile datei(bericht);
             if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +40,30 @@ void knoepfeMelden(QWidget& fenster, const char* endung)
             }
         }
     });
+}
+
+void fokusMelden(QWidget& fenster)
+{
+    const QString bericht = qEnvironmentVariable("TRESORIA_TESTBERICHT");
+    if (bericht.isEmpty())
+        return;
+    const QString pfad = bericht + u".fokus"_s;
+    const auto schreiben = [pfad](const QString& zeile) {
+        QFile datei(pfad);
+        if (datei.open(QIODevice::WriteOnly | QIODevice::Append))
+            datei.write((zeile + u'\n').toUtf8());
+    };
+    QObject::connect(qApp, &QApplication::focusChanged, &fenster, [schreiben](QWidget*, QWidget* neu) {
+        if (neu)
+            schreiben(u"fokus "_s + (neu->objectName().isEmpty() ? QString::fromLatin1(neu->metaObject()->className())
+                                                                 : neu->objectName()));
+    });
+    for (QMenu* menue : fenster.findChildren<QMenu*>()) {
+        QObject::connect(menue, &QMenu::hovered, &fenster, [schreiben](QAction* aktion) {
+            schreiben(u"aktion "_s +
+                      (aktion->objectName().isEmpty() ? aktion->text().remove(u'&') : aktion->objectName()));
+        });
+    }
 }
 
 } // namespace gui

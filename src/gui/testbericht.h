@@ -12,4 +12,10 @@ namespace gui {
 
 void knoepfeMelden(QWidget& fenster, const char* endung = ".knoepfe");
 
+// With TRESORIA_TESTBERICHT set: every control that gets the keyboard focus ("fokus" and its
+// objectName) and every item of fenster's menus the keyboard reaches ("aktion" and its objectName,
+// or its text without "&" when it has none) is appended to that file name with ".fokus", so that
+// a test that works by keys alone knows where it is. No text of an entry is written.
+void fokusMelden(QWidget& fenster);
+
 } // namespace gui

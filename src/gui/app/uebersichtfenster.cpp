@@ -376,6 +376,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     cmd_LogInLast = knopf(seite0, u"Letzte Passwortdatei öffnen"_s, u"cmd_LogInLast"_s);
     cmd_LastInfo = knopf(seite0, QString(), u"cmd_LastInfo"_s);
     cmd_LastInfo->setToolTip(u"Letzte bekannte Passwortdatei anzeigen"_s);
+    cmd_LastInfo->setAccessibleName(cmd_LastInfo->toolTip());
     cmd_NeueDatei = knopf(seite0, u"neue Passwortdatei erstellen"_s, u"cmd_NeueDatei"_s);
     cmd_LogIn = knopf(seite0, u"&Öffnen /Wechseln"_s, u"cmd_LogIn"_s);
     cmd_ZugangAendern = knopf(seite0, u"Zugangsdaten ändern"_s, u"cmd_ZugangAendern"_s);
@@ -416,6 +417,7 @@ void UebersichtFenster::steuerelementeAnlegen()
     cmd_Sperren->setIcon(QIcon(gui::schlossBild(24)));
     cmd_Sperren->setIconSize(QSize(px(300), px(300)));
     cmd_Sperren->setToolTip(u"Einstellungen sperren"_s);
+    cmd_Sperren->setAccessibleName(cmd_Sperren->toolTip());
     for (const sitzung::OptionsNummer& o : sitzung::OptionsNummern) {
         QCheckBox*& kasten = Check_Option[std::size_t(o.index)];
         kasten = new QCheckBox(dialoge::optionsBeschriftung(o.index), Frame);
@@ -425,6 +427,9 @@ void UebersichtFenster::steuerelementeAnlegen()
     }
     Combo_AutoLogout = new QComboBox(Frame);
     Combo_AutoLogout->setObjectName(u"Combo_AutoLogout"_s);
+    // Read with its caption, not as its value alone.
+    LabelInfo[0]->setBuddy(Combo_AutoLogout);
+    Combo_AutoLogout->setAccessibleName(u"Minuten bis zur automatischen Abmeldung"_s);
     connect(Combo_AutoLogout, &QComboBox::activated, this,
             [this](int i) { m_modell.comboAutoLogoutGewaehlt(Combo_AutoLogout->itemText(i)); });
 

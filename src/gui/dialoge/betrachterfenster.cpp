@@ -88,6 +88,8 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
         if (i >= dialoge::BetrachterModell::ErstesKopierbares) {
             QToolButton* kopieren =
                 bildKnopf(u"roCommand_%1"_s.arg(i), kopierSymbol(), u"Text in die Zwischenablage kopieren"_s);
+            // A screen reader tells the six apart by the field each copies.
+            kopieren->setAccessibleName(Ueberschriften[std::size_t(i)] + u" kopieren"_s);
             raster->addWidget(kopieren, zeile + 1, 2, Qt::AlignTop);
             connect(kopieren, &QToolButton::clicked, this, [this, i] { m_modell.kopieren(i); });
         }

@@ -89,6 +89,10 @@ EditorFenster::EditorFenster(dialoge::EditorModell& modell, QWidget* eltern) : Q
     const auto beschriftung = [this](const QString& text, QWidget* feld) {
         auto* l = new QLabel(text, this);
         l->setBuddy(feld);
+        // The text field inside an editable combo box has the keyboard: a screen reader reads it
+        // by the same caption.
+        if (auto* kombi = qobject_cast<QComboBox*>(feld); kombi && kombi->lineEdit())
+            kombi->lineEdit()->setAccessibleName(QString(text).remove(u'&'));
         l->setContentsMargins(0, 5, 0, 0); // apart from the field above, close to its own
         return l;
     };

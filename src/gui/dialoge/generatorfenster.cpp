@@ -63,6 +63,7 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
     auto* laengeZeile = new QHBoxLayout(laenge);
     m_laenge = new QScrollBar(Qt::Horizontal, laenge);
     m_laenge->setObjectName(u"HScroll"_s);
+    m_laenge->setAccessibleName(u"Passwortlänge"_s);
     m_laenge->setRange(dialoge::GeneratorMinLaenge, dialoge::GeneratorMaxLaenge);
     m_laenge->setPageStep(5);
     m_laenge->setMinimumWidth(180);
@@ -77,6 +78,7 @@ GeneratorFenster::GeneratorFenster(dialoge::GeneratorModell& modell, QWidget* el
 
     m_passwort = new QLineEdit(this);
     m_passwort->setObjectName(u"txt_Passwort"_s);
+    m_passwort->setAccessibleName(u"Erzeugtes Passwort"_s);
     // One width for every character: O and 0, l and 1 stay apart.
     m_passwort->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ganzesPasswortZeigen(*m_passwort);

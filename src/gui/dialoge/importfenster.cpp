@@ -24,6 +24,7 @@ ImportFenster::ImportFenster(dialoge::ImportModell& modell, QWidget* eltern) : Q
     aussen->addWidget(text);
     auto* liste = new QListWidget(this);
     liste->setObjectName(u"List_Befunde"_s);
+    liste->setAccessibleName(u"Befunde"_s);
     liste->addItems(m_modell.List_Befunde);
     aussen->addWidget(liste, 1);
 

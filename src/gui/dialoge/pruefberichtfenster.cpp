@@ -27,6 +27,7 @@ PruefberichtFenster::PruefberichtFenster(dialoge::PruefberichtModell& modell, QW
     const auto& zeilen = m_modell.tabelle();
     m_tabelle = new QTableWidget(int(zeilen.size()), dialoge::BefundSpalten, this);
     m_tabelle->setObjectName(u"tbl_Befunde"_s);
+    m_tabelle->setAccessibleName(u"Befunde"_s);
     QStringList kopf;
     for (int s = 0; s < dialoge::BefundSpalten; ++s)
         kopf << dialoge::befundSpalte(s);

@@ -110,6 +110,7 @@ ListenAnsicht::ListenAnsicht(ListenModell& modell, QWidget* eltern)
     // Tab and Shift+Tab leave the list as they leave every other control; the arrow keys move
     // within it.
     m_tabelle->setTabKeyNavigation(false);
+    m_tabelle->setAccessibleName(u"Einträge"_s);
     m_tabelle->setWordWrap(false);
     m_tabelle->setAlternatingRowColors(false);
     m_tabelle->verticalHeader()->hide();
