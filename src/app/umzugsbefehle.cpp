@@ -24,13 +24,19 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
         u"Importieren"_s, u"Exporte anderer Passwortverwaltungen (*.csv *.xml);;Alle Dateien (*)"_s, startordner);
     if (!pfad)
         return;
-    umzug::Quelldatei quelle = umzug::quelldateiLesen(*pfad);
+    // Reading and parsing a large export take a while: on another thread, the window drawn.
+    umzug::Quelldatei quelle;
+    umzug::Einlesung ein;
+    m_dialoge.beschaeftigt(dialoge::meldung::importLaeuft(), [&] {
+        quelle = umzug::quelldateiLesen(*pfad);
+        if (quelle.ok())
+            ein = umzug::einlesen(quelle.daten);
+        quelle.daten.fill('\0');
+    });
     if (!quelle.ok()) {
         m_dialoge.zeigen({quelle.fehler, titel(), Symbol::Kritisch});
         return;
     }
-    const umzug::Einlesung ein = umzug::einlesen(quelle.daten);
-    quelle.daten.fill('\0');
     if (!ein.ok()) {
         m_dialoge.zeigen(
             {u"Die Datei %1 kann nicht importiert werden:\r%2"_s.arg(passwortdatei::anzeigePfad(*pfad), ein.fehler),
@@ -121,7 +127,9 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
         m_dialoge.zeigen({passwortdatei::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
                           plattform::Knoepfe::JaNein, Antwort::Nein}) != Antwort::Ja)
         return;
-    const umzug::ExportErgebnis e = umzug::exportieren(*ziel, format, zeilen, bezeichnung, pruefung.vorhanden());
+    umzug::ExportErgebnis e;
+    m_dialoge.beschaeftigt(dialoge::meldung::exportLaeuft(),
+                           [&] { e = umzug::exportieren(*ziel, format, zeilen, bezeichnung, pruefung.vorhanden()); });
     if (!e.ergebnis.ok()) {
         m_dialoge.zeigen({dialoge::meldungText(e.ergebnis), u"Exportieren"_s, Symbol::Kritisch});
         return;

@@ -65,6 +65,22 @@ QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen)
     return u"Im Feld „%1“ steht das Zeichen %2, das eine Passwortdatei nicht speichern kann. Bitte ersetzen Sie es; "
            u"es wurde nichts gespeichert."_s.arg(feld, zeichenText);
 }
+QString schluesselAbleiten()
+{
+    return u"Schlüssel wird abgeleitet …"_s;
+}
+QString verschluesseltSpeichern()
+{
+    return u"Die verschlüsselte Datei wird gespeichert …"_s;
+}
+QString importLaeuft()
+{
+    return u"Import läuft …"_s;
+}
+QString exportLaeuft()
+{
+    return u"Export läuft …"_s;
+}
 } // namespace meldung
 
 namespace {

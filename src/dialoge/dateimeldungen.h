@@ -27,6 +27,11 @@ QString hoheKosten(const passwortdatei::container::KdfKosten& kosten);
 QString schwacheKosten(const passwortdatei::container::KdfKosten& kosten);
 // A text with a character that the file's code page lacks.
 QString zeichenNichtSpeicherbar(const QString& feld, char32_t zeichen);
+// The line a window shows while the work runs on another thread.
+QString schluesselAbleiten();
+QString verschluesseltSpeichern();
+QString importLaeuft();
+QString exportLaeuft();
 } // namespace meldung
 
 } // namespace dialoge

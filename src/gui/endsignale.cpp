@@ -1,5 +1,7 @@
 #include "endsignale.h"
 
+#include "plattform/beschaeftigung.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -27,8 +29,9 @@ EndSignale::EndSignale(std::function<void()> beenden, QObject* eltern) : QObject
         char puffer[16];
         while (::read(rohr[0], puffer, sizeof puffer) > 0) {
         }
+        // Work under way on another thread (a key derivation, a save) ends first.
         if (m_beenden)
-            m_beenden();
+            plattform::beschaeftigung::nachher(this, m_beenden);
     });
     struct sigaction aktion = {};
     aktion.sa_handler = signalErhalten;

@@ -1,6 +1,7 @@
 #include "qtdialoge.h"
 
 #include "testbericht.h"
+#include "wartezustand.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,6 +185,14 @@ void QtDialoge::alleSchliessen()
         if (fenster)
             fenster->close();
     }
+}
+
+void QtDialoge::beschaeftigt(const QString& zeile, const std::function<void()>& arbeit)
+{
+    QWidget* fenster = QApplication::activeModalWidget();
+    if (!fenster)
+        fenster = QApplication::activeWindow();
+    gui::imHintergrund(fenster ? fenster : besitzer(), zeile, arbeit);
 }
 
 void QtDialoge::nebenherZeigen(std::shared_ptr<DialogModell> modell)

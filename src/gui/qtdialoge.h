@@ -31,6 +31,7 @@ public:
     void zeigen(DialogModell& modell) override;
     void nebenherZeigen(std::shared_ptr<DialogModell> modell) override;
     void alleSchliessen() override;
+    void beschaeftigt(const QString& zeile, const std::function<void()>& arbeit) override;
 
 private:
     QWidget* besitzer() const;

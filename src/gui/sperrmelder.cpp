@@ -1,5 +1,7 @@
 #include "sperrmelder.h"
 
+#include "plattform/beschaeftigung.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -72,18 +74,18 @@ void Sperrmelder::sitzungGefunden(QDBusPendingCallWatcher* antwort)
 void Sperrmelder::bildschirmschoner(bool aktiv)
 {
     if (aktiv)
-        m_beimSperren();
+        plattform::beschaeftigung::nachher(this, m_beimSperren);
 }
 
 void Sperrmelder::schlafen(bool beginnt)
 {
     if (beginnt)
-        m_beimSperren();
+        plattform::beschaeftigung::nachher(this, m_beimSperren);
 }
 
 void Sperrmelder::gesperrt()
 {
-    m_beimSperren();
+    plattform::beschaeftigung::nachher(this, m_beimSperren);
 }
 
 } // namespace gui

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -259,6 +261,17 @@ QString dauerText(const KdfKosten& kosten)
     return u"etwa %1 Minuten"_s.arg(std::lround(sekunden / 60));
 }
 
+namespace {
+std::mutex g_hakenMutex;
+std::function<void()> g_ableitungsHaken;
+} // namespace
+
+void ableitungsHakenSetzen(std::function<void()> haken)
+{
+    const std::lock_guard<std::mutex> sperre(g_hakenMutex);
+    g_ableitungsHaken = std::move(haken);
+}
+
 std::uint64_t ableitungen()
 {
     return g_ableitungen.load();
@@ -447,6 +460,13 @@ std::unique_ptr<Schluessel> ableiten(QStringView kennwort, const KdfKosten& kost
     // The password as the file stores it: code-page bytes without blanks at the ends.
     QByteArray bytes = cp1252::kodieren(blankTrim(kennwort));
     g_ableitungen.fetch_add(1);
+    std::function<void()> haken;
+    {
+        const std::lock_guard<std::mutex> sperre(g_hakenMutex);
+        haken = g_ableitungsHaken;
+    }
+    if (haken)
+        haken();
     const int r = crypto_pwhash(s->bytes.daten(), SchluesselLaenge, bytes.constData(),
                                 static_cast<unsigned long long>(bytes.size()), salz.data(), kosten.durchgaenge,
                                 std::size_t(kosten.speicherKiB) * 1024u, crypto_pwhash_ALG_ARGON2ID13);

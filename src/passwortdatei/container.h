@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,8 @@ bool unter(const KdfKosten& kosten, const KdfKosten& grenze);
 QString dauerText(const KdfKosten& kosten);
 // How many keys ableiten has derived in this process (tests check that a refusal derives none).
 std::uint64_t ableitungen();
+// For tests: called on the deriving thread before every derivation (to hold one up); none: nothing.
+void ableitungsHakenSetzen(std::function<void()> haken);
 
 // No real password file comes near this (over half a million entries): a larger encrypted file is
 // refused before anything is allocated or read.

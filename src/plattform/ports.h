@@ -81,6 +81,14 @@ public:
     // counts as cancelled, nothing it holds is saved. A modal one returns to its caller once the
     // event loop runs again.
     virtual void alleSchliessen() = 0;
+    // Runs arbeit, which touches no window and asks nothing, on another thread and returns when it
+    // has ended. Meanwhile the windows are drawn, the active one shows zeile and that it is busy,
+    // input to any window is dropped, and timers and outside requests wait (beschaeftigung.h).
+    virtual void beschaeftigt(const QString& zeile, const std::function<void()>& arbeit)
+    {
+        static_cast<void>(zeile);
+        arbeit();
+    }
 };
 
 // The desktop's clipboard: plain text only. What the program puts there is a secret: the desktop

@@ -1,5 +1,7 @@
 #include "qtzeitgeber.h"
 
+#include "beschaeftigung.h"
+
 #include <QTimer>
 
 namespace plattform {
@@ -7,7 +9,9 @@ namespace plattform {
 void QtZeitgeber::wiederholen(int intervallMs, std::function<void()> aufruf)
 {
     auto* zeitgeber = new QTimer(this);
-    connect(zeitgeber, &QTimer::timeout, this, std::move(aufruf));
+    // A tick during work on another thread runs once that work has ended.
+    connect(zeitgeber, &QTimer::timeout, this,
+            [zeitgeber, aufruf = std::move(aufruf)] { beschaeftigung::nachher(zeitgeber, aufruf); });
     zeitgeber->start(intervallMs);
 }
 

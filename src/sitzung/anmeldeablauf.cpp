@@ -177,7 +177,15 @@ std::optional<QString> Anmeldeablauf::anmeldungPruefen(const QString& name, cons
 {
     // An encrypted file: the key from the typed password must decrypt it first. A wrong password
     // is a refused login; a damaged file and a cost beyond the one agreed to say so.
-    const passwortdatei::Ergebnis e = datei().entsperren(kennwort, m_erlaubteKosten);
+    passwortdatei::OffeneDatei& offen = datei();
+    passwortdatei::Ergebnis e;
+    const auto entsperren = [&] {
+        e = offen.entsperren(kennwort, m_erlaubteKosten);
+    };
+    if (m_verschluesselt)
+        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), entsperren);
+    else
+        entsperren();
     if (e.status == passwortdatei::Status::ZugangVerweigert)
         return zugangVerweigertMeldung();
     if (!e.ok())
@@ -300,8 +308,18 @@ bool Anmeldeablauf::einstellungenSpeichern(BeiFehler beiFehler)
     for (int i = 0; i < m_z.Optionen; ++i)
         optionen[std::size_t(i)] = m_z.Check_Option[std::size_t(i)].wert;
     passwortdatei::OffeneDatei& offen = datei();
-    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(
-        offen, [&] { return offen.einstellungenSpeichern(optionen, m_z.Combo_AutoLogout); });
+    const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(offen, [&] {
+        // An encrypted file is encrypted as a whole again: on another thread, the window drawn.
+        passwortdatei::Ergebnis ergebnis;
+        const auto speichern = [&] {
+            ergebnis = offen.einstellungenSpeichern(optionen, m_z.Combo_AutoLogout);
+        };
+        if (offen.hatSchluessel())
+            m_dialoge.beschaeftigt(dialoge::meldung::verschluesseltSpeichern(), speichern);
+        else
+            speichern();
+        return ergebnis;
+    });
     using passwortdatei::Status;
     if (e.ok())
         return true;

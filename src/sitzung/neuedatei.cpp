@@ -33,7 +33,14 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     // The engine writes the whole file into a temporary file beside the target and renames it
     // over an existing one: until then the old file stays as it was.
     auto datei = std::make_unique<passwortdatei::OffeneDatei>(modell.pfad());
-    const passwortdatei::Ergebnis e = datei->anlegen(neu, modell.ersetzen(), datenbankId);
+    passwortdatei::Ergebnis e;
+    const auto anlegen = [&] {
+        e = datei->anlegen(neu, modell.ersetzen(), datenbankId);
+    };
+    if (neu.verschluesseln)
+        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), anlegen);
+    else
+        anlegen();
     if (!e.ok()) {
         m_dialoge.zeigen({dialoge::meldungText(e), u"Fehler"_s, Symbol::Kritisch});
         return false;

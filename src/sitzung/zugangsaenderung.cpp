@@ -50,7 +50,15 @@ std::optional<QString> Zugangsaenderung::ausfuehren(passwortdatei::OffeneDatei& 
     } else if (!modell.verschluesseln() && warVerschluesselt) {
         daten.verschluesselung = Art::Entschluesseln;
     }
-    const passwortdatei::Ergebnis e = datei.zugangsdatenAendern(daten);
+    // A new key from the new password, or the file decrypted: on another thread, the window drawn.
+    passwortdatei::Ergebnis e;
+    const auto aendern = [&] {
+        e = datei.zugangsdatenAendern(daten);
+    };
+    if (warVerschluesselt || modell.verschluesseln())
+        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), aendern);
+    else
+        aendern();
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
         m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Ausrufezeichen});
         return std::nullopt;

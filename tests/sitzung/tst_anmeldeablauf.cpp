@@ -260,13 +260,17 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
     QCOMPARE(fundstellenImKind(nadel), 0);
 
     // Login, the entries, an option stored into the file, the logout.
+    // Deriving the key and encrypting the whole file run on another thread while the window waits.
+    const QString ableiten = u"Schlüssel wird abgeleitet …"_s;
     u->dialoge.anmelden(u"Max"_s, KennwortDerSuche);
     u->ablauf.oeffnen();
     QVERIFY(u->angemeldet());
+    QCOMPARE(u->dialoge.beschaeftigtZeilen, QStringList{ableiten});
     QCOMPARE(u->zustand.Label_Anmeldung[2], u"2"_s);
     QVERIFY(fundstellenImKind(nadel) > 0); // the search finds the header while it is in use
     u->zustand.option(sitzung::Option::Fettschrift).wert = true;
     u->ablauf.einstellungenSpeichern();
+    QCOMPARE(u->dialoge.beschaeftigtZeilen.last(), u"Die verschlüsselte Datei wird gespeichert …"_s);
 
     // A new master password through the access-data dialog, the entries read again.
     u->dialoge.skript<dialoge::ZugangModell>([](dialoge::ZugangModell& m) {
@@ -277,6 +281,8 @@ void TestAnmeldeablauf::kopfsatzNachAbmeldungGewischt()
     });
     u->dialoge.erwarten(u"Geänderte Zugangsdaten wurden übernommen."_s);
     QVERIFY(sitzung::Zugangsaenderung(u->dialoge).ausfuehren(*u->zustand.offeneDatei, false));
+    QCOMPARE(u->dialoge.beschaeftigtZeilen.size(), 3);
+    QCOMPARE(u->dialoge.beschaeftigtZeilen.last(), ableiten);
     u->ablauf.eintraegeLaden();
     QCOMPARE(u->liste.anzahl(), 2);
     QVERIFY(fundstellenImKind(neueNadel) > 0);

@@ -5,6 +5,7 @@
 // fails the running test, unless erledigt() has already reported that very state.
 #pragma once
 
+#include "plattform/beschaeftigung.h"
 #include "plattform/ports.h"
 #include "sitzung/anmeldung.h"
 
@@ -165,6 +166,15 @@ public:
         nebenher.clear();
     }
 
+    // Work that a window would wait for on another thread runs here at once, marked as under way
+    // (timers wait), and its line is recorded.
+    void beschaeftigt(const QString& zeile, const std::function<void()>& arbeit) override
+    {
+        beschaeftigtZeilen << zeile;
+        plattform::beschaeftigung::Sperre sperre;
+        arbeit();
+    }
+
     // Everything expected was shown and nothing else. A false answer counts as reported: the end
     // of this object does not report the same state again.
     bool erledigt() const
@@ -197,6 +207,7 @@ public:
         sitzung::AnmeldungModell::Fokus fokus = sitzung::AnmeldungModell::Fokus::Name;
     };
     std::vector<plattform::Meldung> gezeigt;
+    QStringList beschaeftigtZeilen;
     std::vector<std::shared_ptr<plattform::DialogModell>> nebenher;
     QStringList fehler;
     int anmeldungenGezeigt = 0;
