@@ -5,7 +5,6 @@
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "umzug/export.h"
-#include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
 
@@ -24,13 +23,12 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
         u"Importieren"_s, u"Exporte anderer Passwortverwaltungen (*.csv *.xml);;Alle Dateien (*)"_s, startordner);
     if (!pfad)
         return;
-    umzug::Quelldatei quelle = umzug::quelldateiLesen(*pfad);
-    if (!quelle.ok()) {
-        m_dialoge.zeigen({quelle.fehler, titel(), Symbol::Kritisch});
+    const umzug::Dateieinlesung quelle = umzug::dateiEinlesen(*pfad);
+    if (!quelle.dateiFehler.isEmpty()) {
+        m_dialoge.zeigen({quelle.dateiFehler, titel(), Symbol::Kritisch});
         return;
     }
-    const umzug::Einlesung ein = umzug::einlesen(quelle.daten);
-    quelle.daten.fill('\0');
+    const umzug::Einlesung& ein = quelle.ein;
     if (!ein.ok()) {
         m_dialoge.zeigen(
             {u"Die Datei %1 kann nicht importiert werden:\r%2"_s.arg(passwortdatei::anzeigePfad(*pfad), ein.fehler),
