@@ -5,6 +5,7 @@
 // - tresoria-cli ls (text and --json, output into a pipe) against a process that only decodes the
 //   same file (tresoria-bench --dekodieren): both are whole processes, started alike, each with
 //   fresh memory, so that the ratio shows what listing costs on top of the decoding;
+// - tresoria-cli ls against a fresh process that only reads the file from the page cache;
 // - tresoria-cli show of one entry against ls, and tresoria-cli add against a fresh process that
 //   decodes the file and rewrites it once safely, each with its own peak memory;
 // - the safe rewrite against writing the same bytes once with fsync;
@@ -260,6 +261,16 @@ void messen(const QString& pfad, const QString& ordner)
     vergleich("tresoria-cli ls (Ausgabe in Pipe)", lsText, "Dekodieren (eig. Prozess)", prozessDekodieren, 1.5);
     vergleich("tresoria-cli ls --json (Ausgabe in Pipe)", lsJson, "Dekodieren (eig. Prozess)", prozessDekodieren2, 1.5);
 
+    // tresoria-cli ls against a fresh process that only reads the file from the page cache in
+    // 1 MiB blocks (tresoria-bench --lesen): the floor of any listing.
+    const auto [prozessLesen, lsGegenLesen] = bench::paarweise(
+        Runden,
+        [&] {
+            return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()), {"--lesen", datei}).ms;
+        },
+        cliLs({}));
+    vergleich("tresoria-cli ls gegen Lesen", lsGegenLesen, "Lesen warm (eig. Prozess)", prozessLesen, 3);
+
     // tresoria-cli show of one entry in the middle of the file against ls of all of them, both fresh
     // processes: finding one entry visits the rows as ls does and keeps only the one it prints.
     const QByteArray mitte = "Zugang " + QByteArray::number(eintraege / 2);
@@ -301,7 +312,7 @@ void messen(const QString& pfad, const QString& ordner)
         [&] {
             const bench::Lauf p = prozessLaufen(TRESORIA_CLI, {"add", dateiAdd, "-u", "max", "--label",
                                                                "Neu " + QByteArray::number(++hinzugefuegt),
-                                                               "--category", "Internet", "--username", "neu"});
+                                                               "--category", "Internet", "--username", "neu", "-q"});
             addSpitze.spitzeKb = std::max(addSpitze.spitzeKb, p.spitzeKb);
             return p.ms;
         });
@@ -393,8 +404,8 @@ void messen(const QString& pfad, const QString& ordner)
             QFile::remove(leer);
             if (!passwortdatei::OffeneDatei(leer).anlegen({u"Import"_s, u"max"_s, u"geheim"_s}, true).ok())
                 abbrechen("leere Datei");
-            const bench::Lauf p =
-                prozessLaufen(TRESORIA_CLI, {"import", QFile::encodeName(leer), QFile::encodeName(xml), "-u", "max"});
+            const bench::Lauf p = prozessLaufen(
+                TRESORIA_CLI, {"import", QFile::encodeName(leer), QFile::encodeName(xml), "-u", "max", "-q"});
             xmlSpitze.spitzeKb = std::max(xmlSpitze.spitzeKb, p.spitzeKb);
             return p.ms;
         });
@@ -507,6 +518,12 @@ int main(int argc, char* argv[])
         passwortdatei::OffeneDatei datei(QString::fromLocal8Bit(argv[2]));
         const passwortdatei::Ladung l = datei.laden();
         return l.ergebnis.ok() && !l.zeilen.empty() && datei.eintraegeSpeichern(l.zeilen).ok() ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--lesen") == 0) {
+        // The floor of tresoria-cli ls: a process that reads the file as cat does.
+        QCoreApplication app(argc, argv);
+        blockweiseLesen(QString::fromLocal8Bit(argv[2]));
+        return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "--xml-boden") == 0) {
         // The reference for the XML import: every token of the XML read piece by piece, then a
