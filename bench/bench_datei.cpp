@@ -5,7 +5,13 @@
 // - tresoria-cli ls (text and --json, output into a pipe) against a process that only decodes the
 //   same file (tresoria-bench --dekodieren): both are whole processes, started alike, each with
 //   fresh memory, so that the ratio shows what listing costs on top of the decoding;
+// - tresoria-cli ls against a fresh process that only reads the file from the page cache;
+// - tresoria-cli show of one entry against ls, and tresoria-cli add against a fresh process that
+//   decodes the file and rewrites it once safely, each with its own peak memory;
 // - the safe rewrite against writing the same bytes once with fsync;
+// - tresoria-cli import of a KeePass XML of the file's entries against a process that parses the
+//   XML and rewrites a file of the same entries once (the least an import does), and its peak
+//   memory against the XML and the resulting file;
 // - importing the file's entries from a KeePassXC CSV into an empty file (reading, mapping, the
 //   survival report, one safe rewrite) against decoding the file plus one safe rewrite of it, and
 //   exporting the decoded rows as CSV and as KeePass XML (0600, safe rewrite) against the decoding.
@@ -35,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <cstring>
@@ -254,6 +261,67 @@ void messen(const QString& pfad, const QString& ordner)
     vergleich("tresoria-cli ls (Ausgabe in Pipe)", lsText, "Dekodieren (eig. Prozess)", prozessDekodieren, 1.5);
     vergleich("tresoria-cli ls --json (Ausgabe in Pipe)", lsJson, "Dekodieren (eig. Prozess)", prozessDekodieren2, 1.5);
 
+    // tresoria-cli ls against a fresh process that only reads the file from the page cache in
+    // 1 MiB blocks (tresoria-bench --lesen): the floor of any listing.
+    const auto [prozessLesen, lsGegenLesen] = bench::paarweise(
+        Runden,
+        [&] {
+            return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()), {"--lesen", datei}).ms;
+        },
+        cliLs({}));
+    vergleich("tresoria-cli ls gegen Lesen", lsGegenLesen, "Lesen warm (eig. Prozess)", prozessLesen, 3);
+
+    // tresoria-cli show of one entry in the middle of the file against ls of all of them, both fresh
+    // processes: finding one entry visits the rows as ls does and keeps only the one it prints.
+    const QByteArray mitte = "Zugang " + QByteArray::number(eintraege / 2);
+    bench::Lauf showSpitze;
+    const auto [lsFuerShow, cliShow] = bench::paarweise(
+        Runden,
+        [&] {
+            const bench::Lauf p = prozessLaufen(TRESORIA_CLI, {"ls", datei, "-u", "max"});
+            spitze.spitzeKb = std::max(spitze.spitzeKb, p.spitzeKb);
+            return p.ms;
+        },
+        [&] {
+            const bench::Lauf p = prozessLaufen(TRESORIA_CLI, {"show", datei, mitte, "-u", "max"});
+            if (p.ausgabeBytes == 0)
+                abbrechen("tresoria-cli show gab nichts aus");
+            showSpitze.spitzeKb = std::max(showSpitze.spitzeKb, p.spitzeKb);
+            return p.ms;
+        });
+    vergleich("tresoria-cli show (ein Eintrag)", cliShow, "tresoria-cli ls", lsFuerShow, 1);
+    bench::zeileDrucken(bench::verglichen("Spitze tresoria-cli show", eintraege, mib, {{showSpitze.spitzeKb / 1024.0}},
+                                          "Spitze tresoria-cli ls", {{spitze.spitzeKb / 1024.0}}, 1, "MiB"));
+
+    // tresoria-cli add of one entry against a fresh process that decodes the file and rewrites it
+    // once safely (tresoria-bench --neuschreiben), both on the same copy of the file.
+    const QString kopieAdd = ordner + u"/add.passwort"_s;
+    QFile::remove(kopieAdd);
+    if (!QFile::copy(pfad, kopieAdd))
+        abbrechen("Kopie für add");
+    const QByteArray dateiAdd = QFile::encodeName(kopieAdd);
+    bench::Lauf addSpitze;
+    int hinzugefuegt = 0;
+    const auto [dekodierenNeuschreiben, cliAdd] = bench::paarweise(
+        Runden,
+        [&] {
+            return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()),
+                                 {"--neuschreiben", dateiAdd})
+                .ms;
+        },
+        [&] {
+            const bench::Lauf p = prozessLaufen(TRESORIA_CLI, {"add", dateiAdd, "-u", "max", "--label",
+                                                               "Neu " + QByteArray::number(++hinzugefuegt),
+                                                               "--category", "Internet", "--username", "neu", "-q"});
+            addSpitze.spitzeKb = std::max(addSpitze.spitzeKb, p.spitzeKb);
+            return p.ms;
+        });
+    QFile::remove(kopieAdd);
+    vergleich("tresoria-cli add (ein Eintrag)", cliAdd, "Dekodieren + Neuschreiben (eig. Proz.)",
+              dekodierenNeuschreiben, 1.5);
+    bench::zeileDrucken(bench::verglichen("Spitze tresoria-cli add", eintraege, mib, {{addSpitze.spitzeKb / 1024.0}},
+                                          "Dateigröße", {{mib}}, 2, "MiB"));
+
     // The safe rewrite against writing the same bytes once with fsync.
     const QByteArray bytes = einlesen(pfad);
     const std::vector<passwortdatei::Zeile> zeilen = passwortdatei::OffeneDatei(pfad).laden().zeilen;
@@ -312,6 +380,48 @@ void messen(const QString& pfad, const QString& ordner)
     zeile("Dekodieren + sicheres Neuschreiben", dekodierenUndSchreiben);
     vergleich("Import KeePassXC-CSV in leere Datei", importieren, "Dekodieren + Neuschreiben", dekodierenUndSchreiben,
               3);
+    // tresoria-cli import of a KeePass XML of the same entries into an empty file, against a fresh
+    // process that does the least an import does: parse the whole XML (tokens only) and rewrite a
+    // file of the same entries once safely (tresoria-bench --xml-boden). Peak memory against the
+    // XML and the resulting file together.
+    const QString xml = ordner + u"/import.xml"_s;
+    QFile::remove(xml);
+    if (!umzug::exportieren(xml, umzug::ExportFormat::Xml, zeilen, u"Benchmark"_s, true).ergebnis.ok())
+        abbrechen("XML-Export");
+    const QString kopieBoden = ordner + u"/boden.passwort"_s;
+    QFile::remove(kopieBoden);
+    if (!QFile::copy(pfad, kopieBoden))
+        abbrechen("Kopie für den XML-Bezug");
+    bench::Lauf xmlSpitze;
+    const auto [xmlBoden, xmlImport] = bench::paarweise(
+        Runden,
+        [&] {
+            return prozessLaufen(QFile::encodeName(QCoreApplication::applicationFilePath()),
+                                 {"--xml-boden", QFile::encodeName(xml), QFile::encodeName(kopieBoden)})
+                .ms;
+        },
+        [&] {
+            QFile::remove(leer);
+            if (!passwortdatei::OffeneDatei(leer).anlegen({u"Import"_s, u"max"_s, u"geheim"_s}, true).ok())
+                abbrechen("leere Datei");
+            const bench::Lauf p = prozessLaufen(
+                TRESORIA_CLI, {"import", QFile::encodeName(leer), QFile::encodeName(xml), "-u", "max", "-q"});
+            xmlSpitze.spitzeKb = std::max(xmlSpitze.spitzeKb, p.spitzeKb);
+            return p.ms;
+        });
+    const double xmlMib = QFileInfo(xml).size() / 1048576.0;
+    const double ergebnisMib = QFileInfo(leer).size() / 1048576.0;
+    if (QFileInfo(leer).size() < QFileInfo(pfad).size())
+        abbrechen("XML-Import unvollständig");
+    QFile::remove(leer);
+    QFile::remove(kopieBoden);
+    QFile::remove(xml);
+    bench::zeileDrucken(bench::verglichen("Import KeePass-XML (tresoria-cli)", eintraege, xmlMib, xmlImport,
+                                          "XML parsen + Neuschreiben", xmlBoden, 2));
+    bench::zeileDrucken(bench::verglichen("Spitze Import KeePass-XML", eintraege, xmlMib,
+                                          {{xmlSpitze.spitzeKb / 1024.0}}, "XML + Ergebnisdatei",
+                                          {{xmlMib + ergebnisMib}}, 1.5, "MiB"));
+
     for (const auto format : {umzug::ExportFormat::Csv, umzug::ExportFormat::Xml}) {
         const QString ziel = ordner + (format == umzug::ExportFormat::Csv ? u"/export.csv"_s : u"/export.xml"_s);
         const auto [dekodierenFuerExport, exportieren] = bench::paarweise(
@@ -401,6 +511,35 @@ int main(int argc, char* argv[])
         // The reference of the decoding's peak memory: the program started to do nothing.
         QCoreApplication app(argc, argv);
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--neuschreiben") == 0) {
+        // The reference for tresoria-cli add: a process that decodes the file and rewrites it once.
+        QCoreApplication app(argc, argv);
+        passwortdatei::OffeneDatei datei(QString::fromLocal8Bit(argv[2]));
+        const passwortdatei::Ladung l = datei.laden();
+        return l.ergebnis.ok() && !l.zeilen.empty() && datei.eintraegeSpeichern(l.zeilen).ok() ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--lesen") == 0) {
+        // The floor of tresoria-cli ls: a process that reads the file as cat does.
+        QCoreApplication app(argc, argv);
+        blockweiseLesen(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--xml-boden") == 0) {
+        // The reference for the XML import: every token of the XML read piece by piece, then a
+        // file of the same entries decoded and rewritten once.
+        QCoreApplication app(argc, argv);
+        QFile quelle(QString::fromLocal8Bit(argv[2]));
+        if (!quelle.open(QIODevice::ReadOnly))
+            return 1;
+        QXmlStreamReader leser(&quelle);
+        while (!leser.atEnd())
+            leser.readNext();
+        if (leser.hasError())
+            return 1;
+        passwortdatei::OffeneDatei datei(QString::fromLocal8Bit(argv[3]));
+        const passwortdatei::Ladung l = datei.laden();
+        return l.ergebnis.ok() && !l.zeilen.empty() && datei.eintraegeSpeichern(l.zeilen).ok() ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--dekodieren") == 0) {
         // The reference for tresoria-cli ls: a process that decodes the file, as ls does first.

@@ -5,7 +5,6 @@
 #include "passwortdatei/ausgabedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "umzug/export.h"
-#include "umzug/quelldatei.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
 
@@ -25,18 +24,13 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
     if (!pfad)
         return;
     // Reading and parsing a large export take a while: on another thread, the window drawn.
-    umzug::Quelldatei quelle;
-    umzug::Einlesung ein;
-    m_dialoge.beschaeftigt(dialoge::meldung::importLaeuft(), [&] {
-        quelle = umzug::quelldateiLesen(*pfad);
-        if (quelle.ok())
-            ein = umzug::einlesen(quelle.daten);
-        quelle.daten.fill('\0');
-    });
-    if (!quelle.ok()) {
-        m_dialoge.zeigen({quelle.fehler, titel(), Symbol::Kritisch});
+    umzug::Dateieinlesung quelle;
+    m_dialoge.beschaeftigt(dialoge::meldung::importLaeuft(), [&] { quelle = umzug::dateiEinlesen(*pfad); });
+    if (!quelle.dateiFehler.isEmpty()) {
+        m_dialoge.zeigen({quelle.dateiFehler, titel(), Symbol::Kritisch});
         return;
     }
+    const umzug::Einlesung& ein = quelle.ein;
     if (!ein.ok()) {
         m_dialoge.zeigen(
             {u"Die Datei %1 kann nicht importiert werden:\r%2"_s.arg(passwortdatei::anzeigePfad(*pfad), ein.fehler),

@@ -44,20 +44,18 @@ int importieren(const Argumente& a, Eingabe& eingabe)
     const bool vonStandardeingabe = a.positionen.at(1) == u"-"_s;
     umzug::Einlesung ein;
     const auto einlesen = [&]() -> int {
-        umzug::Quelldatei quelle;
         if (!vonStandardeingabe) {
-            quelle = umzug::quelldateiLesen(a.positionen.at(1));
+            umzug::Dateieinlesung d = umzug::dateiEinlesen(a.positionen.at(1), vorgabe);
+            if (!d.dateiFehler.isEmpty())
+                return melden(d.dateiFehler);
+            ein = std::move(d.ein);
         } else if (auto daten = eingabe.rest(umzug::HoechsteDateiGroesse)) {
-            quelle.daten = std::move(*daten);
+            ein = umzug::einlesen(*daten, vorgabe);
+            daten->fill('\0');
         } else {
-            quelle.fehler = u"Die Standardeingabe ist größer als %1 MiB; es wurde nichts importiert."_s.arg(
-                umzug::HoechsteDateiGroesse >> 20);
+            return melden(u"Die Standardeingabe ist größer als %1 MiB; es wurde nichts importiert."_s.arg(
+                umzug::HoechsteDateiGroesse >> 20));
         }
-        if (!quelle.ok())
-            return melden(quelle.fehler);
-        ein = umzug::einlesen(quelle.daten, vorgabe);
-        quelle.daten.fill('\0');
-        quelle.daten.clear();
         if (!ein.ok())
             return melden(ein.fehler + (vorgabe == umzug::Quelle::Unbekannt && ein.quelle == umzug::Quelle::Unbekannt
                                             ? u" Geben Sie das Format mit --format an."_s

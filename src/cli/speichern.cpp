@@ -45,7 +45,8 @@ int aenderungSpeichern(Sitzung& s, const std::function<bool(std::vector<Zeile>&,
         [&](Ladung*) {
             if (!anwenden(s.zeilen, meldung))
                 return false;
-            liste.setzen(s.zeilen);
+            // The rows are written once more only from the list: handed over, not copied.
+            liste.setzen(std::move(s.zeilen));
             return true;
         },
         [&liste]() -> const std::vector<Zeile>& { return liste.zeilen(); });

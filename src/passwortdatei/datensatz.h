@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -20,6 +21,22 @@
 namespace passwortdatei {
 
 class DatumsFormat;
+
+// Counts the row objects made in this process (built, copied or moved), so that tests can see
+// that a verb which only visits rows makes none for the rows it passes by.
+class ZeilenZaehler final
+{
+public:
+    ZeilenZaehler() noexcept { s_gemacht.fetch_add(1, std::memory_order_relaxed); }
+    ZeilenZaehler(const ZeilenZaehler&) noexcept : ZeilenZaehler() {}
+    ZeilenZaehler& operator=(const ZeilenZaehler&) noexcept { return *this; }
+    ~ZeilenZaehler() = default;
+    static std::int64_t gemacht() { return s_gemacht.load(std::memory_order_relaxed); }
+    friend bool operator==(const ZeilenZaehler&, const ZeilenZaehler&) { return true; }
+
+private:
+    static inline std::atomic<std::int64_t> s_gemacht{0};
+};
 
 // One row of the entry table: the nine cells in column order, and what a save writes besides
 // them. The date cell is display text only; the save writes the day value kept beside it, so no
@@ -34,6 +51,7 @@ struct Zeile
     // The slot as read, for a row of this file that did not decode without loss (a damaged code, a
     // date that is none): while its cells stay as shown, a save writes these bytes back.
     QByteArray roh;
+    [[no_unique_address]] ZeilenZaehler zaehler;
 
     Zeile() = default;
     // The cells in column order (at most nine; missing ones stay empty), day 0.

@@ -67,14 +67,28 @@ bool feldKodieren(Feld feld, QStringView text, std::int16_t* codes, char32_t* fr
 QStringView feldDekodierenIn(Feld feld, const std::int16_t* codes, char16_t* ziel, bool& fehler)
 {
     const FeldInfo info = feldInfo(feld);
-    int laenge = 0;
+    // First straight through without a branch, which the compiler turns into wide instructions:
+    // each code less the offset as Latin-1, noting codes out of range and bytes 0x80..0x9F, the
+    // only ones where Windows-1252 differs from Latin-1. Almost every field needs nothing more.
+    unsigned ausserhalb = 0;
+    unsigned bereich80 = 0;
     for (int i = 0; i < info.stellen; ++i) {
-        const int c = codes[i] - info.offset;
-        if (c < 0 || c > 255) {
-            fehler = true;
-            continue;
+        const unsigned c = unsigned(codes[i] - info.offset);
+        ausserhalb |= unsigned(c > 255u);
+        bereich80 |= unsigned((c & ~0x1Fu) == 0x80u);
+        ziel[i] = char16_t(c);
+    }
+    int laenge = info.stellen;
+    if (ausserhalb != 0 || bereich80 != 0) {
+        laenge = 0;
+        for (int i = 0; i < info.stellen; ++i) {
+            const int c = codes[i] - info.offset;
+            if (c < 0 || c > 255) {
+                fehler = true;
+                continue;
+            }
+            ziel[laenge++] = cp1252::zeichen(static_cast<std::uint8_t>(c));
         }
-        ziel[laenge++] = cp1252::zeichen(static_cast<std::uint8_t>(c));
     }
     int anfang = 0;
     while (anfang < laenge && ziel[anfang] == u' ')

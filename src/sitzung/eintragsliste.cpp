@@ -94,9 +94,24 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
 {
     m_spalte = spalte;
     m_ordnung = ordnung;
-    std::vector<std::size_t> reihenfolge(m_zeilen.size());
+    // The rows of a file this program wrote are in order already, but for the few a change
+    // appended: those are placed by binary search, without a collation key for every row.
+    constexpr std::size_t WenigeAmEnde = 64;
+    std::size_t geordnet = std::min<std::size_t>(1, m_zeilen.size());
+    while (geordnet < m_zeilen.size() && vergleichen(m_zeilen[geordnet - 1], m_zeilen[geordnet]) <= 0)
+        ++geordnet;
+    const bool fastGeordnet = m_zeilen.size() - geordnet <= WenigeAmEnde;
+    std::vector<std::size_t> reihenfolge(fastGeordnet ? geordnet : m_zeilen.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), 0);
-    if (spalte == DatumsSpalte) {
+    if (fastGeordnet) {
+        for (std::size_t i = geordnet; i < m_zeilen.size(); ++i) {
+            const auto stelle =
+                std::upper_bound(reihenfolge.begin(), reihenfolge.end(), i, [this](std::size_t a, std::size_t b) {
+                    return vergleichen(m_zeilen[a], m_zeilen[b]) < 0;
+                });
+            reihenfolge.insert(stelle, i);
+        }
+    } else if (spalte == DatumsSpalte) {
         std::vector<qint64> tage(m_zeilen.size());
         for (std::size_t i = 0; i < m_zeilen.size(); ++i)
             tage[i] = tagSchluessel(m_zeilen[i]);
@@ -114,6 +129,8 @@ std::vector<std::size_t> Eintragsliste::sortieren(int spalte, Qt::SortOrder ordn
             return ordnung == Qt::AscendingOrder ? v < 0 : v > 0;
         });
     }
+    if (geordnet == m_zeilen.size())
+        return reihenfolge;
     std::vector<Zeile> sortiert;
     sortiert.reserve(m_zeilen.size());
     for (std::size_t i : reihenfolge)

@@ -4,6 +4,7 @@
 
 #include "passwortdatei/datum.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
@@ -67,8 +68,8 @@ struct Leser
     QString papierkorb;        // UUID of the recycle bin group
     bool innererStrom = false; // the document was taken out of a KDBX file (its Meta has a HeaderHash)
 
-    // The bytes are not copied: they outlive the reader.
-    explicit Leser(QByteArrayView daten) : xml(QByteArray::fromRawData(daten.data(), daten.size())) {}
+    // Read piece by piece: only a few kilobytes of the document are held as text at a time.
+    explicit Leser(QIODevice* quelle) : xml(quelle) {}
 
     QString text()
     {
@@ -398,11 +399,20 @@ void eintragSchreiben(QString& ziel, const Zeile& z, int nummer, Zeitbloecke& ze
 
 } // namespace
 
-Einlesung keepassXmlLesen(QByteArrayView daten)
+Einlesung keepassXmlLesen(QIODevice& quelle)
 {
-    Leser l(daten);
+    Leser l(&quelle);
     l.lesen();
     return std::move(l.ein);
+}
+
+Einlesung keepassXmlLesen(QByteArrayView daten)
+{
+    // The bytes are not copied: they outlive the reader.
+    QByteArray bytes = QByteArray::fromRawData(daten.data(), daten.size());
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::ReadOnly);
+    return keepassXmlLesen(puffer);
 }
 
 bool keepassXmlSchreiben(const std::vector<Zeile>& zeilen, const QString& name, const Senke& senke)

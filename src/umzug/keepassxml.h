@@ -12,12 +12,15 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 
 #include <vector>
 
 namespace umzug {
 
+// From bytes in memory, or piece by piece from a device (a Quellstrom), never holding the document.
 Einlesung keepassXmlLesen(QByteArrayView daten);
+Einlesung keepassXmlLesen(QIODevice& quelle);
 
 // The rows (tampered ones left out) as a KeePass 2 XML file; name names the top group.
 // The whole document, or piece by piece into senke.

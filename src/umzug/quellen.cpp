@@ -1,6 +1,7 @@
 #include "quellen.h"
 
 #include "keepassxml.h"
+#include "quelldatei.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -254,16 +255,26 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle)
     return ein;
 }
 
-Einlesung einlesen(QByteArrayView daten, Quelle vorgabe)
+namespace {
+
+// Whether a source with this beginning is read as KeePass XML: named so, or starting with "<"
+// (after a byte order mark and blanks).
+bool alsXml(QByteArrayView anfang, Quelle vorgabe)
 {
-    QByteArrayView rest = daten;
+    QByteArrayView rest = anfang;
     if (rest.startsWith("\xEF\xBB\xBF"))
         rest = rest.sliced(3);
     while (!rest.isEmpty() &&
            (rest.front() == ' ' || rest.front() == '\n' || rest.front() == '\r' || rest.front() == '\t'))
         rest = rest.sliced(1);
-    const bool xml = rest.startsWith('<');
-    if (vorgabe == Quelle::KeePassXml || (vorgabe == Quelle::Unbekannt && xml))
+    return vorgabe == Quelle::KeePassXml || (vorgabe == Quelle::Unbekannt && rest.startsWith('<'));
+}
+
+} // namespace
+
+Einlesung einlesen(QByteArrayView daten, Quelle vorgabe)
+{
+    if (alsXml(daten, vorgabe))
         return keepassXmlLesen(daten);
     const CsvDaten csv = csvLesen(daten);
     if (!csv.ok()) {
@@ -282,6 +293,36 @@ Einlesung einlesen(QByteArrayView daten, Quelle vorgabe)
         }
     }
     return csvAbbilden(csv, quelle);
+}
+
+Dateieinlesung dateiEinlesen(const QString& pfad, Quelle vorgabe)
+{
+    Dateieinlesung d;
+    Quellstrom strom(pfad);
+    if (!strom.fehler().isEmpty()) {
+        d.dateiFehler = strom.fehler();
+        return d;
+    }
+    // The beginning decides, as for bytes in memory; a file that starts with more blanks than
+    // that is read whole, and einlesen then decides.
+    const bool xml = alsXml(strom.peek(4096), vorgabe);
+    const qint64 grenze = xml ? HoechsteXmlGroesse : HoechsteDateiGroesse;
+    if (strom.groesse() > grenze) {
+        d.dateiFehler = quelleZuGrossText(pfad, grenze);
+        return d;
+    }
+    strom.begrenzen(grenze);
+    if (xml) {
+        d.ein = keepassXmlLesen(strom);
+    } else {
+        QByteArray daten = strom.readAll();
+        if (strom.fehler().isEmpty())
+            d.ein = einlesen(daten, vorgabe);
+        daten.fill('\0');
+    }
+    if (!strom.fehler().isEmpty())
+        d = {strom.fehler(), {}};
+    return d;
 }
 
 } // namespace umzug

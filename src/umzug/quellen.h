@@ -28,4 +28,14 @@ Einlesung csvAbbilden(const CsvDaten& csv, Quelle quelle);
 // the source, any other insists on it.
 Einlesung einlesen(QByteArrayView daten, Quelle vorgabe = Quelle::Unbekannt);
 
+// The same from a file: KeePass XML piece by piece (up to HoechsteXmlGroesse), any other source
+// read whole (up to HoechsteDateiGroesse). dateiFehler says, with the path, why the file could not
+// be read (then ein is empty); ein.fehler why its content could not.
+struct Dateieinlesung
+{
+    QString dateiFehler;
+    Einlesung ein;
+};
+Dateieinlesung dateiEinlesen(const QString& pfad, Quelle vorgabe = Quelle::Unbekannt);
+
 } // namespace umzug

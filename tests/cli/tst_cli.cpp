@@ -2,6 +2,8 @@
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
+#include "cli/befehle.h"
+
 #include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
 #include "version.h"
@@ -12,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
@@ -53,6 +58,8 @@ private slots:
     void hilfe();
     void felderVonDerStandardeingabe();
     void steuerzeichenWerdenMaskiertAusgegeben();
+    void lesendeBefehleMachenKeineZeilen_data();
+    void lesendeBefehleMachenKeineZeilen();
     void keineSpeicherabbilder();
     void dateigroessengrenzeBeendetNichtDasProgramm();
     void version_data();
@@ -388,6 +395,66 @@ void TestCli::steuerzeichenWerdenMaskiertAusgegeben()
     QCOMPARE(l.aus.count(u'\n'), 4); // one line per entry
     l = starten({u"ls"_s, pfad(), u"-u"_s, u"max"_s, u"--json"_s}, "Geheim\n");
     QVERIFY2(l.aus.contains(u"\"Böse\\n2\\tFalsch\\u001b[31m\""_s), qPrintable(l.aus));
+}
+
+namespace {
+
+// Runs a verb in this process, its output into /dev/null; the row objects it made.
+std::int64_t gemachteZeilen(const QStringList& argumente, int& status)
+{
+    const std::int64_t vorher = ZeilenZaehler::gemacht();
+    std::fflush(stdout);
+    const int ausgabe = ::dup(STDOUT_FILENO);
+    const int nichts = ::open("/dev/null", O_WRONLY);
+    ::dup2(nichts, STDOUT_FILENO);
+    cli::Eingabe eingabe;
+    status = cli::ausfuehren(cli::parsen(argumente), eingabe);
+    std::fflush(stdout);
+    ::dup2(ausgabe, STDOUT_FILENO);
+    ::close(ausgabe);
+    ::close(nichts);
+    return ZeilenZaehler::gemacht() - vorher;
+}
+
+} // namespace
+
+void TestCli::lesendeBefehleMachenKeineZeilen_data()
+{
+    QTest::addColumn<QStringList>("argumente"); // after the verb and the file
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("show") << QStringList{u"Bank"_s} << u"show"_s;
+    QTest::newRow("show --json") << QStringList{u"bank"_s, u"--json"_s} << u"show"_s;
+    QTest::newRow("show -a") << QStringList{u"Bank"_s, u"-a"_s, u"password"_s} << u"show"_s;
+    QTest::newRow("show --row") << QStringList{u"amazon"_s, u"--row"_s, u"3"_s} << u"show"_s;
+    QTest::newRow("ls") << QStringList{} << u"ls"_s;
+    QTest::newRow("ls --json") << QStringList{u"--json"_s} << u"ls"_s;
+    QTest::newRow("ls --category") << QStringList{u"--category"_s, u"Geld"_s} << u"ls"_s;
+    QTest::newRow("search") << QStringList{u"Bank"_s, u"--column"_s, u"1"_s} << u"search"_s;
+}
+
+void TestCli::lesendeBefehleMachenKeineZeilen()
+{
+    // The same entries alone and among 500 others: the verb makes as many row objects for both,
+    // none for a row it only passes by.
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, verb);
+    KopfDaten kopf;
+    kopf.kennwort = "";
+    const std::vector<EintragDaten> wenige{eintrag("Bank"), eintrag("Amazon"), eintrag("amazon")};
+    std::vector<EintragDaten> viele = wenige;
+    for (int i = 0; i < 500; ++i) {
+        EintragDaten e = eintrag("Sonstiges " + QByteArray::number(i));
+        e.kategorie = "Anderes";
+        viele.push_back(e);
+    }
+    QVERIFY(testhilfe::schreiben(pfad(u"wenige.passwort"_s), testhilfe::datei(kopf, wenige)));
+    QVERIFY(testhilfe::schreiben(pfad(u"viele.passwort"_s), testhilfe::datei(kopf, viele)));
+    int status = -1;
+    const std::int64_t beiWenigen = gemachteZeilen(QStringList{verb, pfad(u"wenige.passwort"_s)} + argumente, status);
+    QCOMPARE(status, 0);
+    const std::int64_t beiVielen = gemachteZeilen(QStringList{verb, pfad(u"viele.passwort"_s)} + argumente, status);
+    QCOMPARE(status, 0);
+    QCOMPARE(beiVielen, beiWenigen);
 }
 
 void TestCli::keineSpeicherabbilder()

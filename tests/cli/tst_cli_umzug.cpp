@@ -6,6 +6,7 @@
 
 #include "passwortdatei/offenedatei.h"
 #include "passwortdatei/passwortdatei.h"
+#include "umzug/quelldatei.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -85,6 +86,7 @@ private slots:
     void importGrenzen_data();
     void importGrenzen();
     void importHeikel();
+    void importGrosseXml();
     void rundreise_data();
     void rundreise();
     void exportAngriffe_data();
@@ -180,6 +182,9 @@ void TestCliUmzug::importFehler_data()
                                         << u"Unbekanntes Format „opera“"_s;
     QTest::newRow("keine XML-Datei") << QByteArray("<html/>") << QStringList{} << 1
                                      << u"Die Datei ist keine KeePass-XML-Datei"_s;
+    QTest::newRow("XML bricht ab")
+        << QByteArray("<KeePassFile><Root><Group><Name>R</Name>\n<Entry>") << QStringList{} << 1
+        << u"Zeile 2, Spalte 7: Die XML-Datei ist fehlerhaft (sie endet mitten im Dokument)."_s;
 }
 
 void TestCliUmzug::importFehler()
@@ -207,6 +212,7 @@ void TestCliUmzug::importGrenzen_data()
     QTest::newRow("benannte Pipe") << u"pipe"_s << u"ist keine gewöhnliche Datei, sondern eine benannte Pipe"_s;
     QTest::newRow("Ordner") << u"ordner"_s << u"ist keine gewöhnliche Datei, sondern ein Ordner"_s;
     QTest::newRow("2 GiB, dünn belegt") << u"gross"_s << u"ist größer als 64 MiB."_s;
+    QTest::newRow("XML, 2 GiB, dünn belegt") << u"grossxml"_s << u"ist größer als 256 MiB."_s;
     QTest::newRow("20 000 verschachtelte Gruppen") << u"tief"_s << u"tiefer als 200 Ebenen verschachtelt"_s;
 }
 
@@ -222,10 +228,12 @@ void TestCliUmzug::importGrenzen()
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
     } else if (quelle == u"ordner"_s) {
         pfad = m_dir->path();
-    } else if (quelle == u"gross"_s) {
-        pfad = this->pfad(u"gross.csv"_s);
+    } else if (quelle == u"gross"_s || quelle == u"grossxml"_s) {
+        pfad = this->pfad(quelle == u"gross"_s ? u"gross.csv"_s : u"gross.xml"_s);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::WriteOnly));
+        if (quelle == u"grossxml"_s)
+            QVERIFY(f.write("<KeePassFile><Root>") > 0);
         QVERIFY(f.resize(qint64(2) << 30));
     } else if (quelle == u"tief"_s) {
         pfad = this->pfad(u"tief.xml"_s);
@@ -274,6 +282,29 @@ void TestCliUmzug::importHeikel()
              u"Notiz\nPIN: 1234\nSicherheitsfrage: Name des Hundes?\nTags: privat;bank"_s);
     QCOMPARE(zelle(u"Geschützt"_s, Spalte::Passwort), u"geschützt"_s);
     QCOMPARE(zelle(u"Geschützt"_s, Spalte::Sonstiges), u"a?b"_s);
+}
+
+// KeePass XML is read piece by piece, never held whole: a file above the limit of the sources
+// read whole is imported (the entries' history, which takes most of it, is left out).
+void TestCliUmzug::importGrosseXml()
+{
+    const QString quelle = pfad(u"gross.xml"_s);
+    QFile f(quelle);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Root><Group><Name>R</Name>\n") > 0);
+    const QByteArray verlauf = "<History><Entry><String><Key>Notes</Key><Value>" + QByteArray(1 << 20, 'v') +
+                               "</Value></String></Entry></History>";
+    const int anzahl = 66; // 66 MiB
+    for (int i = 0; i < anzahl; ++i)
+        QVERIFY(f.write("<Entry><String><Key>Title</Key><Value>Zugang " + QByteArray::number(i) + "</Value></String>" +
+                        verlauf + "</Entry>\n") > 0);
+    QVERIFY(f.write("</Group></Root></KeePassFile>\n") > 0);
+    f.close();
+    QVERIFY(f.size() > umzug::HoechsteDateiGroesse);
+    const Lauf l = starten({u"import"_s, pfad(), quelle, u"-u"_s, u"max"_s});
+    QCOMPARE(l.status, 0);
+    QVERIFY2(l.fehler.contains(u"66 Einträge importiert"_s), qPrintable(l.fehler));
+    QCOMPARE(OffeneDatei(pfad()).laden().zeilen.size(), std::size_t(anzahl + 1));
 }
 
 void TestCliUmzug::rundreise_data()

@@ -62,6 +62,10 @@ void TestKodierung::feldKodieren_data()
     QTest::addRow("sonstiges mit 150 Zeichen füllt alle Stellen") << son << voll150 << voll150.toLatin1() << voll150;
     const QString voll50 = u"0123456789"_s.repeated(5);
     QTest::addRow("Bezeichnung mit genau 50 Zeichen") << bez << voll50 << voll50.toLatin1() << voll50;
+    // The edges of 0x80..0x9F, the only bytes where the code page differs from Latin-1, each alone.
+    QTest::addRow("0x9F am Ende des Bereichs") << web << u"x\u0178"_s << QByteArray("x\x9F") << u"x\u0178"_s;
+    QTest::addRow("0x7F, 0xA0 und 0xFF außerhalb")
+        << web << u"\u007F\u00A0\u00FF"_s << QByteArray("\x7F\xA0\xFF") << u"\u007F\u00A0\u00FF"_s;
     QTest::addRow("Tabulator im Inneren bleibt erhalten")
         << int(Feld::Email) << u"a\tb"_s << QByteArray("a\tb") << u"a\tb"_s;
 }

@@ -35,6 +35,7 @@ class TestEintragsliste : public QObject
 
 private slots:
     void ladenSortiertStabil();
+    void geordneteDateiUndAngehaengteZeilen();
     void hinzufuegenAnDerSortiertenStelle();
     void sortierenNachDatum();
     void absteigendUndErsetzen();
@@ -52,6 +53,43 @@ void TestEintragsliste::ladenSortiertStabil()
     QCOMPARE(spalte(liste), (QStringList{u"amazon"_s, u"Amazon"_s, u"Äpfel"_s, u"Bank"_s, u"Eintrag 2"_s,
                                          u"Eintrag 10"_s, u"zebra"_s}));
     QCOMPARE(spalte(liste, 1).mid(0, 2), (QStringList{u"1"_s, u"2"_s}));
+}
+
+void TestEintragsliste::geordneteDateiUndAngehaengteZeilen()
+{
+    Eintragsliste liste(QLocale(QLocale::German, QLocale::Germany));
+    // Many rows out of order are sorted as a whole, numbers by value.
+    std::vector<Zeile> zeilen;
+    QStringList erwartet;
+    for (int i = 150; i >= 1; --i)
+        zeilen.push_back(zeile(u"Eintrag %1"_s.arg(i)));
+    for (int i = 1; i <= 150; ++i)
+        erwartet << u"Eintrag %1"_s.arg(i);
+    liste.setzen(std::move(zeilen));
+    QCOMPARE(spalte(liste), erwartet);
+    // A file in order with a few rows a change appended: each takes its place after the rows
+    // equal to it, the others keep theirs, and the order returned names each row's file index.
+    zeilen = liste.zeilen();
+    zeilen.push_back(zeile(u"eintrag 7"_s, {}, u"neu"_s));
+    zeilen.push_back(zeile(u"Aal"_s));
+    zeilen.push_back(zeile(u"Eintrag 149"_s, {}, u"neu"_s));
+    const std::vector<std::size_t> reihenfolge = liste.setzen(std::move(zeilen));
+    erwartet.insert(149, u"Eintrag 149"_s);
+    erwartet.insert(7, u"eintrag 7"_s);
+    erwartet.prepend(u"Aal"_s);
+    QCOMPARE(spalte(liste), erwartet);
+    QCOMPARE(liste.zeile(8)[1], u"neu"_s);
+    QCOMPARE(liste.zeile(151)[1], u"neu"_s);
+    QCOMPARE(reihenfolge.front(), std::size_t(151));
+    QCOMPARE(reihenfolge[8], std::size_t(150));
+    QCOMPARE(reihenfolge[7], std::size_t(6));
+    // The same in descending order.
+    liste.sortieren(0, Qt::DescendingOrder);
+    zeilen = liste.zeilen();
+    zeilen.push_back(zeile(u"Zebra"_s));
+    liste.setzen(std::move(zeilen));
+    QCOMPARE(liste.zeile(0)[0], u"Zebra"_s);
+    QCOMPARE(liste.zeile(liste.anzahl() - 1)[0], u"Aal"_s);
 }
 
 void TestEintragsliste::hinzufuegenAnDerSortiertenStelle()
