@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::anzeigePfad;
 using plattform::Antwort;
@@ -21,19 +19,6 @@ using plattform::Symbol;
 namespace text = sitzung::zusammenfuehrungstext;
 
 namespace app {
-
-namespace {
-
-bool dieselbeDatei(const QString& a, const QString& b)
-{
-    struct stat sa
-    {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-} // namespace
 
 void Zusammenfuehrungsbefehle::menue(const QString& startordner, bool obenHalten)
 {
@@ -109,7 +94,7 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
 
 bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHalten)
 {
-    if (dieselbeDatei(pfad, m_ziel.pfad())) {
+    if (sitzung::dieselbeDatei(pfad, m_ziel.pfad())) {
         m_dialoge.zeigen({u"Das ist die geöffnete Passwortdatei selbst."_s, titel(), Symbol::Ausrufezeichen});
         return false;
     }

@@ -86,10 +86,11 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s, const Anmelde
     }
     QString name = a.wert(ziel.benutzer);
     if (!eigenerName) {
-        if (ziel.vorgabe && !eingabe.terminal())
+        if (ziel.vorgabe && ziel.vorgabe->geschuetzt && !eingabe.terminal())
             name = ziel.vorgabe->name;
         else if (!eingabe.terminal())
-            return falscherAufruf(u"Die Datei ist geschützt: geben Sie den Benutzernamen mit -u NAME an."_s);
+            return falscherAufruf(u"Die Datei %1 ist geschützt: geben Sie den Benutzernamen mit %2 NAME an."_s.arg(
+                anzeigePfad(ziel.pfad), ziel.benutzer.kurz.isNull() ? QString(u"--"_s + ziel.benutzer.lang) : u"-u"_s));
         else
             name = eingabe.zeile(u"Benutzername%1: "_s.arg(ziel.wessen)).value_or(QString());
     }

@@ -13,24 +13,12 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 using namespace Qt::Literals::StringLiterals;
 using namespace passwortdatei;
 
 namespace cli::befehl {
 
 namespace {
-
-// Whether both names lead to the same file.
-bool dieselbeDatei(const QString& a, const QString& b)
-{
-    struct stat sa
-    {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 enum class Wahl { Auflisten, Beide, Neuere, Abbrechen };
 
@@ -81,7 +69,7 @@ int merge(const Argumente& a, Eingabe& eingabe)
             return melden(u"Die Datei %1 gibt es bereits; der Bericht wird nur als neue Datei geschrieben. Es wurde "
                           u"nichts zusammengeführt."_s.arg(anzeigePfad(bericht)));
     }
-    if (dieselbeDatei(zielPfad, quellPfad))
+    if (sitzung::dieselbeDatei(zielPfad, quellPfad))
         return melden(u"Ziel und Quelle sind dieselbe Datei."_s);
 
     Sitzung ziel;

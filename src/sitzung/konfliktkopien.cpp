@@ -27,6 +27,14 @@ std::pair<QString, QString> stammUndEndung(const QString& datei)
 
 } // namespace
 
+bool dieselbeDatei(const QString& a, const QString& b)
+{
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool istKonfliktkopie(const QString& name, const QString& datei)
 {
     const auto [stamm, endung] = stammUndEndung(datei);
@@ -66,8 +74,7 @@ Erledigung alsErledigtMarkieren(const QString& kopie)
     if (ordner < 0)
         return {{}, {errno, {}}};
     Erledigung e;
-    struct stat st
-    {};
+    struct stat st = {};
     if (::fstatat(ordner, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         e.fehler = {errno, {}};
     } else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {

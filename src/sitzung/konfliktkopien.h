@@ -19,6 +19,9 @@
 
 namespace sitzung {
 
+// Whether both paths lead to the same file (device and inode; false when either is missing).
+bool dieselbeDatei(const QString& a, const QString& b);
+
 // Whether name (a file name without folder) is a conflict copy of the file named datei.
 bool istKonfliktkopie(const QString& name, const QString& datei);
 
