@@ -32,6 +32,7 @@
 #include "passwortdatei/passwortdatei.h"
 #include "sitzung/eintragsliste.h"
 #include "sitzung/listenmodell.h"
+#include "sitzung/zusammenfuehrung.h"
 #include "umzug/export.h"
 #include "umzug/quellen.h"
 #include "umzug/ueberlebensbericht.h"
@@ -422,6 +423,63 @@ void messen(const QString& pfad, const QString& ordner)
                                           {{xmlSpitze.spitzeKb / 1024.0}}, "XML + Ergebnisdatei",
                                           {{xmlMib + ergebnisMib}}, 1.5, "MiB"));
 
+    // Merging a copy that differs in 1 % of the entries (half changed later on the other side,
+    // half new there) from the files on disk, against one safe rewrite of the result.
+    {
+        const QString ziel = ordner + u"/ziel.passwort"_s;
+        const QString quelle = ordner + u"/quelle.passwort"_s;
+        std::vector<passwortdatei::Zeile> andere = zeilen;
+        const std::size_t anders = std::max<std::size_t>(2, zeilen.size() / 100);
+        for (std::size_t i = 0; i < anders && i < andere.size(); ++i) {
+            passwortdatei::Zeile& z = andere[andere.size() - 1 - i];
+            if (i % 2 == 0) {
+                z[passwortdatei::Spalte::Passwort] = u"anders-%1"_s.arg(i);
+                z.datum += 1;
+            } else {
+                z[passwortdatei::Spalte::Bezeichnung] = u"neu-%1"_s.arg(i);
+            }
+        }
+        if (!QFile::copy(pfad, quelle) || !passwortdatei::OffeneDatei(quelle).eintraegeSpeichern(andere).ok())
+            abbrechen("Quelle");
+        std::vector<passwortdatei::Zeile> ergebnis;
+        const auto zielZuruecksetzen = [&] {
+            QFile::remove(ziel);
+            if (!QFile::copy(pfad, ziel))
+                abbrechen("Ziel");
+        };
+        const auto [zusammenfuehren, neuschreiben] = bench::paarweise(
+            Runden,
+            [&] {
+                zielZuruecksetzen();
+                QElapsedTimer uhr;
+                uhr.start();
+                passwortdatei::OffeneDatei z(ziel);
+                const passwortdatei::Ladung a = z.laden();
+                const passwortdatei::Ladung b = passwortdatei::OffeneDatei(quelle).laden();
+                const sitzung::Vergleich v = sitzung::vergleichen(a.zeilen, b.zeilen);
+                sitzung::Zusammenfuehrung m =
+                    sitzung::zusammenfuehren(a.zeilen, b.zeilen, v, sitzung::Konfliktwahl::Neuere, a.kopf.DatenbankID);
+                if (v.konflikte.size() != (anders + 1) / 2 || !z.eintraegeSpeichern(m.zeilen).ok())
+                    abbrechen("Zusammenführen fehlgeschlagen");
+                const double ms = msSeit(uhr);
+                ergebnis = std::move(m.zeilen);
+                return ms;
+            },
+            [&] {
+                zielZuruecksetzen();
+                if (ergebnis.empty())
+                    abbrechen("kein Ergebnis");
+                QElapsedTimer uhr;
+                uhr.start();
+                if (!passwortdatei::OffeneDatei(ziel).eintraegeSpeichern(ergebnis).ok())
+                    abbrechen("Neuschreiben fehlgeschlagen");
+                return msSeit(uhr);
+            });
+        QFile::remove(ziel);
+        QFile::remove(quelle);
+        vergleich("Zusammenführen (1 % verschieden)", zusammenfuehren, "sicheres Neuschreiben des Ergebnisses",
+                  neuschreiben, 3);
+    }
     for (const auto format : {umzug::ExportFormat::Csv, umzug::ExportFormat::Xml}) {
         const QString ziel = ordner + (format == umzug::ExportFormat::Csv ? u"/export.csv"_s : u"/export.xml"_s);
         const auto [dekodierenFuerExport, exportieren] = bench::paarweise(

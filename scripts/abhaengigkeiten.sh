@@ -31,6 +31,7 @@ if [ "$art" = test ]; then
     # The installation test: the desktop's and Debian's checkers.
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
     pakete+=(jq) # the keys of tresoria-cli's JSON output against its manual page
+    pakete+=(syncthing) # the merge of a real sync service's conflict copy
 fi
 
 fehlend=()

@@ -1,6 +1,6 @@
 # Bash completion for tresoria-cli: commands, each command's options (read from the program's own
-# help, so they always match the installed version), the values of --field, --format and --column,
-# and files.
+# help, so they always match the installed version), the values of --field, --format, --column and
+# --conflicts, and files.
 
 # The field names of show -a: the English ones, then the column headers of the program.
 _tresoria_cli_felder=(label category username password customer-number url email notes last-modified
@@ -63,6 +63,10 @@ _tresoria_cli()
             ;;
         "search --column")
             COMPREPLY=($(compgen -W "$(seq 0 8)" -- "$aktuell"))
+            return
+            ;;
+        "merge --conflicts" | "merge --konflikte")
+            COMPREPLY=($(compgen -W $'both\nnewer\ncancel' -- "$aktuell"))
             return
             ;;
     esac

@@ -4,9 +4,11 @@
 
 #include "copyrightmodell.h"
 #include "dialoge/pruefberichtmodell.h"
+#include "sitzung/konfliktkopien.h"
 #include "sitzung/neuedatei.h"
 #include "sitzung/zugangsaenderung.h"
 #include "umzugsbefehle.h"
+#include "zusammenfuehrungsbefehle.h"
 
 #include <QFileInfo>
 
@@ -186,6 +188,42 @@ void UebersichtModell::menueExportieren()
                         QFileInfo(aktuellerPfad()).absolutePath());
 }
 
+void UebersichtModell::menueZusammenfuehren()
+{
+    if (!angemeldet())
+        return;
+    m_kopienLaufen = true;
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+                                     [this](const auto& erzeugen, const QString& nichtGespeichert) {
+                                         return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
+                                     });
+    befehle.menue(QFileInfo(aktuellerPfad()).absolutePath(), m_z.Vordergrund);
+    m_kopienLaufen = false;
+    emit geaendert();
+}
+
+void UebersichtModell::konfliktkopienAnbieten()
+{
+    if (!angemeldet() || m_kopienLaufen || m_endeLaeuft)
+        return;
+    QStringList neue;
+    for (const QString& kopie : sitzung::konfliktkopienFinden(m_z.offeneDatei->pfad())) {
+        if (!m_angeboteneKopien.contains(kopie))
+            neue << kopie;
+    }
+    if (neue.isEmpty())
+        return;
+    m_angeboteneKopien += neue;
+    m_kopienLaufen = true;
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+                                     [this](const auto& erzeugen, const QString& nichtGespeichert) {
+                                         return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
+                                     });
+    befehle.kopienAnbieten(neue, m_z.Vordergrund);
+    m_kopienLaufen = false;
+    emit geaendert();
+}
+
 UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)
 {
     m_z.statusMeldung = ausgang.neuGeladen ? sitzung::Eintragsspeicher::neuGeladenText() : QString();
@@ -193,6 +231,8 @@ UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)
     listeFaerben();
     m_liste.alleFett(m_z.gesetzt(Option::Fettschrift));
     befehleAktualisieren();
+    if (ausgang.neuGeladen)
+        konfliktkopienAnbieten();
     return ausgang;
 }
 

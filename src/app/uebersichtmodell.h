@@ -95,6 +95,8 @@ public:
     // Menu "Datei": "Importieren …" and "Exportieren …" (the marked rows, or all), while logged in.
     void menueImportieren();
     void menueExportieren();
+    // Menu "Datei": "Zusammenführen …", another password file's entries into the open one.
+    void menueZusammenfuehren();
 
     // ---- user actions ------------------------------------------------------------------------
     void cmdLogIn() { m_anmeldung.cmdLogIn(); }
@@ -224,6 +226,9 @@ private:
     // Width stored for list column 1..9 in twips; none when missing, no number or below 1 twip.
     std::optional<int> gespeicherteSpaltenBreite(int spalte) const;
     Aenderung nachAenderung(Aenderung ausgang);
+    // After a login and when a change found the file changed by another program: the sync
+    // services' conflict copies beside the open file, each offered once per login.
+    void konfliktkopienAnbieten();
 
     sitzung::UebersichtZustand m_z;
     plattform::Einstellungen& m_einstellungen;
@@ -242,6 +247,8 @@ private:
     plattform::Hotkeys* m_hotkeys = nullptr;
     int m_hotkeyId = 0;
     bool m_endeLaeuft = false;
+    QStringList m_angeboteneKopien;
+    bool m_kopienLaufen = false;
 };
 
 } // namespace app

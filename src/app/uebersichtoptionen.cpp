@@ -106,6 +106,8 @@ void UebersichtModell::nachDemOeffnen()
     if (m_z.gesetzt(Option::ZurUebersicht))
         m_z.SSTab = 1;
     emit geaendert();
+    m_angeboteneKopien.clear();
+    konfliktkopienAnbieten();
 }
 
 } // namespace app

@@ -24,12 +24,39 @@ QString hoheKostenMeldung(const container::KdfKosten& kosten)
                .arg(container::HoechsteDurchgaenge);
 }
 
+// The master password tried on the file: Erfolg, Fehler after a message, or -1 when name and
+// password do not fit (nothing said yet).
+int zugangVersuchen(Sitzung& s, bool verschluesselt, const container::KdfKosten& erlaubt, const QString& name,
+                    const QString& kennwort)
+{
+    if (verschluesselt) {
+        const Ergebnis e = s.datei.entsperren(kennwort, erlaubt);
+        if (e.status == Status::ZugangVerweigert)
+            return -1;
+        if (e.status == Status::HoheKosten) // raised meanwhile
+            return melden(hoheKostenMeldung(s.datei.verschluesselungLesen().kopf.kosten));
+        if (!e.ok())
+            return melden(dialoge::meldungText(e));
+        const KopfErgebnis k = s.datei.kopfLesen();
+        if (!k.ergebnis.ok())
+            return melden(dialoge::meldungText(k.ergebnis));
+        if (!k.kopf.signaturGueltig())
+            return melden(dialoge::meldung::keinePasswortdatei());
+        s.kopf = k.kopf;
+    }
+    if (!zugangPruefen(s.kopf, name, kennwort))
+        return -1;
+    s.kennwort = kennwort;
+    s.name = name;
+    return Erfolg;
+}
+
 } // namespace
 
 // Test, signature check and login as the program does them.
-int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s, const Anmeldeziel& ziel)
 {
-    s.datei = OffeneDatei(a.positionen.at(0));
+    s.datei = OffeneDatei(ziel.pfad);
     KopfErgebnis k = s.datei.kopfLesen();
     // An encrypted file is protected: its header is read after the key was derived.
     const bool verschluesselt = k.ergebnis.status == Status::Verschluesselt;
@@ -48,44 +75,40 @@ int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
         if (container::ueber(kosten, erlaubt))
             return melden(hoheKostenMeldung(kosten));
     }
-    if (s.geschuetzt) {
-        QString name = a.wert(optionen::Benutzer);
-        if (!a.hat(optionen::Benutzer)) {
-            if (!eingabe.terminal())
-                return falscherAufruf(u"Die Datei ist geschützt: geben Sie den Benutzernamen mit -u NAME an."_s);
-            name = eingabe.zeile(u"Benutzername: "_s).value_or(QString());
-        }
-        const auto kennwort = eingabe.passwort(u"Master-Passwort: "_s);
-        if (!kennwort)
-            return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
-        if (verschluesselt) {
-            const Ergebnis e = s.datei.entsperren(*kennwort, erlaubt);
-            if (e.status == Status::ZugangVerweigert)
-                return melden(sitzung::zugangVerweigertMeldung());
-            if (e.status == Status::HoheKosten) // raised meanwhile
-                return melden(hoheKostenMeldung(s.datei.verschluesselungLesen().kopf.kosten));
-            if (!e.ok())
-                return melden(dialoge::meldungText(e));
-            k = s.datei.kopfLesen();
-            if (!k.ergebnis.ok())
-                return melden(dialoge::meldungText(k.ergebnis));
-            if (!k.kopf.signaturGueltig())
-                return melden(dialoge::meldung::keinePasswortdatei());
-            s.kopf = k.kopf;
-        }
-        if (!zugangPruefen(s.kopf, name, *kennwort))
-            return melden(sitzung::zugangVerweigertMeldung());
-        s.kennwort = *kennwort;
-        s.name = name;
+    if (!s.geschuetzt)
+        return Erfolg;
+    // Another file's login first, when no name of its own is given.
+    const bool eigenerName = a.hat(ziel.benutzer);
+    if (ziel.vorgabe && !eigenerName && ziel.vorgabe->geschuetzt) {
+        const int status = zugangVersuchen(s, verschluesselt, erlaubt, ziel.vorgabe->name, ziel.vorgabe->kennwort);
+        if (status >= 0)
+            return status;
     }
-    return Erfolg;
+    QString name = a.wert(ziel.benutzer);
+    if (!eigenerName) {
+        if (ziel.vorgabe && ziel.vorgabe->geschuetzt && !eingabe.terminal())
+            name = ziel.vorgabe->name;
+        else if (!eingabe.terminal())
+            return falscherAufruf(u"Die Datei %1 ist geschützt: geben Sie den Benutzernamen mit %2 NAME an."_s.arg(
+                anzeigePfad(ziel.pfad), ziel.benutzer.kurz.isNull() ? QString(u"--"_s + ziel.benutzer.lang) : u"-u"_s));
+        else
+            name = eingabe.zeile(u"Benutzername%1: "_s.arg(ziel.wessen)).value_or(QString());
+    }
+    const auto kennwort = eingabe.passwort(u"Master-Passwort%1: "_s.arg(ziel.wessen));
+    if (!kennwort)
+        return melden(u"Es wurde kein Master-Passwort eingegeben."_s);
+    const int status = zugangVersuchen(s, verschluesselt, erlaubt, name, *kennwort);
+    return status >= 0 ? status : melden(sitzung::zugangVerweigertMeldung());
 }
 
-// The login, then the entries.
-int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
 {
-    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
-        return status;
+    return kopfAnmelden(a, eingabe, s, {a.positionen.at(0), optionen::Benutzer, {}, nullptr});
+}
+
+// The entries of a file logged in.
+int eintraegeLesen(Sitzung& s)
+{
     Ladung l = s.datei.eintraegeLesen(s.kopf.DatenbankID);
     if (!l.ergebnis.ok())
         return melden(dialoge::meldungText(l.ergebnis));
@@ -94,6 +117,14 @@ int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
     s.zeilen = std::move(l.zeilen);
     s.datei.standMerken(l.stand);
     return Erfolg;
+}
+
+// The login, then the entries.
+int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s)
+{
+    if (const int status = kopfAnmelden(a, eingabe, s); status != Erfolg)
+        return status;
+    return eintraegeLesen(s);
 }
 
 namespace {

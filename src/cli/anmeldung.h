@@ -26,8 +26,23 @@ struct Sitzung
     QString kennwort; // as typed, for passwd
 };
 
-// Test, signature check and login as the program does them; then (anmelden) the entries.
+// Which file a login opens and how it asks: the option with the user name, the words after
+// "Benutzername" and "Master-Passwort" in the prompts, and another file's login tried first when
+// that option is not given (without a terminal its user name is then the one used).
+struct Anmeldeziel
+{
+    QString pfad;
+    const WertOption& benutzer;
+    QString wessen;
+    const Sitzung* vorgabe = nullptr;
+};
+
+// Test, signature check and login as the program does them; then (anmelden) the entries. Without
+// an Anmeldeziel: the file in the first position with -u.
 int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
+int kopfAnmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s, const Anmeldeziel& ziel);
+// The entries of the file logged in, and the state they were read from.
+int eintraegeLesen(Sitzung& s);
 int anmelden(const Argumente& a, Eingabe& eingabe, Sitzung& s);
 // Chooses one row by the label in the second position and --row; index or -1 after a message in status.
 int zeileWaehlen(const Argumente& a, const Sitzung& s, int& status);

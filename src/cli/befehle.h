@@ -32,6 +32,7 @@ int clip(const Argumente& a, Eingabe& eingabe); // befehle_clip.cpp
 int importieren(const Argumente& a, Eingabe& eingabe);
 int exportieren(const Argumente& a, Eingabe& eingabe);
 int convert(const Argumente& a, Eingabe& eingabe); // befehle_krypto.cpp
+int merge(const Argumente& a, Eingabe& eingabe);   // befehle_zusammenfuehren.cpp
 } // namespace befehl
 
 } // namespace cli

@@ -12,6 +12,7 @@
 #include "passwortdatei/kodierung.h"
 #include "passwortdatei/offenedatei.h"
 #include "plattform/zufall.h"
+#include "sitzung/konfliktkopien.h"
 
 #include <QFileInfo>
 
@@ -120,6 +121,7 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         return melden(dialoge::meldungText(d.ergebnis));
     if (!d.fehlerfrei)
         unvollstaendigWarnen();
+    const QStringList kopien = sitzung::konfliktkopienFinden(a.positionen.at(0));
     if (alsJson) {
         Ausgabe aus(stdout);
         JsonSchreiber json(aus);
@@ -134,7 +136,10 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         json.feld("auto_logout_minutes", s.kopf.AutoLogout).objektAnfangen("options");
         for (int i = 0; i < OptionenAnzahl; ++i)
             json.jaNein(OptionsSchluessel[std::size_t(i)], s.kopf.Optionen[i] != 0);
-        json.objektBeenden().objektBeenden();
+        json.objektBeenden().listeAnfangen("conflict_copies");
+        for (const QString& kopie : kopien)
+            json.feld(nullptr, kopie);
+        json.listeBeenden().objektBeenden();
         ausgabeBeenden(json, false);
         aus.roh('\n');
         return Erfolg;
@@ -158,6 +163,11 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
         text += u"  [%1] %2 %3\n"_s.arg(s.kopf.Optionen[i] != 0 ? u"x"_s : u" "_s)
                     .arg(i, 2)
                     .arg(dialoge::optionsBeschriftung(i));
+    if (!kopien.isEmpty()) {
+        text += u"Konfliktkopien daneben (mit merge zusammenführen):\n"_s;
+        for (const QString& kopie : kopien)
+            text += u"  %1\n"_s.arg(sicher(anzeigePfad(kopie)));
+    }
     ausgabe(text);
     return Erfolg;
 }

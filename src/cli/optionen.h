@@ -159,6 +159,28 @@ inline constexpr WertOption ExportFormat = mitWert(u"format", u"F", u"csv oder x
 inline constexpr Schalter Ersetzen =
     auchAls(schalter(u"overwrite", u"eine vorhandene eigene Datei ZIEL durch eine neue ersetzen"), u"ersetzen");
 
+// merge.
+inline constexpr WertOption QuellBenutzer =
+    auchAls(mitWert(u"source-user", u"NAME",
+                    u"Benutzername der Quelle; ohne diese Option werden Benutzername und Master-Passwort der "
+                    u"Zieldatei zuerst an der Quelle versucht"),
+            u"quell-benutzer");
+inline constexpr WertOption Konflikte =
+    auchAls(mitWert(u"conflicts", u"WAHL",
+                    u"auf beiden Seiten geänderte Einträge: both (beide behalten), newer (die neuere Fassung nach dem "
+                    u"Datum der letzten Änderung) oder cancel (nichts schreiben); ohne die Option werden sie nur "
+                    u"aufgelistet"),
+            u"konflikte");
+inline constexpr WertOption Bericht =
+    auchAls(mitWert(u"report", u"DATEI",
+                    u"mit --conflicts=newer: neue Datei (CSV wie export, Passwörter im Klartext) für die älteren "
+                    u"Fassungen aus der Zieldatei, die ersetzt werden"),
+            u"bericht");
+inline constexpr Schalter AlsErledigt = auchAls(
+    schalter(u"mark-merged", u"die Quelle danach in QUELLE.zusammengefuehrt umbenennen (nie löschen, nie über eine "
+                             u"vorhandene Datei)"),
+    u"erledigt");
+
 } // namespace optionen
 
 } // namespace cli

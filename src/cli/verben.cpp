@@ -190,6 +190,22 @@ const QList<VerbBeschreibung>& verben()
              {optionen::Benutzer, optionen::Verschluesseln, optionen::Entschluesseln, optionen::Ja,
               optionen::KdfSpeicher, optionen::KdfDurchgaenge},
              &befehl::convert},
+            {u"merge"_s,
+             u"merge ZIEL QUELLE [-u NAME] [--source-user NAME] [--conflicts both|newer|cancel] "
+             u"[--report DATEI] [--mark-merged]"_s,
+             u"Führt die Einträge der Passwortdatei QUELLE (etwa einer Konfliktkopie eines Sync-Dienstes) in ZIEL "
+             u"zusammen, in einem Schritt unter der Sperre: gleiche Einträge bleiben einmal, Einträge nur einer Seite "
+             u"kommen hinzu, manipulierte Datensätze werden Byte für Byte übernommen. Gelöscht wird nie. Einträge "
+             u"mit gleicher Bezeichnung und gleichem Benutzernamen (oder gleicher Webseite), die auf beiden Seiten "
+             u"verschieden geändert wurden, werden aufgelistet; ohne --conflicts wird dann nichts geschrieben "
+             u"(Rückgabewert 3). ZIEL behält Kopfsatz, Optionen und Verschlüsselung; QUELLE bleibt unverändert. "
+             u"Das Master-Passwort der Quelle wird nur abgefragt (ohne Terminal: die nächste Zeile der "
+             u"Standardeingabe), wenn die Zugangsdaten der Zieldatei nicht passen oder --source-user angegeben ist."_s,
+             2,
+             2,
+             {optionen::Benutzer, optionen::QuellBenutzer, optionen::Konflikte, optionen::Bericht,
+              optionen::AlsErledigt},
+             &befehl::merge},
         };
         for (VerbBeschreibung& v : verben) {
             const bool anmeldung = std::any_of(v.optionen.cbegin(), v.optionen.cend(),
@@ -221,7 +237,8 @@ QString hilfeText()
          u"steht es in ihrer ersten Zeile. Daten erscheinen auf der Standardausgabe, Meldungen auf der "
          u"Standardfehlerausgabe.\n"
          u"Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (Datei, Anmeldung, Prüfung), 2 bei falschem Aufruf, 3 "
-         u"wenn analyze schwache, doppelte oder alte Passwörter gefunden hat.\n\n"
+         u"wenn analyze schwache, doppelte oder alte Passwörter gefunden hat oder merge Konflikte, die es nicht "
+         u"entscheiden durfte.\n\n"
          u"Hilfe zu einem Befehl: tresoria-cli BEFEHL --help\n"
          u"Version: tresoria-cli --version\n"_s;
     return t;

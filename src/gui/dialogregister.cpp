@@ -9,6 +9,7 @@
 #include "gui/dialoge/pruefberichtfenster.h"
 #include "gui/dialoge/suchfenster.h"
 #include "gui/dialoge/zugangfenster.h"
+#include "gui/dialoge/zusammenfuehrungfenster.h"
 #include "gui/sitzung/anmeldungfenster.h"
 
 namespace gui {
@@ -25,6 +26,7 @@ void dialogeEintragen(DialogRegister& register_)
     register_.eintragen<app::CopyrightModell, gui::CopyrightFenster>();
     register_.eintragen<dialoge::PruefberichtModell, gui::PruefberichtFenster>();
     register_.eintragen<dialoge::ImportModell, gui::ImportFenster>();
+    register_.eintragen<dialoge::ZusammenfuehrungModell, gui::ZusammenfuehrungFenster>();
 }
 
 } // namespace gui

@@ -82,6 +82,11 @@ public:
     Ergebnis entsperren(QStringView kennwort, const container::KdfKosten& hoechstens = container::StandardKosten);
     // The same with a key derived already (from the file's salt and cost).
     Ergebnis entsperren(std::shared_ptr<const container::Schluessel> schluessel);
+    // The same with the key andere holds, without a derivation: a sync service's conflict copy of
+    // an encrypted file carries the file's salt and cost until the master password changes. The
+    // two share the key until one of them is closed. Status::ZugangVerweigert when it does not fit
+    // or andere holds none.
+    Ergebnis entsperrenWie(const OffeneDatei& andere) { return entsperren(andere.m_ablage.schluessel); }
 
     // DateiAnlegen: writes the header of a new, empty file (mode 0600). An existing file is
     // replaced only with ueberschreiben; without it, a file that appears at the path meanwhile

@@ -182,4 +182,20 @@ Eintragsspeicher::Ausgang Eintragsspeicher::mehrereHinzufuegen(
         importNichtGespeichertText());
 }
 
+Eintragsspeicher::Ausgang
+Eintragsspeicher::alleSetzen(const std::function<bool(const std::vector<Zeile>&, std::vector<Zeile>&)>& erzeugen,
+                             const QString& nichtGespeichert)
+{
+    return ausfuehren(
+        [&](int&, std::function<void()>& zurueck) {
+            std::vector<Zeile> alle;
+            if (!erzeugen(m_liste.zeilen(), alle))
+                return false;
+            zurueck = sicherungZuruecknehmen();
+            m_liste.zeilenSetzen(std::move(alle));
+            return true;
+        },
+        nichtGespeichert);
+}
+
 } // namespace sitzung

@@ -44,6 +44,12 @@ public:
     Ausgang mehrereHinzufuegen(
         const std::function<bool(const std::vector<Zeile>& vorhandene, std::vector<Zeile>& neu)>& erzeugen);
 
+    // All rows at once (a merge): erzeugen gets the rows as they are when written and fills the
+    // whole new list; false writes nothing. nichtGespeichert names what was not saved.
+    Ausgang
+    alleSetzen(const std::function<bool(const std::vector<Zeile>& vorhandene, std::vector<Zeile>& alle)>& erzeugen,
+               const QString& nichtGespeichert);
+
     static QString neuGeladenText();
     static QString verschwundenFrage(const QString& bezeichnung);
     // What was not saved, named by the entry's label; fehlschlagText adds the reason.

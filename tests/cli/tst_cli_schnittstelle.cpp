@@ -180,8 +180,10 @@ void TestCliSchnittstelle::jsonInJederSprache_data()
                                                     u"max"_s,  u"--json"_s,        u"--strength"_s}
                                      << u"entries"_s << eintrag + QStringList{u"strength"_s, u"strength_level"_s};
     QTest::addRow("db-info") << QStringList{u"db-info"_s} + anmeldung << u"file"_s
-                             << QStringList{u"label"_s,     u"created"_s,    u"database_id"_s,         u"entries"_s,
-                                            u"protected"_s, u"encryption"_s, u"auto_logout_minutes"_s, u"options"_s};
+                             << QStringList{
+                                    u"label"_s,          u"created"_s,    u"database_id"_s,         u"entries"_s,
+                                    u"protected"_s,      u"encryption"_s, u"auto_logout_minutes"_s, u"options"_s,
+                                    u"conflict_copies"_s};
 }
 
 // The same bytes under every locale, with the keys of the manual page and ISO dates.

@@ -42,6 +42,8 @@ gleich "export f z --format <TAB>" "$(printf '%s\n' csv xml)" "$(angebot export 
 gleich "export f z --format x<TAB>" xml "$(angebot export f z --format x)"
 gleich "search f b --column <TAB>" "$(seq 0 8)" "$(angebot search f b --column '')"
 gleich "search f b --column 7<TAB>" 7 "$(angebot search f b --column 7)"
+gleich "merge z q --conflicts <TAB>" "$(printf '%s\n' both cancel newer)" "$(angebot merge z q --conflicts '')"
+gleich "merge z q --conflicts n<TAB>" newer "$(angebot merge z q --conflicts n)"
 gleich "show f --row <TAB> bietet nichts" "" "$(angebot show f --row '')"
 
 # Every option that a command's help names is offered after "-".

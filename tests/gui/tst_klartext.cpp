@@ -164,6 +164,7 @@ private slots:
     void cleanup();
     void eintraegeUndDateiname();
     void importieren();
+    void zusammenfuehren();
     void updateAntwort();
 
 private:
@@ -291,6 +292,23 @@ void TestKlartext::importieren()
     m_dialoge->datei = m_ordner.filePath(Importdatei);
     m_modell->menueImportieren();
     QTRY_VERIFY2(m_rundgang->fenster.contains(u"Importieren"_s), qPrintable(m_rundgang->fenster.join(u' ')));
+}
+
+// A file to merge under a name with tags, whose entry is the open one changed: the conflict dialog
+// names the file and lists the entry, and cancelling says that nothing was merged.
+void TestKlartext::zusammenfuehren()
+{
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "";
+    testhilfe::EintragDaten eintrag;
+    eintrag.felder = {{0, Fett.toLatin1()}, {2, "<b>nutzer</b>"}, {3, "<i>anders</i>"}};
+    const QString andere = m_ordner.filePath(u"<b>andere<i>.passwort"_s);
+    QVERIFY(testhilfe::schreiben(andere, testhilfe::datei(kopf, {eintrag})));
+    m_dialoge->datei = andere;
+    m_modell->menueZusammenfuehren();
+    QTRY_VERIFY2(m_rundgang->fenster.contains(u"Zusammenfuehren"_s), qPrintable(m_rundgang->fenster.join(u' ')));
+    QTRY_VERIFY2(m_rundgang->gesehen(u"<b>andere<i>.passwort"_s), qPrintable(m_rundgang->texte.join(u'\n')));
+    QTRY_VERIFY2(m_rundgang->gemeldet(u"nichts zusammengeführt"_s), qPrintable(m_rundgang->meldungen.join(u'\n')));
 }
 
 // The update server answers with a link and then thousands of lines of a fake warning; the

@@ -236,6 +236,8 @@ void UebersichtFenster::menueAnlegen()
     Menue_Exportieren = aktion(datei, u"Exportieren …"_s, u"Menue_Exportieren"_s, QKeySequence(u"Ctrl+E"_s));
     connect(Menue_Importieren, &QAction::triggered, this, [this] { m_modell.menueImportieren(); });
     connect(Menue_Exportieren, &QAction::triggered, this, [this] { m_modell.menueExportieren(); });
+    Menue_Zusammenfuehren = aktion(datei, u"Zusammenführen …"_s, u"Menue_Zusammenfuehren"_s, QKeySequence());
+    connect(Menue_Zusammenfuehren, &QAction::triggered, this, [this] { m_modell.menueZusammenfuehren(); });
     datei->addSeparator();
     Menue_Schutz = aktion(datei, u"Übersicht sichtbar"_s, u"Menue_Schutz"_s, QKeySequence(u"Ctrl+S"_s));
     Vordergrund = aktion(datei, u"Programm im Vordergrund"_s, u"Vordergrund"_s, QKeySequence(u"Ctrl+V"_s));
@@ -583,6 +585,7 @@ void UebersichtFenster::darstellen()
     Menue_Pruefen->setEnabled(m.angemeldet());
     Menue_Importieren->setEnabled(m.angemeldet());
     Menue_Exportieren->setEnabled(m.angemeldet());
+    Menue_Zusammenfuehren->setEnabled(m.angemeldet());
 }
 
 void UebersichtFenster::layoutAnwenden()

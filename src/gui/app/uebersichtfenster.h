@@ -126,6 +126,7 @@ private:
     QAction* Menue_Trennen = nullptr;
     QAction* Menue_Importieren = nullptr;
     QAction* Menue_Exportieren = nullptr;
+    QAction* Menue_Zusammenfuehren = nullptr;
     QAction* Menue_Schutz = nullptr;
     QAction* Vordergrund = nullptr;
     QAction* Form_Focus = nullptr;

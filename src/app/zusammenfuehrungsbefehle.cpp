@@ -1,0 +1,210 @@
+#include "zusammenfuehrungsbefehle.h"
+
+#include "dialoge/dateimeldungen.h"
+#include "dialoge/zusammenfuehrungmodell.h"
+#include "passwortdatei/ausgabedatei.h"
+#include "sitzung/anmeldung.h"
+#include "sitzung/konfliktkopien.h"
+#include "sitzung/zusammenfuehrung.h"
+#include "umzug/export.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using passwortdatei::anzeigePfad;
+using plattform::Antwort;
+using plattform::Knoepfe;
+using plattform::Symbol;
+namespace text = sitzung::zusammenfuehrungstext;
+
+namespace app {
+
+void Zusammenfuehrungsbefehle::menue(const QString& startordner, bool obenHalten)
+{
+    const auto pfad = m_dialoge.dateiOeffnen(u"Zusammenführen mit …"_s, u"Passwortdateien (*.passwort)"_s, startordner);
+    if (pfad)
+        zusammenfuehren(*pfad, obenHalten);
+}
+
+void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten)
+{
+    for (const QString& kopie : kopien) {
+        if (m_dialoge.zeigen({u"Neben der Passwortdatei liegt eine Konfliktkopie eines Sync-Dienstes:\r%1\rSie "
+                              u"entsteht, wenn die Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen "
+                              u"waren. Sollen ihre Einträge jetzt in die geöffnete Datei übernommen werden? Gelöscht "
+                              u"wird dabei nichts."_s.arg(anzeigePfad(kopie)),
+                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+            continue;
+        if (!zusammenfuehren(kopie, obenHalten))
+            continue;
+        const QString neu = QFileInfo(kopie).fileName() + QString::fromUtf16(sitzung::ErledigtEndung);
+        if (m_dialoge.zeigen({u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit "
+                              u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(neu),
+                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+            continue;
+        const sitzung::Erledigung e = sitzung::alsErledigtMarkieren(kopie);
+        if (!e.ok())
+            m_dialoge.zeigen({u"Die Konfliktkopie %1 konnte nicht umbenannt werden.\r(%2)"_s.arg(anzeigePfad(kopie),
+                                                                                                 e.fehler.meldung()),
+                              titel(), Symbol::Ausrufezeichen});
+    }
+}
+
+bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle)
+{
+    passwortdatei::KopfErgebnis k = quelle.kopfLesen();
+    if (k.ergebnis.status == passwortdatei::Status::Verschluesselt && m_ziel.hatSchluessel() &&
+        quelle.entsperrenWie(m_ziel).ok())
+        k = quelle.kopfLesen();
+    if (k.ergebnis.ok()) {
+        if (!k.kopf.signaturGueltig()) {
+            m_dialoge.zeigen({dialoge::meldung::keinePasswortdatei(), titel(), Symbol::Kritisch});
+            return false;
+        }
+        // The same access data as the open file's, or none: no question.
+        if (passwortdatei::ohneKennwort(k.kopf) ||
+            (k.kopf.Benutzer == m_ziel.kopf().Benutzer && k.kopf.Kennwort == m_ziel.kopf().Kennwort))
+            return true;
+    } else if (k.ergebnis.status != passwortdatei::Status::Verschluesselt) {
+        m_dialoge.zeigen({dialoge::meldungText(k.ergebnis), titel(), Symbol::Kritisch});
+        return false;
+    }
+    // Another login: the dialog, checked against the other file. The derivation for an encrypted
+    // file runs on this thread for now, at no more than the default cost.
+    sitzung::AnmeldungModell anmeldung(
+        m_einstellungen, m_dialoge, anzeigePfad(quelle.pfad()),
+        [&quelle](const QString& name, const QString& kennwort) -> std::optional<QString> {
+            const passwortdatei::Ergebnis e = quelle.entsperren(kennwort);
+            if (e.status == passwortdatei::Status::ZugangVerweigert)
+                return sitzung::zugangVerweigertMeldung();
+            if (!e.ok())
+                return dialoge::meldungText(e);
+            const passwortdatei::KopfErgebnis kopf = quelle.kopfLesen();
+            if (kopf.ergebnis.ok() && kopf.kopf.signaturGueltig() &&
+                passwortdatei::zugangPruefen(kopf.kopf, name, kennwort))
+                return std::nullopt;
+            quelle.schliessen();
+            return sitzung::zugangVerweigertMeldung();
+        });
+    anmeldung.aktivieren();
+    m_dialoge.zeigen(anmeldung);
+    return anmeldung.angemeldet();
+}
+
+bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHalten)
+{
+    if (sitzung::dieselbeDatei(pfad, m_ziel.pfad())) {
+        m_dialoge.zeigen({u"Das ist die geöffnete Passwortdatei selbst."_s, titel(), Symbol::Ausrufezeichen});
+        return false;
+    }
+    std::vector<sitzung::Zeile> quelle;
+    {
+        passwortdatei::OffeneDatei datei(pfad);
+        if (!quelleAnmelden(datei))
+            return false;
+        passwortdatei::Ladung l = datei.laden(m_liste.liste().datumsFormat());
+        if (!l.ergebnis.ok()) {
+            m_dialoge.zeigen({dialoge::meldungText(l.ergebnis), titel(), Symbol::Kritisch});
+            return false;
+        }
+        quelle = std::move(l.zeilen);
+    }
+    const std::vector<sitzung::Zeile> gezeigt = m_liste.zeilen();
+    const sitzung::Vergleich v = sitzung::vergleichen(gezeigt, quelle);
+    if (v.nichtsNeues()) {
+        m_dialoge.zeigen(
+            {u"%1 enthält nichts, was in der geöffneten Datei fehlt.\r%2"_s.arg(anzeigePfad(pfad), text::vergleich(v)),
+             titel(), Symbol::Information});
+        return true;
+    }
+    auto wahl = sitzung::Konfliktwahl::Beide;
+    if (!v.konflikte.empty()) {
+        QStringList zeilen;
+        for (const sitzung::Konflikt& k : v.konflikte)
+            zeilen << text::konflikt(gezeigt[std::size_t(k.ziel)], quelle[std::size_t(k.quelle)]);
+        dialoge::ZusammenfuehrungModell modell(anzeigePfad(pfad), text::vergleich(v), zeilen);
+        modell.obenHalten = obenHalten;
+        m_dialoge.zeigen(modell);
+        if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Abbrechen) {
+            m_dialoge.zeigen(
+                {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
+            return false;
+        }
+        if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Neuere)
+            wahl = sitzung::Konfliktwahl::Neuere;
+    }
+    const std::int16_t zielId = m_ziel.kopf().DatenbankID;
+    // Older versions of this file that newer ones replace go into a report first.
+    QString bericht;
+    if (!sitzung::zusammenfuehren(gezeigt, quelle, v, wahl, zielId).aeltere.empty()) {
+        m_dialoge.zeigen({u"Neuere Fassungen aus der anderen Datei ersetzen Einträge dieser Datei. Die älteren "
+                          u"Fassungen werden vorher als Bericht gespeichert (CSV, Passwörter im Klartext, nur für Sie "
+                          u"lesbar); wählen Sie, wohin."_s,
+                          titel(), Symbol::Information});
+        const auto ziel = m_dialoge.dateiSpeichern(u"Bericht der ersetzten Einträge"_s, u"CSV (*.csv)"_s,
+                                                   QFileInfo(m_ziel.pfad()).absolutePath(), false, nullptr);
+        if (!ziel) {
+            m_dialoge.zeigen(
+                {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
+            return false;
+        }
+        bericht = *ziel;
+        const passwortdatei::AusgabePruefung p = passwortdatei::ausgabeZielPruefen(bericht);
+        if (!p.frei()) {
+            m_dialoge.zeigen(
+                {(p.verweigert() ? p.meldung : u"Die Datei %1 gibt es bereits."_s.arg(anzeigePfad(bericht))) +
+                     u"\rDer Bericht wird nur als neue Datei geschrieben; es wurde nichts zusammengeführt."_s,
+                 titel(), Symbol::Kritisch});
+            return false;
+        }
+    }
+
+    QString abschluss, abgelehnt;
+    bool berichtGeschrieben = false;
+    const auto ausgang = m_schreiben(
+        [&](const std::vector<sitzung::Zeile>& vorhandene, std::vector<sitzung::Zeile>& alle) {
+            // Against the rows as they are when written: another program may have changed the file.
+            const sitzung::Vergleich jetzt = sitzung::vergleichen(vorhandene, quelle);
+            if (!sitzung::gleicheKonflikte(gezeigt, v.konflikte, vorhandene, jetzt.konflikte)) {
+                abgelehnt = u"Die Passwortdatei wurde inzwischen von einem anderen Programm geändert; die Konflikte "
+                            u"sind nun andere. Es wurde nichts zusammengeführt; bitte erneut zusammenführen."_s;
+                return false;
+            }
+            sitzung::Zusammenfuehrung z = sitzung::zusammenfuehren(vorhandene, quelle, jetzt, wahl, zielId);
+            if (!z.aeltere.empty()) {
+                if (bericht.isEmpty()) {
+                    abgelehnt = u"Die Passwortdatei wurde inzwischen von einem anderen Programm geändert. Es wurde "
+                                u"nichts zusammengeführt; bitte erneut zusammenführen."_s;
+                    return false;
+                }
+                const umzug::ExportErgebnis e = umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere,
+                                                                   m_ziel.kopf().bezeichnung(), false);
+                if (!e.ergebnis.ok()) {
+                    abgelehnt = dialoge::meldungText(e.ergebnis) + u"\rEs wurde nichts zusammengeführt."_s;
+                    return false;
+                }
+                berichtGeschrieben = true;
+            }
+            abschluss = text::ergebnis(z);
+            alle = std::move(z.zeilen);
+            return true;
+        },
+        u"Die Einträge aus %1 wurden nicht übernommen."_s.arg(anzeigePfad(pfad)));
+    if (!ausgang.gespeichert) {
+        if (berichtGeschrieben)
+            QFile::remove(bericht);
+        if (!abgelehnt.isEmpty())
+            m_dialoge.zeigen({abgelehnt, titel(), Symbol::Ausrufezeichen});
+        return false;
+    }
+    if (berichtGeschrieben)
+        abschluss +=
+            u"\rDie ersetzten älteren Fassungen stehen in %1; löschen Sie die Datei, sobald Sie sie nicht mehr "
+            u"brauchen."_s.arg(anzeigePfad(bericht));
+    m_dialoge.zeigen({abschluss + u'\r' + text::nieLoeschen() + u"\rDie andere Datei wurde nicht verändert."_s,
+                      u"Zusammenführung abgeschlossen"_s, Symbol::Information});
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,192 @@
+// The program's merge, headless on the main window's model with scripted dialogs: the conflict
+// copy offered after the login and after a change found the file changed, merged and moved aside;
+// "Datei" → "Zusammenführen …" with each choice in the conflict dialog (both files unchanged on
+// cancel); and another master password asked in the login dialog.
+#include "uebersichtaufbau.h"
+
+#include "app/zusammenfuehrungsbefehle.h"
+#include "dialoge/zusammenfuehrungmodell.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+using dialoge::ZusammenfuehrungModell;
+using plattform::Antwort;
+using testhilfe::EintragDaten;
+
+namespace {
+
+EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& passwort, double tag = 46361.0)
+{
+    EintragDaten e;
+    e.datum = tag;
+    e.felder = {{0, bezeichnung}, {2, "anna"}, {3, passwort}};
+    return e;
+}
+
+const QString Kopie = u"test.sync-conflict-20261213-101500-ABCDEF1.passwort"_s;
+
+} // namespace
+
+class TestZusammenfuehrungsbefehle : public QObject, private testhilfe::UebersichtAufbau
+{
+    Q_OBJECT
+
+private slots:
+    void init() { aufbauen(); }
+    void cleanup() { dialogeErledigt(); }
+    void kopieNachAnmeldung_data();
+    void kopieNachAnmeldung();
+    void kopieNachFremderAenderung();
+    void konfliktWahl_data();
+    void konfliktWahl();
+    void andererZugang();
+
+private:
+    // label/password of test.passwort on the disk, sorted.
+    QStringList inhalt(const QString& name = u"test.passwort"_s) const
+    {
+        QStringList t;
+        for (const sitzung::Zeile& z : passwortdatei::OffeneDatei(pfad(name)).laden().zeilen)
+            t << z[0] + u'/' + z[3];
+        t.sort();
+        return t;
+    }
+};
+
+void TestZusammenfuehrungsbefehle::kopieNachAnmeldung_data()
+{
+    QTest::addColumn<Antwort>("zusammenfuehren");
+    QTest::addColumn<Antwort>("umbenennen");
+    QTest::addRow("zusammengeführt und umbenannt") << Antwort::Ja << Antwort::Ja;
+    QTest::addRow("zusammengeführt, Kopie bleibt") << Antwort::Ja << Antwort::Nein;
+    QTest::addRow("abgelehnt") << Antwort::Nein << Antwort::Nein;
+}
+
+void TestZusammenfuehrungsbefehle::kopieNachAnmeldung()
+{
+    QFETCH(Antwort, zusammenfuehren);
+    QFETCH(Antwort, umbenennen);
+    const QByteArray kopie = testhilfe::datei({}, {eintrag("Bank", "b1"), eintrag("Shop", "s1")});
+    QVERIFY(testhilfe::schreiben(pfad(Kopie), kopie));
+    const QByteArray vorher = testhilfe::datei({}, {eintrag("Bank", "b1"), eintrag("Mail", "m1")});
+    m_dialoge.erwarten(u"Konfliktkopie"_s, zusammenfuehren);
+    if (zusammenfuehren == Antwort::Ja) {
+        m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+        m_dialoge.erwarten(u"umbenannt"_s, umbenennen);
+    }
+    QVERIFY(testhilfe::schreiben(pfad(), vorher));
+    alsLetzteDatei();
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+
+    const bool umbenannt = zusammenfuehren == Antwort::Ja && umbenennen == Antwort::Ja;
+    QCOMPARE(QFile::exists(pfad(Kopie)), !umbenannt);
+    QCOMPARE(testhilfe::lesen(umbenannt ? pfad(Kopie + u".zusammengefuehrt"_s) : pfad(Kopie)), kopie);
+    if (zusammenfuehren == Antwort::Ja) {
+        QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Mail/m1"_s, u"Shop/s1"_s}));
+        QCOMPARE(m_liste->anzahl(), 3);
+    } else {
+        QCOMPARE(testhilfe::lesen(pfad()), vorher);
+    }
+    // Offered once per login: a change of the program does not ask again.
+    QVERIFY(m_modell->eintragHinzufuegen(sitzung::Zeile{u"Neu"_s}).gespeichert);
+}
+
+// Another computer's change arrives with its conflict copy while the file is open: the next
+// change finds the file changed, loads it again and offers the copy.
+void TestZusammenfuehrungsbefehle::kopieNachFremderAenderung()
+{
+    anmeldenMit({eintrag("Bank", "b1")});
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1"), eintrag("Mail", "m1")})));
+    QVERIFY(testhilfe::schreiben(pfad(Kopie), testhilfe::datei({}, {eintrag("Bank", "b1"), eintrag("Shop", "s1")})));
+    m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja);
+    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Ja);
+    const auto a = m_modell->eintragHinzufuegen(sitzung::Zeile{u"Neu"_s});
+    QVERIFY(a.gespeichert && a.neuGeladen);
+    QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Mail/m1"_s, u"Neu/"_s, u"Shop/s1"_s}));
+    QVERIFY(!QFile::exists(pfad(Kopie)));
+}
+
+void TestZusammenfuehrungsbefehle::konfliktWahl_data()
+{
+    QTest::addColumn<int>("wahl"); // ZusammenfuehrungModell::Wahl
+    QTest::addColumn<QStringList>("danach");
+    QTest::addRow("beide") << int(ZusammenfuehrungModell::Wahl::Beide)
+                           << QStringList{u"Bank/alt"_s, u"Bank/neu"_s, u"Mail/m1"_s, u"Shop/s1"_s};
+    QTest::addRow("neuere") << int(ZusammenfuehrungModell::Wahl::Neuere)
+                            << QStringList{u"Bank/neu"_s, u"Mail/m1"_s, u"Shop/s1"_s};
+    QTest::addRow("abbrechen") << int(ZusammenfuehrungModell::Wahl::Abbrechen) << QStringList{};
+}
+
+void TestZusammenfuehrungsbefehle::konfliktWahl()
+{
+    QFETCH(int, wahl);
+    QFETCH(QStringList, danach);
+    anmeldenMit({eintrag("Bank", "alt", 46361.0), eintrag("Mail", "m1")});
+    const QByteArray zielVorher = testhilfe::lesen(pfad());
+    const QByteArray andere = testhilfe::datei({}, {eintrag("Bank", "neu", 46365.0), eintrag("Shop", "s1")});
+    QVERIFY(testhilfe::schreiben(pfad(u"andere.passwort"_s), andere));
+
+    m_dialoge.dateiWaehlen(pfad(u"andere.passwort"_s));
+    QStringList konflikte;
+    m_dialoge.skript<ZusammenfuehrungModell>([&](ZusammenfuehrungModell& m) {
+        konflikte = m.List_Konflikte;
+        const auto w = ZusammenfuehrungModell::Wahl(wahl);
+        if (w == ZusammenfuehrungModell::Wahl::Beide)
+            m.cmdBeide();
+        else if (w == ZusammenfuehrungModell::Wahl::Neuere)
+            m.cmdNeuere();
+        else
+            m.fensterGeschlossen();
+    });
+    const QString bericht = pfad(u"ersetzt.csv"_s);
+    if (ZusammenfuehrungModell::Wahl(wahl) == ZusammenfuehrungModell::Wahl::Neuere) {
+        m_dialoge.erwarten(u"als Bericht gespeichert"_s);
+        m_dialoge.speicherortWaehlen(bericht);
+    }
+    m_dialoge.erwarten(danach.isEmpty() ? u"nichts zusammengeführt"_s : u"löscht nie"_s);
+    m_modell->menueZusammenfuehren();
+
+    QCOMPARE(konflikte.size(), 1);
+    QVERIFY2(konflikte[0].contains(u"„Bank“"_s) && konflikte[0].contains(u"Passwort"_s), qPrintable(konflikte[0]));
+    QCOMPARE(testhilfe::lesen(pfad(u"andere.passwort"_s)), andere);
+    if (danach.isEmpty()) {
+        QCOMPARE(testhilfe::lesen(pfad()), zielVorher);
+        return;
+    }
+    QCOMPARE(inhalt(), danach);
+    QCOMPARE(QFile::exists(bericht), ZusammenfuehrungModell::Wahl(wahl) == ZusammenfuehrungModell::Wahl::Neuere);
+}
+
+// A file with other access data: the login dialog asks for them; a wrong password merges nothing.
+void TestZusammenfuehrungsbefehle::andererZugang()
+{
+    anmeldenMit({eintrag("Mail", "m1")});
+    testhilfe::KopfDaten kopf;
+    kopf.kennwort = "Anders";
+    QVERIFY(testhilfe::schreiben(pfad(u"andere.passwort"_s), testhilfe::datei(kopf, {eintrag("Shop", "s1")})));
+
+    m_dialoge.dateiWaehlen(pfad(u"andere.passwort"_s));
+    m_dialoge.anmelden([](sitzung::AnmeldungModell& m) {
+        m.nameSetzen(u"max"_s);
+        m.kennwortSetzen(u"Geheim"_s);
+        m.cmdOkay();
+        QVERIFY(!m.angemeldet());
+        m.cmdAbbruch();
+    });
+    m_dialoge.erwarten(u"falsch"_s);
+    m_modell->menueZusammenfuehren();
+    QCOMPARE(inhalt(), QStringList{u"Mail/m1"_s});
+
+    m_dialoge.dateiWaehlen(pfad(u"andere.passwort"_s));
+    m_dialoge.anmelden(u"max"_s, u"Anders"_s);
+    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+    m_modell->menueZusammenfuehren();
+    QCOMPARE(inhalt(), (QStringList{u"Mail/m1"_s, u"Shop/s1"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestZusammenfuehrungsbefehle)
+#include "tst_zusammenfuehrungsbefehle.moc"
