@@ -70,12 +70,20 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         m_dialoge.zeigen({dialoge::meldungText(k.ergebnis), titel(), Symbol::Kritisch});
         return false;
     }
-    // Another login: the dialog, checked against the other file. The derivation for an encrypted
-    // file runs on this thread for now, at no more than the default cost.
+    // Another login: the dialog, checked against the other file. The key of an encrypted file is
+    // derived on another thread while the dialog waits, at no more than the default cost.
+    const bool verschluesselt = k.ergebnis.status == passwortdatei::Status::Verschluesselt;
     sitzung::AnmeldungModell anmeldung(
         m_einstellungen, m_dialoge, anzeigePfad(quelle.pfad()),
-        [&quelle](const QString& name, const QString& kennwort) -> std::optional<QString> {
-            const passwortdatei::Ergebnis e = quelle.entsperren(kennwort);
+        [this, &quelle, verschluesselt](const QString& name, const QString& kennwort) -> std::optional<QString> {
+            passwortdatei::Ergebnis e;
+            const auto entsperren = [&] {
+                e = quelle.entsperren(kennwort);
+            };
+            if (verschluesselt)
+                m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), entsperren);
+            else
+                entsperren();
             if (e.status == passwortdatei::Status::ZugangVerweigert)
                 return sitzung::zugangVerweigertMeldung();
             if (!e.ok())

@@ -15,6 +15,7 @@
 #include "dialoge/pruefberichtmodell.h"
 #include "dialoge/suchmodell.h"
 #include "dialoge/zugangmodell.h"
+#include "dialoge/zusammenfuehrungmodell.h"
 #include "gui/app/uebersichtfenster.h"
 #include "gui/dialogregister.h"
 #include "gui/zugaenglichkeit.h"
@@ -106,7 +107,7 @@ void TestBarrierefreiheit::dialoge_data()
 {
     QTest::addColumn<QString>("fenster");
     for (const char* n : {"Anmeldung", "Suche", "Betrachter", "Editor", "Generator", "NeueDatei", "Zugang", "Copyright",
-                          "Pruefbericht", "Import"})
+                          "Pruefbericht", "Import", "Zusammenfuehrung"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 
@@ -148,6 +149,9 @@ void TestBarrierefreiheit::dialoge()
         modell = std::make_unique<app::CopyrightModell>(uhr);
     else if (fenster == u"Pruefbericht")
         modell = std::make_unique<dialoge::PruefberichtModell>(zeilen, QDate(2026, 12, 13));
+    else if (fenster == u"Zusammenfuehrung")
+        modell = std::make_unique<dialoge::ZusammenfuehrungModell>(u"Laptop.passwort"_s, u"3 neue Einträge"_s,
+                                                                   QStringList{u"Bank: Passwort geändert"_s});
     else if (fenster == u"Import")
         modell = std::make_unique<dialoge::ImportModell>(u"KeePassXC"_s, QStringList{u"Bank: zu lang"_s}, 1, 2);
     QVERIFY(modell);
