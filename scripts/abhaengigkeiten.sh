@@ -30,9 +30,9 @@ if [ "$art" = test ]; then
     # The installation test: the desktop's and Debian's checkers.
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
     pakete+=(jq) # the keys of tresoria-cli's JSON output against its manual page
-    # Wayland: a headless wlroots compositor, its clipboard and keyboard tools, Qt's platform plugin,
-    # the activation protocol's description; the stand-in desktop portal in Python.
-    pakete+=(sway wl-clipboard wtype qt6-wayland wayland-protocols python3-dbus python3-gi)
+    # Wayland: a headless wlroots compositor, its clipboard and keyboard tools, Qt's platform plugin;
+    # the stand-in desktop portal in Python.
+    pakete+=(sway wl-clipboard wtype qt6-wayland python3-dbus python3-gi)
 fi
 
 fehlend=()

@@ -89,6 +89,8 @@ void UebersichtModell::formFocusGeklickt()
         m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
         if (m_hotkeyId == 0)
             hotkeyAusgefallen();
+        else
+            m_z.hotkeyMeldung.clear();
     }
 }
 
@@ -108,7 +110,7 @@ void UebersichtModell::hotkeyAusgefallen(const QString& meldung)
         m_hotkeys->hotkeyEntfernen(m_hotkeyId);
     m_hotkeyId = 0;
     m_z.Form_Focus = false;
-    m_z.statusMeldung = meldung.isEmpty()
+    m_z.hotkeyMeldung = meldung.isEmpty()
                             ? u"Alt+F1 ist auf diesem Desktop nicht zu haben; das Fenster kommt so nicht nach vorn."_s
                             : meldung;
     emit geaendert();

@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
                                 .arg(liste.anzahl())
                                 .arg(modell.zustand().statusPanel5)
                                 .arg(modell.zustand().Form_Focus ? 1 : 0)
-                                .arg(modell.zustand().statusMeldung)
+                                .arg(modell.zustand().statuszeile())
                                 .toUtf8());
         });
     }

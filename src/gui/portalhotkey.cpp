@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,12 +150,12 @@ void PortalHotkeys::fokussieren(QObject& fenster)
     auto* w = qobject_cast<QWidget*>(&fenster);
     if (!w || !w->isWindow() || !w->isVisible())
         return;
-    // Qt's Wayland platform hands this token to the compositor with the activation request.
-    if (!m_marke.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", m_marke.toUtf8());
-    m_marke.clear();
     if (w->isMinimized())
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    // Qt's Wayland platform hands this token to the compositor with an activation request where
+    // it reads it (Qt 6.4: only when a window's surface is made).
+    if (const QString marke = std::exchange(m_marke, QString()); !marke.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", marke.toUtf8());
     w->raise();
     w->activateWindow();
 }

@@ -3,7 +3,7 @@
 // first grab opens a session (CreateSession) and binds one shortcut with Alt+F1 as the preferred
 // trigger and a German description (BindShortcuts); the desktop may ask the user, so both answers
 // come later as Request.Response. Its Activated signal becomes the hotkey message; the activation
-// token it hands over lets the compositor bring the window forward. Where there is no portal, the
+// token it hands over goes to Qt for the compositor. Where there is no portal, the
 // grab fails at once (identifier 0); where the portal refuses later, or binds nothing, beimAusfall
 // gets one German line for the status bar.
 #pragma once

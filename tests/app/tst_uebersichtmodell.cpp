@@ -167,16 +167,17 @@ void TestUebersichtModell::hotkeyAusfall()
     QVERIFY(m_modell->zustand().Form_Focus);
     m_modell->hotkeysSetzen(&hotkeys);
     QVERIFY(!m_modell->zustand().Form_Focus);
-    QVERIFY2(m_modell->zustand().statusMeldung.contains(u"Alt+F1"_s), qPrintable(m_modell->zustand().statusMeldung));
+    QVERIFY2(m_modell->zustand().statuszeile().contains(u"Alt+F1"_s), qPrintable(m_modell->zustand().statuszeile()));
     QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
 
     plattform.verweigern = false;
     m_modell->formFocusGeklickt();
     QVERIFY(m_modell->zustand().Form_Focus);
+    QVERIFY(m_modell->zustand().statuszeile().isEmpty());
     QCOMPARE(plattform.gegriffen.size(), std::size_t(1));
     m_modell->hotkeyAusgefallen(u"Der Desktop gibt Alt+F1 nicht her."_s);
     QVERIFY(!m_modell->zustand().Form_Focus);
-    QCOMPARE(m_modell->zustand().statusMeldung, u"Der Desktop gibt Alt+F1 nicht her."_s);
+    QCOMPARE(m_modell->zustand().statuszeile(), u"Der Desktop gibt Alt+F1 nicht her."_s);
     QVERIFY(plattform.gegriffen.empty());
     QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
 }

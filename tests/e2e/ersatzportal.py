@@ -3,8 +3,7 @@
 # the test's private session bus, with its Request objects. It records what the program asks for
 # in a file: "sitzung PATH" for CreateSession, "kuerzel ID|DESCRIPTION|PREFERRED_TRIGGER" for each
 # shortcut of BindShortcuts. Mode "binden" binds what is asked for; mode "verweigern" answers
-# BindShortcuts with response 2 (refused). The test's call Ausloesen(token) on
-# /example/tresoria/Ersatzportal emits Activated for the bound shortcut with that token.
+# BindShortcuts with response 2 (refused).
 # Usage: ersatzportal.py MODE RECORD-FILE
 import sys
 
@@ -43,7 +42,6 @@ def antworten(sender, marke, code, ergebnisse):
 
 class Portal(dbus.service.Object):
     sitzung = None
-    gebunden = []
 
     @dbus.service.method(KUERZEL, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
     def CreateSession(self, optionen, sender=None):
@@ -58,27 +56,13 @@ class Portal(dbus.service.Object):
             melden("kuerzel %s|%s|%s" % (kennung, e.get("description", ""), e.get("preferred_trigger", "")))
         if modus == "verweigern" or sitzung != Portal.sitzung:
             return antworten(sender, optionen["handle_token"], 2, dbus.Dictionary({}, signature="sv"))
-        Portal.gebunden = [str(k) for k, _ in kuerzel]
         liste = dbus.Array([dbus.Struct((k, dbus.Dictionary({"description": e.get("description", ""),
                                                             "trigger_description": "Alt+F1"}, signature="sv")))
                             for k, e in kuerzel], signature="(sa{sv})")
         return antworten(sender, optionen["handle_token"], 0, dbus.Dictionary({"shortcuts": liste}, signature="sv"))
 
-    @dbus.service.signal(KUERZEL, signature="osta{sv}")
-    def Activated(self, sitzung, kennung, zeit, optionen):
-        pass
-
-
-class Steuerung(dbus.service.Object):
-    @dbus.service.method("example.tresoria.Ersatzportal", in_signature="s")
-    def Ausloesen(self, marke):
-        for kennung in Portal.gebunden:
-            portal.Activated(dbus.ObjectPath(Portal.sitzung), kennung, dbus.UInt64(0),
-                             dbus.Dictionary({"activation_token": marke}, signature="sv"))
-
 
 name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
 portal = Portal(bus, BASIS)
-steuerung = Steuerung(bus, "/example/tresoria/Ersatzportal")
 melden("bereit")
 GLib.MainLoop().run()

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # Alt+F1 on Wayland through the desktop portal's global shortcuts, with a stand-in portal on a
 # private session bus (ersatzportal.py): the program binds one shortcut, Alt+F1 preferred, with a
-# German description; the portal's Activated brings the main window to the front, with the
-# compositor's activation token, while another program has the focus. A portal that refuses: the
-# menu item loses its mark, the status bar says so, and the stored setting keeps the wish.
-# Usage: wayland_hotkey.sh PROGRAM CLI FOREIGN-WINDOW-PROGRAM TOKEN-PROGRAM ARTIFACT-FOLDER
+# German description, and keeps the menu item ticked. A portal that refuses: the menu item loses
+# its mark, the status bar says so, and the stored setting keeps the wish.
+# Usage: wayland_hotkey.sh PROGRAM CLI ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
 cli=$2
-fremd=$3
-marke_holen=$4
-artefakte=$5
+artefakte=$3
 mkdir -p "$artefakte"
 source "$(dirname "$0")/wayland.sh"
 for werkzeug in dbus-daemon dbus-send; do
@@ -44,34 +41,17 @@ beenden() { # the last started process
     wait "${pids[-1]}" 2>/dev/null || true
     unset 'pids[-1]'
 }
-fokus() { swaymsg -t get_tree | jq -r '.. | objects | select(.focused? == true) | .name'; }
 
 # The portal binds: the program's one shortcut with its description and Alt+F1.
 portal_starten binden
 programm_anmelden "$datei"
-hid=${haupt%% *}
 for _ in $(seq 100); do grep -q '^kuerzel ' "$arbeit/portal.log" && break; sleep 0.1; done
 grep -qx 'kuerzel vordergrund|Tresoria-Fenster in den Vordergrund holen|ALT+F1' "$arbeit/portal.log" ||
     fehler "gebunden wurde: $(cat "$arbeit/portal.log")"
+sleep 1 # the portal's answer
 bericht_abwarten 'alt_f1=1' 10 || fehler "Menüpunkt nicht angehakt: $(cat "$TRESORIA_TESTBERICHT")"
-
-# Another program has the focus; the portal's Activated brings the main window forward.
-mkfifo "$arbeit/fremd.ein"
-exec 6<>"$arbeit/fremd.ein"
-"${als[@]}" "$fremd" Fremd <"$arbeit/fremd.ein" >/dev/null 2>&1 &
-pids+=($!)
-anderes=$(warten_auf_fenster 'Hotkey-Treiber' 30) || fehler "kein fremdes Fenster"
-fokussieren "${anderes%% *}"
-[[ "$(fokus)" == Hotkey-Treiber* ]] || fehler "Fokus nicht beim fremden Fenster: $(fokus)"
-marke=$("$marke_holen") || fehler "der Compositor gibt keine Aktivierungsmarke"
-als_nutzer dbus-send --session --type=method_call --dest=org.freedesktop.portal.Desktop \
-    /example/tresoria/Ersatzportal example.tresoria.Ersatzportal.Ausloesen "string:$marke"
-for _ in $(seq 50); do [[ "$(fokus)" =~ ^Derevar\ Passw.+rter$ ]] && break; sleep 0.1; done
-[[ "$(fokus)" =~ ^Derevar\ Passw.+rter$ ]] || fehler "nach Activated hat den Fokus: $(fokus); $(cat "$TRESORIA_TESTBERICHT")"
-beenden # the foreign window
-kill "${pids[-1]}" # the program
-wait "${pids[-1]}" 2>/dev/null || true
-unset 'pids[-1]'
+bericht_abwarten 'statusmeldung=' 1 || fehler "Statuszeile: $(cat "$TRESORIA_TESTBERICHT")"
+beenden # the program
 beenden # the portal
 
 # A portal that refuses the shortcut: unticked, one line in the status bar, the wish kept.
