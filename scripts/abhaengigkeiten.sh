@@ -11,7 +11,7 @@ set -euo pipefail
 art=${1:-build}
 pakete=(g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgl-dev libxkbcommon-dev libxcb1-dev fonts-liberation2
+    libgl-dev libxkbcommon-dev libxcb1-dev libwayland-dev fonts-liberation2
     libsodium-dev libzxcvbn-dev # file encryption; password strength estimate
     diceware)                   # the German word list for passphrases
 if [ "$art" = bench ]; then
@@ -32,6 +32,9 @@ if [ "$art" = test ]; then
     pakete+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl groff-base man-db lintian librsvg2-bin)
     pakete+=(jq) # the keys of tresoria-cli's JSON output against its manual page
     pakete+=(syncthing) # the merge of a real sync service's conflict copy
+    # Wayland: a headless wlroots compositor, its clipboard and keyboard tools, Qt's platform plugin;
+    # the stand-in desktop portal in Python.
+    pakete+=(sway wl-clipboard wtype qt6-wayland python3-dbus python3-gi)
 fi
 
 fehlend=()

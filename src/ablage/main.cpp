@@ -1,143 +1,74 @@
-// tresoria-ablage: holds one secret on the desktop's clipboard for "tresoria-cli clip", as X11
-// requires of the program that offers it. The secret comes on standard input; the one argument is
-// the number of seconds (0: until another program takes the clipboard). It answers the requests
-// for the text (UTF8_STRING, STRING, TEXT, text/plain) and for x-kde-passwordManagerHint
-// ("secret", so that clipboard histories leave it out). At the end of the time and on SIGINT,
-// SIGTERM or SIGHUP it gives the clipboard up if it still owns it, which empties it; once another
-// program has taken the clipboard, it ends at once. It speaks to the X server directly through
-// xcb: a Qt application would cost several times the CPU time of the whole wait.
+// tresoria-ablage: holds one secret on the desktop's clipboard for "tresoria-cli clip", as the
+// desktop requires of the program that offers it. The secret comes on standard input; the one
+// argument is the number of seconds (0: until another program takes the clipboard). It offers the
+// text and x-kde-passwordManagerHint ("secret", so that clipboard histories leave it out). At the
+// end of the time and on SIGINT, SIGTERM or SIGHUP it gives the clipboard up if it still owns it,
+// which empties it; once another program has taken the clipboard, it ends at once.
+// On Wayland it speaks the data-control protocol (where the compositor offers it), else X11; it
+// talks to the display directly (libwayland-client, xcb): a Qt application would cost several
+// times the CPU time of the whole wait. "tresoria-ablage --pruefen" only says whether it could
+// hold the clipboard here (exit status 0), or why not, so that clip asks for no password in vain.
+#include "gemeinsam.h"
+#include "x11ablage.h"
+#ifdef TRESORIA_ABLAGE_WAYLAND
+#include "waylandablage.h"
+#endif
+
 #include "plattform/prozessschutz.h"
 
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <iterator>
-#include <poll.h>
 #include <string>
-#include <sys/signalfd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-void melden(const char* text)
-{
-    std::fprintf(stderr, "tresoria-cli: %s\n", text);
-}
-
-xcb_atom_t atom(xcb_connection_t* x, const char* name)
-{
-    xcb_intern_atom_reply_t* antwort =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = antwort ? antwort->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(antwort);
-    return a;
-}
-
-struct Atome
-{
-    xcb_atom_t clipboard, targets, utf8, text, textPlain, textPlainUtf8, hinweis, timestamp;
+enum class Sitzung {
+    Keine,
+    Wayland,
+    X11,
 };
 
-class Ablage
+bool gesetzt(const char* variable)
 {
-public:
-    Ablage(xcb_connection_t* x, xcb_window_t fenster, const Atome& a, std::string geheim)
-        : m_x(x), m_fenster(fenster), m_a(a), m_geheim(std::move(geheim))
-    {}
+    const char* wert = std::getenv(variable);
+    return wert && *wert;
+}
 
-    bool nehmen(xcb_timestamp_t zeit)
-    {
-        m_zeit = zeit;
-        xcb_set_selection_owner(m_x, m_fenster, m_a.clipboard, zeit);
-        return besitzer();
-    }
-    bool besitzer()
-    {
-        xcb_get_selection_owner_reply_t* r =
-            xcb_get_selection_owner_reply(m_x, xcb_get_selection_owner(m_x, m_a.clipboard), nullptr);
-        const bool eigen = r && r->owner == m_fenster;
-        std::free(r);
-        return eigen;
-    }
-    // Gives the clipboard up while it is still ours: it is empty then.
-    void aufgeben()
-    {
-        if (besitzer())
-            xcb_set_selection_owner(m_x, XCB_NONE, m_a.clipboard, m_zeit);
-        xcb_flush(m_x);
-    }
-    void anfrage(const xcb_selection_request_event_t& e)
-    {
-        xcb_atom_t eigenschaft = e.property != XCB_NONE ? e.property : e.target;
-        const bool bekannt = e.selection == m_a.clipboard && (e.time == XCB_CURRENT_TIME || e.time >= m_zeit);
-        if (!bekannt) {
-            eigenschaft = XCB_NONE;
-        } else if (e.target == m_a.targets) {
-            const xcb_atom_t ziele[] = {m_a.targets, m_a.timestamp, m_a.utf8,          XCB_ATOM_STRING,
-                                        m_a.text,    m_a.textPlain, m_a.textPlainUtf8, m_a.hinweis};
-            xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, e.requestor, eigenschaft, XCB_ATOM_ATOM, 32,
-                                std::uint32_t(std::size(ziele)), ziele);
-        } else if (e.target == m_a.timestamp) {
-            xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, e.requestor, eigenschaft, XCB_ATOM_INTEGER, 32, 1, &m_zeit);
-        } else if (e.target == m_a.hinweis) {
-            xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, e.requestor, eigenschaft, m_a.hinweis, 8, 6, "secret");
-        } else if (e.target == m_a.utf8 || e.target == XCB_ATOM_STRING || e.target == m_a.text ||
-                   e.target == m_a.textPlain || e.target == m_a.textPlainUtf8) {
-            // STRING and TEXT ask for Latin-1; the text holds what the file's code page holds, and
-            // a reader that asks for STRING gets UTF-8 only where it is plain ASCII.
-            const xcb_atom_t typ = e.target == m_a.text ? m_a.utf8 : e.target;
-            xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, e.requestor, eigenschaft, typ, 8,
-                                std::uint32_t(m_geheim.size()), m_geheim.data());
-        } else {
-            eigenschaft = XCB_NONE;
+// Which way the clipboard can be held here; none: says why.
+Sitzung sitzungWaehlen()
+{
+    const char* wayland = nullptr; // why Wayland cannot serve, where WAYLAND_DISPLAY is set
+    if (gesetzt("WAYLAND_DISPLAY")) {
+#ifdef TRESORIA_ABLAGE_WAYLAND
+        switch (ablage::waylandPruefen()) {
+        case ablage::WaylandStand::Bereit:
+            return Sitzung::Wayland;
+        case ablage::WaylandStand::OhneDatenkontrolle:
+            wayland = "Der Wayland-Compositor lässt Programme ohne Fenster nicht an die Zwischenablage (ihm fehlt "
+                      "das Protokoll data-control), und kein X-Server ist erreichbar (DISPLAY): Ohne ihn gibt es "
+                      "hier keine Zwischenablage für tresoria-cli.";
+            break;
+        case ablage::WaylandStand::NichtErreichbar:
+            wayland = "Die grafische Sitzung (WAYLAND_DISPLAY) ist nicht erreichbar, und kein X-Server ist "
+                      "erreichbar (DISPLAY): Ohne sie gibt es keine Zwischenablage.";
+            break;
         }
-        xcb_selection_notify_event_t antwort{};
-        antwort.response_type = XCB_SELECTION_NOTIFY;
-        antwort.time = e.time;
-        antwort.requestor = e.requestor;
-        antwort.selection = e.selection;
-        antwort.target = e.target;
-        antwort.property = eigenschaft;
-        xcb_send_event(m_x, 0, e.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&antwort));
-        xcb_flush(m_x);
+#else
+        wayland = "Dieses tresoria-ablage wurde ohne Wayland gebaut, und kein X-Server ist erreichbar (DISPLAY): "
+                  "Ohne ihn gibt es keine Zwischenablage.";
+#endif
     }
-
-private:
-    xcb_connection_t* m_x;
-    xcb_window_t m_fenster;
-    Atome m_a;
-    std::string m_geheim;
-    xcb_timestamp_t m_zeit = XCB_CURRENT_TIME;
-};
-
-// The server's time now: a property change on the own window reports it (ICCCM wants a real
-// timestamp for taking a selection).
-xcb_timestamp_t serverZeit(xcb_connection_t* x, xcb_window_t fenster, xcb_atom_t eigenschaft)
-{
-    xcb_change_property(x, XCB_PROP_MODE_APPEND, fenster, eigenschaft, XCB_ATOM_STRING, 8, 0, "");
-    xcb_flush(x);
-    while (xcb_generic_event_t* e = xcb_wait_for_event(x)) {
-        const bool gefunden = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        const xcb_timestamp_t zeit = gefunden ? reinterpret_cast<xcb_property_notify_event_t*>(e)->time : 0;
-        std::free(e);
-        if (gefunden)
-            return zeit;
-    }
-    return XCB_CURRENT_TIME;
-}
-
-long msSeit(const timespec& start)
-{
-    timespec jetzt{};
-    clock_gettime(CLOCK_MONOTONIC, &jetzt);
-    return (jetzt.tv_sec - start.tv_sec) * 1000 + (jetzt.tv_nsec - start.tv_nsec) / 1000000;
+    if (gesetzt("DISPLAY") && ablage::x11Erreichbar())
+        return Sitzung::X11;
+    if (wayland)
+        ablage::melden(wayland);
+    else if (gesetzt("DISPLAY"))
+        ablage::melden("Die grafische Sitzung (DISPLAY) ist nicht erreichbar; ohne sie gibt es keine Zwischenablage.");
+    else
+        ablage::melden("Keine grafische Sitzung gefunden (weder WAYLAND_DISPLAY noch DISPLAY ist gesetzt): Ohne "
+                       "sie gibt es keine Zwischenablage.");
+    return Sitzung::Keine;
 }
 
 } // namespace
@@ -145,10 +76,12 @@ long msSeit(const timespec& start)
 int main(int argc, char* argv[])
 {
     plattform::prozessAbsichern();
+    if (argc == 2 && std::strcmp(argv[1], "--pruefen") == 0)
+        return sitzungWaehlen() == Sitzung::Keine ? 1 : 0;
     char* ende = nullptr;
     const long sekunden = argc == 2 ? std::strtol(argv[1], &ende, 10) : -1;
     if (argc != 2 || *ende != '\0' || sekunden < 0 || sekunden > 86400) {
-        melden("Aufruf: tresoria-ablage SEKUNDEN, der Text auf der Standardeingabe");
+        ablage::melden("Aufruf: tresoria-ablage SEKUNDEN, der Text auf der Standardeingabe");
         return 2;
     }
     std::string geheim;
@@ -163,78 +96,15 @@ int main(int argc, char* argv[])
     if (geheim.empty())
         return 1;
 
-    // The signals that end the wait arrive as readable data, beside the X connection.
-    sigset_t signale;
-    sigemptyset(&signale);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signale, s);
-    sigprocmask(SIG_BLOCK, &signale, nullptr);
-    const int signalFd = signalfd(-1, &signale, SFD_CLOEXEC);
-
-    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(x)) {
-        melden("Die grafische Sitzung (DISPLAY) ist nicht erreichbar; ohne sie gibt es keine Zwischenablage.");
-        xcb_disconnect(x);
+    ablage::Wecker wecker(sekunden);
+    switch (sitzungWaehlen()) {
+#ifdef TRESORIA_ABLAGE_WAYLAND
+    case Sitzung::Wayland:
+        return ablage::waylandHalten(std::move(geheim), wecker);
+#endif
+    case Sitzung::X11:
+        return ablage::x11Halten(std::move(geheim), wecker);
+    default:
         return 1;
     }
-    const xcb_screen_t* schirm = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-    const xcb_window_t fenster = xcb_generate_id(x);
-    const std::uint32_t maske = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(x, XCB_COPY_FROM_PARENT, fenster, schirm->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maske);
-    const Atome a{atom(x, "CLIPBOARD"),
-                  atom(x, "TARGETS"),
-                  atom(x, "UTF8_STRING"),
-                  atom(x, "TEXT"),
-                  atom(x, "text/plain"),
-                  atom(x, "text/plain;charset=utf-8"),
-                  atom(x, "x-kde-passwordManagerHint"),
-                  atom(x, "TIMESTAMP")};
-    Ablage ablage(x, fenster, a, std::move(geheim));
-    if (!ablage.nehmen(serverZeit(x, fenster, a.timestamp))) {
-        melden("Die Zwischenablage ließ sich nicht übernehmen.");
-        xcb_disconnect(x);
-        return 1;
-    }
-    xcb_flush(x);
-
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    int status = 0;
-    for (bool weiter = true; weiter;) {
-        const long rest = sekunden > 0 ? sekunden * 1000 - msSeit(start) : -1;
-        if (sekunden > 0 && rest <= 0) {
-            ablage.aufgeben();
-            break;
-        }
-        pollfd warten[2] = {{xcb_get_file_descriptor(x), POLLIN, 0}, {signalFd, POLLIN, 0}};
-        const int n = poll(warten, signalFd >= 0 ? 2 : 1, rest > 0 ? int(std::min(rest, 86400000L)) : -1);
-        if (n < 0 && errno != EINTR) {
-            status = 1;
-            break;
-        }
-        if (signalFd >= 0 && (warten[1].revents & POLLIN)) {
-            ablage.aufgeben();
-            break;
-        }
-        while (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
-            switch (e->response_type & 0x7f) {
-            case XCB_SELECTION_REQUEST:
-                ablage.anfrage(*reinterpret_cast<xcb_selection_request_event_t*>(e));
-                break;
-            case XCB_SELECTION_CLEAR: // another program took the clipboard: it is not ours to empty
-                weiter = false;
-                break;
-            default:
-                break;
-            }
-            std::free(e);
-        }
-        if (xcb_connection_has_error(x)) {
-            status = 1;
-            break;
-        }
-    }
-    xcb_disconnect(x);
-    return status;
 }

@@ -80,22 +80,40 @@ void UebersichtModell::vordergrundGeklickt()
 
 void UebersichtModell::formFocusGeklickt()
 {
-    // Checked: the hotkey goes; unchecked: Alt+F1 is registered. The mark follows the click even
-    // when the desktop keeps Alt+F1 for itself (identifier 0).
-    if (m_hotkeys) {
-        if (m_z.Form_Focus)
-            m_hotkeys->hotkeyEntfernen(m_hotkeyId);
-        else
-            m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
-    }
+    // Checked: the hotkey goes; unchecked: Alt+F1 is registered. The stored setting follows the
+    // click; the mark goes again when the desktop keeps Alt+F1 for itself (identifier 0).
+    if (m_hotkeys && m_z.Form_Focus)
+        m_hotkeys->hotkeyEntfernen(m_hotkeyId);
     umschalten(m_z.Form_Focus, plattform::schluessel::FormFocus);
+    if (m_hotkeys && m_z.Form_Focus) {
+        m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
+        if (m_hotkeyId == 0)
+            hotkeyAusgefallen();
+        else
+            m_z.hotkeyMeldung.clear();
+    }
 }
 
 void UebersichtModell::hotkeysSetzen(plattform::Hotkeys* hotkeys)
 {
     m_hotkeys = hotkeys;
-    if (m_hotkeys && m_z.Form_Focus && m_hotkeyId == 0)
+    if (m_hotkeys && m_z.Form_Focus && m_hotkeyId == 0) {
         m_hotkeyId = m_hotkeys->hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
+        if (m_hotkeyId == 0)
+            hotkeyAusgefallen();
+    }
+}
+
+void UebersichtModell::hotkeyAusgefallen(const QString& meldung)
+{
+    if (m_hotkeys && m_hotkeyId != 0)
+        m_hotkeys->hotkeyEntfernen(m_hotkeyId);
+    m_hotkeyId = 0;
+    m_z.Form_Focus = false;
+    m_z.hotkeyMeldung = meldung.isEmpty()
+                            ? u"Alt+F1 ist auf diesem Desktop nicht zu haben; das Fenster kommt so nicht nach vorn."_s
+                            : meldung;
+    emit geaendert();
 }
 
 void UebersichtModell::menueAnimationGeklickt()

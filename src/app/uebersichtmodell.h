@@ -130,7 +130,11 @@ public:
     // The global hotkey Alt+F1 of "Fenster mit ALT+F1 in den Vordergrund" (none: the item only
     // keeps its mark). Set before formLoad, or after it: then Alt+F1 is registered at once when
     // the item is ticked (the program grabs the key after the window's first picture).
+    // Where the desktop gives no Alt+F1 (no grab, no portal, the portal refuses or the key is
+    // taken, also when that is known only later), the item loses its mark and the status bar says
+    // so in the line given (or a general one); the stored setting keeps the user's wish.
     void hotkeysSetzen(plattform::Hotkeys* hotkeys);
+    void hotkeyAusgefallen(const QString& meldung = QString());
     // The timers' ticks (the Zeitgeber runs them; tests call them).
     void minuteVergangen() { m_abmeldung.minuteVergangen(); }
     void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }

@@ -1,6 +1,6 @@
 // clip: one field of an entry onto the desktop's clipboard for some seconds. tresoria-cli links
 // Qt Core alone and needs no display for its other verbs; the clipboard is held by the small
-// helper tresoria-ablage (xcb alone), which this process becomes once the field is chosen: the
+// helper tresoria-ablage (xcb and libwayland-client alone), which this process becomes once the field is chosen: the
 // value goes to it through a pipe on its standard input, never on its command line.
 #include "anmeldung.h"
 #include "ausgabe.h"
@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +39,22 @@ QString helferPfad()
     return QStringLiteral(TRESORIA_ABLAGE_ORDNER "/tresoria-ablage");
 }
 
+// Runs "tresoria-ablage --pruefen", whose message (if any) goes to standard error as it is.
+bool helferKannHalten(const QString& helfer)
+{
+    QProcess pruefung;
+    pruefung.setProcessChannelMode(QProcess::ForwardedChannels);
+    pruefung.setStandardInputFile(QProcess::nullDevice());
+    pruefung.start(helfer, {u"--pruefen"_s});
+    if (!pruefung.waitForFinished(10000)) {
+        pruefung.kill();
+        pruefung.waitForFinished();
+        melden(u"%1 antwortet nicht; die Zwischenablage ist nicht erreichbar."_s.arg(helfer));
+        return false;
+    }
+    return pruefung.exitStatus() == QProcess::NormalExit && pruefung.exitCode() == 0;
+}
+
 } // namespace
 
 namespace befehl {
@@ -57,13 +74,13 @@ int clip(const Argumente& a, Eingabe& eingabe)
             return falscherAufruf(u"--timeout erwartet eine Zahl von 0 bis 86400."_s);
     }
     sekunden = std::clamp(sekunden, 0, 86400);
-    // Asked before the master password, so that nobody types it in vain.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return melden(u"Keine grafische Sitzung gefunden (DISPLAY ist nicht gesetzt): Ohne sie gibt es keine "
-                      u"Zwischenablage."_s);
+    // Asked before the master password, so that nobody types it in vain: the helper says whether
+    // this session's clipboard can be held (Wayland with data-control, or X11), or why not.
     const QString helfer = helferPfad();
     if (!QFileInfo(helfer).isExecutable())
         return melden(u"Das Hilfsprogramm %1 fehlt; die Zwischenablage ist nicht erreichbar."_s.arg(helfer));
+    if (!helferKannHalten(helfer))
+        return Fehler;
 
     passwortdatei::Zeile zeile;
     int index = -1;

@@ -11,13 +11,15 @@ namespace gui {
 
 void QtZwischenablage::setzen(const QString& text)
 {
-    geheimSetzen(text);
+    if (m_daten) // an earlier copy the clipboard has not replaced yet hands out nothing more
+        m_daten->versiegeln();
+    m_daten = geheimSetzen(text);
     m_gesetzt = text;
 }
 
 void QtZwischenablage::eigenesLeeren()
 {
-    eigenesLeerenWenn(m_gesetzt);
+    eigenesLeerenWenn(m_gesetzt, m_daten);
     m_gesetzt.clear();
 }
 

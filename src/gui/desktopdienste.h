@@ -1,7 +1,11 @@
 // The desktop's clipboard and opener for the Zwischenablage and Oeffner ports.
 #pragma once
 
+#include "ablagedaten.h"
+
 #include "plattform/ports.h"
+
+#include <QPointer>
 
 namespace gui {
 
@@ -14,6 +18,7 @@ public:
 
 private:
     QString m_gesetzt;
+    QPointer<GeheimDaten> m_daten; // what the clipboard serves, while it exists
 };
 
 class QtOeffner final : public plattform::Oeffner

@@ -9,6 +9,7 @@
 #include "gui/dienstmodul.h"
 #include "gui/endsignale.h"
 #include "gui/klartext.h"
+#include "gui/portalhotkey.h"
 #include "gui/qtdialoge.h"
 #include "gui/qtfenster.h"
 #include "gui/sperrmelder.h"
@@ -121,8 +122,11 @@ int main(int argc, char* argv[])
     dialoge.elternSetzen(&fenster);
     // The global hotkey Alt+F1 brings the window that was active last to the front; every window
     // becoming active is recorded and takes the "Programm im Vordergrund" state.
-    gui::X11Hotkeys hotkeyPlattform;
-    plattform::Hotkeys hotkeys(hotkeyPlattform);
+    // On Wayland no program may grab a key: the desktop portal's global shortcuts stand in.
+    gui::X11Hotkeys x11Hotkeys;
+    gui::PortalHotkeys portalHotkeys([&modell](const QString& meldung) { modell.hotkeyAusgefallen(meldung); });
+    const bool wayland = QGuiApplication::platformName() == u"wayland"_s;
+    plattform::Hotkeys hotkeys(wayland ? static_cast<plattform::HotkeyPlattform&>(portalHotkeys) : x11Hotkeys);
     hotkeys.aktivesFensterSetzen(&fenster);
     gui::Aktivierungsmelder melder([&modell, &hotkeys](QWidget& w) {
         gui::QtFenster(w).obenHalten(modell.zustand().Vordergrund);
@@ -144,7 +148,7 @@ int main(int argc, char* argv[])
     nachlauf.anhaengen([&sperrmelder] { sperrmelder.verbinden(); });
 
     // For the desktop tests: the state of the window after each change, in a file they name.
-    // It holds counts and the path, never a value of an entry.
+    // It holds counts, the path, the Alt+F1 item's mark and the status line, never a value of an entry.
     const QString bericht = qEnvironmentVariable("TRESORIA_TESTBERICHT");
     if (!bericht.isEmpty()) {
         QObject::connect(&modell, &app::UebersichtModell::geaendert, &fenster,
@@ -153,9 +157,12 @@ int main(int argc, char* argv[])
         QObject::connect(&modell, &app::UebersichtModell::geaendert, &modell, [&modell, &liste, bericht] {
             QFile datei(bericht);
             if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                datei.write(u"angemeldet=%1\nzeilen=%2\nstatus=%3\n"_s.arg(modell.angemeldet() ? 1 : 0)
+                datei.write(u"angemeldet=%1\nzeilen=%2\nstatus=%3\nalt_f1=%4\nstatusmeldung=%5\n"_s
+                                .arg(modell.angemeldet() ? 1 : 0)
                                 .arg(liste.anzahl())
                                 .arg(modell.zustand().statusPanel5)
+                                .arg(modell.zustand().Form_Focus ? 1 : 0)
+                                .arg(modell.zustand().statuszeile())
                                 .toUtf8());
         });
     }

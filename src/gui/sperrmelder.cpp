@@ -20,16 +20,6 @@ const QString Logind = u"org.freedesktop.login1"_s;
 const QString LogindPfad = u"/org/freedesktop/login1"_s;
 const QString LogindManager = u"org.freedesktop.login1.Manager"_s;
 
-// Without an address and without the socket in the runtime folder, libdbus would try to start a
-// session bus of its own (autolaunch); there is none to listen to then.
-bool sitzungsbusDa()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !laufzeit.isEmpty() && QFileInfo::exists(laufzeit + u"/bus"_s);
-}
-
 bool systembusDa()
 {
     return !qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") ||
@@ -38,6 +28,16 @@ bool systembusDa()
 }
 
 } // namespace
+
+bool sitzungsbusDa()
+{
+    // Without an address and without the socket in the runtime folder, libdbus would try to start
+    // a session bus of its own (autolaunch); there is none to listen to then.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !laufzeit.isEmpty() && QFileInfo::exists(laufzeit + u"/bus"_s);
+}
 
 void Sperrmelder::verbinden()
 {

@@ -12,6 +12,9 @@ class QDBusPendingCallWatcher;
 
 namespace gui {
 
+// Whether a session bus is there to connect to (without starting one).
+bool sitzungsbusDa();
+
 class Sperrmelder final : public QObject
 {
     Q_OBJECT

@@ -46,6 +46,7 @@ struct UebersichtZustand
     QString statusUhr; // the status bar's clock, "hh:mm"
     QString statusPanel5;
     QString statusMeldung; // one line in the status bar, e.g. after the file was loaded again
+    QString hotkeyMeldung; // why Alt+F1 is not to be had; shown while no other line is
 
     // The privacy screen: what the next "Schutz" does (false: hide the list), and whether the
     // list and the entry buttons 0..6 are shown.
@@ -88,6 +89,8 @@ struct UebersichtZustand
 
     // Whether a control takes input: the settings lock holds the options, the minutes and the
     // lock button.
+    // The status bar's line.
+    const QString& statuszeile() const { return statusMeldung.isEmpty() ? hotkeyMeldung : statusMeldung; }
     bool sperrenVerfuegbar() const { return cmd_Sperren_aktiv && !optionenGesperrt; }
     bool optionVerfuegbar(Option o) const { return option(o).aktiv && !optionenGesperrt; }
     bool autoLogoutVerfuegbar() const { return Combo_AutoLogout_aktiv && !optionenGesperrt; }

@@ -39,6 +39,8 @@ public:
     }
     bool greifen(int id, int modifikatoren, int taste) override
     {
+        if (verweigern)
+            return false;
         gegriffen[id] = {modifikatoren, taste};
         return true;
     }
@@ -46,6 +48,7 @@ public:
     void fokussieren(QObject&) override {}
 
     std::map<int, std::pair<int, int>> gegriffen;
+    bool verweigern = false; // the desktop keeps every key for itself
 
 private:
     plattform::HotkeyProzedur m_prozedur;
@@ -92,6 +95,7 @@ private slots:
     void versteckteSpalteUeberstehtBeenden();
     void hotkeyVorOderNachDemStart_data();
     void hotkeyVorOderNachDemStart();
+    void hotkeyAusfall();
 
 private:
 };
@@ -148,6 +152,34 @@ void TestUebersichtModell::hotkeyVorOderNachDemStart()
     QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
     m_modell->hotkeysSetzen(&hotkeys); // a second hand-in grabs nothing twice
     QCOMPARE(plattform.gegriffen.size(), std::size_t(gegriffen ? 0 : 1));
+}
+
+void TestUebersichtModell::hotkeyAusfall()
+{
+    // Where the desktop refuses Alt+F1, at once (no grab) or later (the portal's answer), the item
+    // loses its mark and the status bar says so; the stored wish stays for the next start, and a
+    // click tries again.
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Form_Focus", u"True"_s));
+    GriffZaehler plattform;
+    plattform.verweigern = true;
+    plattform::Hotkeys hotkeys(plattform);
+    m_modell->formLoad(QString());
+    QVERIFY(m_modell->zustand().Form_Focus);
+    m_modell->hotkeysSetzen(&hotkeys);
+    QVERIFY(!m_modell->zustand().Form_Focus);
+    QVERIFY2(m_modell->zustand().statuszeile().contains(u"Alt+F1"_s), qPrintable(m_modell->zustand().statuszeile()));
+    QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
+
+    plattform.verweigern = false;
+    m_modell->formFocusGeklickt();
+    QVERIFY(m_modell->zustand().Form_Focus);
+    QVERIFY(m_modell->zustand().statuszeile().isEmpty());
+    QCOMPARE(plattform.gegriffen.size(), std::size_t(1));
+    m_modell->hotkeyAusgefallen(u"Der Desktop gibt Alt+F1 nicht her."_s);
+    QVERIFY(!m_modell->zustand().Form_Focus);
+    QCOMPARE(m_modell->zustand().statuszeile(), u"Der Desktop gibt Alt+F1 nicht her."_s);
+    QVERIFY(plattform.gegriffen.empty());
+    QCOMPARE(m_einstellungen->lesen(u"Setup", u"Form_Focus"), u"True"_s);
 }
 
 void TestUebersichtModell::oeffnen_data()

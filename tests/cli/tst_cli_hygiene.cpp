@@ -1,6 +1,7 @@
 // tresoria-cli's strength estimate (--staerke for generate and show) and the checks clip makes
-// before it needs the desktop: a wrong field or time, and no display at all. The clipboard itself
-// is tested under Xvfb (tests/e2e/ablage.sh).
+// before it needs the desktop: a wrong field or time, no display at all or none that answers
+// (X11 or Wayland), an empty field. The clipboard itself is tested under Xvfb (tests/e2e/ablage.sh)
+// and sway (tests/e2e/wayland_clip.sh).
 #include "cliaufruf.h"
 #include "dateibauer.h"
 
@@ -18,9 +19,19 @@ namespace {
 
 using Lauf = testhilfe::CliLauf;
 
+// The display clip is started with.
+enum class Anzeige {
+    Keine,
+    X11Tot,     // DISPLAY names a server nobody answers for
+    WaylandTot, // WAYLAND_DISPLAY names a socket nobody listens on
+    Xvfb,       // a real X server, started for the test
+};
+
 const QStringList StaerkeWoerter = {u"sehr schwach"_s, u"schwach"_s, u"mittel"_s, u"stark"_s, u"sehr stark"_s};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Anzeige)
 
 class TestCliHygiene : public QObject
 {
@@ -28,6 +39,7 @@ class TestCliHygiene : public QObject
 
 private slots:
     void init();
+    void cleanupTestCase();
     void staerkeBeimErzeugen_data();
     void staerkeBeimErzeugen();
     void staerkeBeimZeigen();
@@ -35,26 +47,51 @@ private slots:
     void clipPrueftVorDemDesktop();
 
 private:
-    Lauf starten(const QStringList& argumente, bool mitAnzeige = true) const;
+    Lauf starten(const QStringList& argumente, Anzeige anzeige = Anzeige::X11Tot,
+                 const QByteArray& kennwort = "Geheim");
     QString pfad() const { return m_dir.filePath(u"test.passwort"_s); }
+    // The display of an X server of its own, started on first use; empty where Xvfb is missing.
+    QString xvfb();
     QTemporaryDir m_dir;
+    QProcess m_xvfb;
+    QString m_xvfbAnzeige;
 };
 
-Lauf TestCliHygiene::starten(const QStringList& argumente, bool mitAnzeige) const
+QString TestCliHygiene::xvfb()
+{
+    if (m_xvfb.state() == QProcess::NotRunning && m_xvfbAnzeige.isEmpty()) {
+        m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s});
+        if (m_xvfb.waitForStarted() && m_xvfb.waitForReadyRead(10000))
+            m_xvfbAnzeige = u":"_s + QString::fromLatin1(m_xvfb.readLine().trimmed());
+    }
+    return m_xvfbAnzeige;
+}
+
+void TestCliHygiene::cleanupTestCase()
+{
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished();
+}
+
+Lauf TestCliHygiene::starten(const QStringList& argumente, Anzeige anzeige, const QByteArray& kennwort)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(u"TRESORIA_EINSTELLUNGEN"_s, m_dir.filePath(u"Tresoria.ini"_s));
-    if (mitAnzeige) {
-        umgebung.insert(u"DISPLAY"_s, u":4711"_s); // answers nobody: clip must fail before it is reached
-    } else {
-        umgebung.remove(u"DISPLAY"_s);
-        umgebung.remove(u"WAYLAND_DISPLAY"_s);
+    umgebung.remove(u"DISPLAY"_s);
+    umgebung.remove(u"WAYLAND_DISPLAY"_s);
+    if (anzeige == Anzeige::X11Tot)
+        umgebung.insert(u"DISPLAY"_s, u":4711"_s);
+    if (anzeige == Anzeige::WaylandTot) {
+        umgebung.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path());
+        umgebung.insert(u"WAYLAND_DISPLAY"_s, u"wayland-4711"_s);
     }
+    if (anzeige == Anzeige::Xvfb)
+        umgebung.insert(u"DISPLAY"_s, xvfb());
     // The file's user name goes with every verb that opens it, its password on the input.
     return testhilfe::cliStarten(QStringLiteral(TRESORIA_CLI), m_dir.path(),
                                  argumente.front() == u"generate"_s ? argumente
                                                                     : argumente + QStringList{u"-u"_s, u"Max"_s},
-                                 "Geheim\n", umgebung);
+                                 kennwort + '\n', umgebung);
 }
 
 void TestCliHygiene::init()
@@ -114,28 +151,36 @@ void TestCliHygiene::staerkeBeimZeigen()
 void TestCliHygiene::clipPrueftVorDemDesktop_data()
 {
     QTest::addColumn<QStringList>("argumente");
-    QTest::addColumn<bool>("mitAnzeige");
+    QTest::addColumn<Anzeige>("anzeige");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("meldung");
-    QTest::addRow("ohne Anzeige") << QStringList{u"Bank"_s} << false << 1 << u"Keine grafische Sitzung"_s;
-    QTest::addRow("unbekanntes Feld") << QStringList{u"Bank"_s, u"--field"_s, u"pin"_s} << true << 2
+    // Where the clipboard cannot be reached, clip says so before the password is read: a wrong
+    // password on the input would otherwise be refused first.
+    QTest::addRow("ohne Anzeige") << QStringList{u"Bank"_s} << Anzeige::Keine << 1 << u"Keine grafische Sitzung"_s;
+    QTest::addRow("unbekanntes Feld") << QStringList{u"Bank"_s, u"--field"_s, u"pin"_s} << Anzeige::X11Tot << 2
                                       << u"Unbekanntes Feld „pin“. Möglich sind: label, category"_s;
-    QTest::addRow("negative Sekunden") << QStringList{u"Bank"_s, u"--sekunden"_s, u"-1"_s} << true << 2
+    QTest::addRow("negative Sekunden") << QStringList{u"Bank"_s, u"--sekunden"_s, u"-1"_s} << Anzeige::X11Tot << 2
                                        << u"--timeout erwartet"_s;
-    QTest::addRow("Sekunden keine Zahl") << QStringList{u"Bank"_s, u"--sekunden"_s, u"bald"_s} << true << 2
+    QTest::addRow("Sekunden keine Zahl") << QStringList{u"Bank"_s, u"--sekunden"_s, u"bald"_s} << Anzeige::X11Tot << 2
                                          << u"--timeout erwartet"_s;
-    QTest::addRow("leeres Feld") << QStringList{u"Bank"_s, u"--field"_s, u"url"_s} << true << 1
+    QTest::addRow("leeres Feld") << QStringList{u"Bank"_s, u"--field"_s, u"url"_s} << Anzeige::Xvfb << 1
                                  << u"Das Feld url ist leer"_s;
-    QTest::addRow("Anzeige antwortet nicht") << QStringList{u"Bank"_s} << true << 1 << u"nicht erreichbar"_s;
+    QTest::addRow("Anzeige antwortet nicht")
+        << QStringList{u"Bank"_s} << Anzeige::X11Tot << 1 << u"(DISPLAY) ist nicht erreichbar"_s;
+    QTest::addRow("Wayland antwortet nicht")
+        << QStringList{u"Bank"_s} << Anzeige::WaylandTot << 1 << u"(WAYLAND_DISPLAY) ist nicht erreichbar"_s;
 }
 
 void TestCliHygiene::clipPrueftVorDemDesktop()
 {
     QFETCH(QStringList, argumente);
-    QFETCH(bool, mitAnzeige);
+    QFETCH(Anzeige, anzeige);
     QFETCH(int, status);
     QFETCH(QString, meldung);
-    const Lauf l = starten(QStringList{u"clip"_s, pfad()} + argumente, mitAnzeige);
+    if (anzeige == Anzeige::Xvfb && xvfb().isEmpty())
+        QSKIP("Xvfb fehlt");
+    const Lauf l =
+        starten(QStringList{u"clip"_s, pfad()} + argumente, anzeige, anzeige == Anzeige::Xvfb ? "Geheim" : "Falsch");
     QCOMPARE(l.status, status);
     QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
     QVERIFY(l.aus.isEmpty());

@@ -217,10 +217,14 @@ deb=$arbeit/deb/tresoria_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$arbeit/deb"; fehler "$(basename "$deb") fehlt"; }
 dpkg-deb --info "$deb" | tee "$artefakte/deb-info.txt"
 abhaengig=$(dpkg-deb --field "$deb" Depends)
-for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6 libc6 libstdc++6 diceware; do
+# libwayland-client0: the holder of tresoria-cli clip speaks Wayland itself.
+for bibliothek in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6network6 libwayland-client0 libc6 \
+    libstdc++6 diceware; do
     tr ',' '\n' <<<"$abhaengig" | sed 's/^ *//; s/ .*//' | grep -qxF "$bibliothek" ||
         fehler "Depends ohne $bibliothek: $abhaengig"
 done
+empfohlen=$(dpkg-deb --field "$deb" Recommends)
+tr ',' '\n' <<<"$empfohlen" | sed 's/^ *//; s/ .*//' | grep -qxF qt6-wayland || fehler "Recommends ohne qt6-wayland: $empfohlen"
 [ "$(dpkg-deb --field "$deb" Package)" = tresoria ] || fehler "Paketname"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fehler "Paketversion"
 dpkg-deb --contents "$deb" | tee "$artefakte/deb-inhalt.txt" | awk '{ print $6 }' | sed 's|^\./||' >"$arbeit/inhalt"

@@ -564,8 +564,8 @@ void UebersichtFenster::darstellen()
     m_panels[0]->setText(m.statusUhr);
     m_tabLeiste->setCurrentIndex(m.SSTab);
     m_panels[4]->setText(m.statusPanel5);
-    if (statusBar()->currentMessage() != m.statusMeldung)
-        statusBar()->showMessage(m.statusMeldung);
+    if (statusBar()->currentMessage() != m.statuszeile())
+        statusBar()->showMessage(m.statuszeile());
 
     Menue_Schutz->setChecked(m.Menue_Schutz);
     Vordergrund->setChecked(m.Vordergrund);
