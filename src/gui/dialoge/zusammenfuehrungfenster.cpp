@@ -25,6 +25,7 @@ ZusammenfuehrungFenster::ZusammenfuehrungFenster(dialoge::ZusammenfuehrungModell
     aussen->addWidget(text);
     auto* liste = new QListWidget(this);
     liste->setObjectName(u"List_Konflikte"_s);
+    liste->setAccessibleName(u"Konflikte"_s);
     liste->addItems(m_modell.List_Konflikte);
     aussen->addWidget(liste, 1);
 
