@@ -67,7 +67,7 @@ private:
     int m_zaehler = 0;   // for the handle tokens
 };
 
-// The preferred trigger in the shortcuts specification's form ("ALT+F1"); empty for a key the
+// The preferred trigger as the desktop portal writes shortcuts ("ALT+F1"); empty for a key the
 // module does not name.
 QString portalAusloeser(int modifikatoren, int taste);
 
