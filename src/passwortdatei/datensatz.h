@@ -23,18 +23,25 @@ namespace passwortdatei {
 class DatumsFormat;
 
 // Counts the row objects made in this process (built, copied or moved), so that tests can see
-// that a verb which only visits rows makes none for the rows it passes by.
+// that a verb which only visits rows makes none for the rows it passes by. Off until a test
+// switches it on: the program itself pays one predictable branch per row, no atomic write.
 class ZeilenZaehler final
 {
 public:
-    ZeilenZaehler() noexcept { s_gemacht.fetch_add(1, std::memory_order_relaxed); }
+    ZeilenZaehler() noexcept
+    {
+        if (s_zaehlen.load(std::memory_order_relaxed)) [[unlikely]]
+            s_gemacht.fetch_add(1, std::memory_order_relaxed);
+    }
     ZeilenZaehler(const ZeilenZaehler&) noexcept : ZeilenZaehler() {}
     ZeilenZaehler& operator=(const ZeilenZaehler&) noexcept { return *this; }
     ~ZeilenZaehler() = default;
     static std::int64_t gemacht() { return s_gemacht.load(std::memory_order_relaxed); }
+    static void zaehlen(bool an) { s_zaehlen.store(an, std::memory_order_relaxed); }
     friend bool operator==(const ZeilenZaehler&, const ZeilenZaehler&) { return true; }
 
 private:
+    static inline std::atomic<bool> s_zaehlen{false};
     static inline std::atomic<std::int64_t> s_gemacht{0};
 };
 

@@ -402,6 +402,7 @@ namespace {
 // Runs a verb in this process, its output into /dev/null; the row objects it made.
 std::int64_t gemachteZeilen(const QStringList& argumente, int& status)
 {
+    ZeilenZaehler::zaehlen(true);
     const std::int64_t vorher = ZeilenZaehler::gemacht();
     std::fflush(stdout);
     const int ausgabe = ::dup(STDOUT_FILENO);
@@ -413,6 +414,7 @@ std::int64_t gemachteZeilen(const QStringList& argumente, int& status)
     ::dup2(ausgabe, STDOUT_FILENO);
     ::close(ausgabe);
     ::close(nichts);
+    ZeilenZaehler::zaehlen(false);
     return ZeilenZaehler::gemacht() - vorher;
 }
 
