@@ -77,13 +77,8 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         m_einstellungen, m_dialoge, anzeigePfad(quelle.pfad()),
         [this, &quelle, verschluesselt](const QString& name, const QString& kennwort) -> std::optional<QString> {
             passwortdatei::Ergebnis e;
-            const auto entsperren = [&] {
-                e = quelle.entsperren(kennwort);
-            };
-            if (verschluesselt)
-                m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), entsperren);
-            else
-                entsperren();
+            m_dialoge.beschaeftigtWenn(verschluesselt, dialoge::meldung::schluesselAbleiten(),
+                                       [&] { e = quelle.entsperren(kennwort); });
             if (e.status == passwortdatei::Status::ZugangVerweigert)
                 return sitzung::zugangVerweigertMeldung();
             if (!e.ok())

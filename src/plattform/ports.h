@@ -89,6 +89,15 @@ public:
         static_cast<void>(zeile);
         arbeit();
     }
+    // The same when langsam holds (a key to derive, a cipher to run), else arbeit right here:
+    // a plain file's work is too quick to show a busy state for.
+    void beschaeftigtWenn(bool langsam, const QString& zeile, const std::function<void()>& arbeit)
+    {
+        if (langsam)
+            beschaeftigt(zeile, arbeit);
+        else
+            arbeit();
+    }
 };
 
 // The desktop's clipboard: plain text only. What the program puts there is a secret: the desktop

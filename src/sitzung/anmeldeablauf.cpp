@@ -179,13 +179,8 @@ std::optional<QString> Anmeldeablauf::anmeldungPruefen(const QString& name, cons
     // is a refused login; a damaged file and a cost beyond the one agreed to say so.
     passwortdatei::OffeneDatei& offen = datei();
     passwortdatei::Ergebnis e;
-    const auto entsperren = [&] {
-        e = offen.entsperren(kennwort, m_erlaubteKosten);
-    };
-    if (m_verschluesselt)
-        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), entsperren);
-    else
-        entsperren();
+    m_dialoge.beschaeftigtWenn(m_verschluesselt, dialoge::meldung::schluesselAbleiten(),
+                               [&] { e = offen.entsperren(kennwort, m_erlaubteKosten); });
     if (e.status == passwortdatei::Status::ZugangVerweigert)
         return zugangVerweigertMeldung();
     if (!e.ok())
@@ -311,13 +306,8 @@ bool Anmeldeablauf::einstellungenSpeichern(BeiFehler beiFehler)
     const passwortdatei::Ergebnis e = m_speicher.abgleich().dateiAendern(offen, [&] {
         // An encrypted file is encrypted as a whole again: on another thread, the window drawn.
         passwortdatei::Ergebnis ergebnis;
-        const auto speichern = [&] {
-            ergebnis = offen.einstellungenSpeichern(optionen, m_z.Combo_AutoLogout);
-        };
-        if (offen.hatSchluessel())
-            m_dialoge.beschaeftigt(dialoge::meldung::verschluesseltSpeichern(), speichern);
-        else
-            speichern();
+        m_dialoge.beschaeftigtWenn(offen.hatSchluessel(), dialoge::meldung::verschluesseltSpeichern(),
+                                   [&] { ergebnis = offen.einstellungenSpeichern(optionen, m_z.Combo_AutoLogout); });
         return ergebnis;
     });
     using passwortdatei::Status;

@@ -34,13 +34,8 @@ bool NeueDateiAblauf::dateiAnlegen(const dialoge::NeueDateiModell& modell)
     // over an existing one: until then the old file stays as it was.
     auto datei = std::make_unique<passwortdatei::OffeneDatei>(modell.pfad());
     passwortdatei::Ergebnis e;
-    const auto anlegen = [&] {
-        e = datei->anlegen(neu, modell.ersetzen(), datenbankId);
-    };
-    if (neu.verschluesseln)
-        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), anlegen);
-    else
-        anlegen();
+    m_dialoge.beschaeftigtWenn(neu.verschluesseln.has_value(), dialoge::meldung::schluesselAbleiten(),
+                               [&] { e = datei->anlegen(neu, modell.ersetzen(), datenbankId); });
     if (!e.ok()) {
         m_dialoge.zeigen({dialoge::meldungText(e), u"Fehler"_s, Symbol::Kritisch});
         return false;

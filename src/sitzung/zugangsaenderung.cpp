@@ -52,13 +52,8 @@ std::optional<QString> Zugangsaenderung::ausfuehren(passwortdatei::OffeneDatei& 
     }
     // A new key from the new password, or the file decrypted: on another thread, the window drawn.
     passwortdatei::Ergebnis e;
-    const auto aendern = [&] {
-        e = datei.zugangsdatenAendern(daten);
-    };
-    if (warVerschluesselt || modell.verschluesseln())
-        m_dialoge.beschaeftigt(dialoge::meldung::schluesselAbleiten(), aendern);
-    else
-        aendern();
+    m_dialoge.beschaeftigtWenn(warVerschluesselt || modell.verschluesseln(), dialoge::meldung::schluesselAbleiten(),
+                               [&] { e = datei.zugangsdatenAendern(daten); });
     if (e.status == passwortdatei::Status::AltesKennwortFalsch) {
         m_dialoge.zeigen({dialoge::meldungText(e), {}, Symbol::Ausrufezeichen});
         return std::nullopt;
