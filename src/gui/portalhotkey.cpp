@@ -131,8 +131,12 @@ bool PortalHotkeys::greifen(int id, int modifikatoren, int taste)
         return false;
     m_id = id;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(Portal, PortalPfad, Kuerzelschnittstelle, u"Activated"_s, m_hoerer.get(),
-                SLOT(aktiviert(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // Qt D-Bus finds the slot's parameter types by name: a type never used before is unknown to it,
+    // and the connection fails without a word. Without it the shortcut could never arrive.
+    qRegisterMetaType<QDBusObjectPath>();
+    if (!bus.connect(Portal, PortalPfad, Kuerzelschnittstelle, u"Activated"_s, m_hoerer.get(),
+                     SLOT(aktiviert(QDBusObjectPath, QString, qulonglong, QVariantMap))))
+        return false;
     m_schritt = Schritt::SitzungAnlegen;
     return anfragen(u"CreateSession"_s, {}, {{u"session_handle_token"_s, u"tresoria%1"_s.arg(++m_zaehler)}});
 }

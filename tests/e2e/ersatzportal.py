@@ -3,8 +3,12 @@
 # the test's private session bus, with its Request objects. It records what the program asks for
 # in a file: "sitzung PATH" for CreateSession, "kuerzel ID|DESCRIPTION|PREFERRED_TRIGGER" for each
 # shortcut of BindShortcuts. Mode "binden" binds what is asked for; mode "verweigern" answers
-# BindShortcuts with response 2 (refused).
-# Usage: ersatzportal.py MODE RECORD-FILE
+# BindShortcuts with response 2 (refused). SIGUSR1 makes it send Activated for the first bound
+# shortcut, as the portal does when the user presses its keys ("aktiviert ID" is recorded), with
+# an activation token of the compositor when a token program is given (aktivierungsmarke).
+# Usage: ersatzportal.py MODE RECORD-FILE [TOKEN-PROGRAM]
+import signal
+import subprocess
 import sys
 
 import dbus
@@ -17,6 +21,7 @@ ANFRAGE = "org.freedesktop.portal.Request"
 BASIS = "/org/freedesktop/portal/desktop"
 
 modus, protokoll = sys.argv[1], sys.argv[2]
+markenprogramm = sys.argv[3] if len(sys.argv) > 3 else None
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 
@@ -42,6 +47,23 @@ def antworten(sender, marke, code, ergebnisse):
 
 class Portal(dbus.service.Object):
     sitzung = None
+    gebunden = None
+
+    @dbus.service.signal(KUERZEL, signature="osta{sv}")
+    def Activated(self, sitzung, kennung, zeit, optionen):
+        pass
+
+    def ausloesen(self):
+        if Portal.gebunden:
+            optionen = {}
+            if markenprogramm:
+                marke = subprocess.run([markenprogramm], capture_output=True, text=True).stdout.strip()
+                if marke:
+                    optionen["activation_token"] = marke
+            melden("aktiviert %s%s" % (Portal.gebunden, " mit Marke" if optionen else ""))
+            self.Activated(dbus.ObjectPath(Portal.sitzung), Portal.gebunden, dbus.UInt64(0),
+                           dbus.Dictionary(optionen, signature="sv"))
+        return True
 
     @dbus.service.method(KUERZEL, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
     def CreateSession(self, optionen, sender=None):
@@ -56,6 +78,7 @@ class Portal(dbus.service.Object):
             melden("kuerzel %s|%s|%s" % (kennung, e.get("description", ""), e.get("preferred_trigger", "")))
         if modus == "verweigern" or sitzung != Portal.sitzung:
             return antworten(sender, optionen["handle_token"], 2, dbus.Dictionary({}, signature="sv"))
+        Portal.gebunden = kuerzel[0][0] if kuerzel else None
         liste = dbus.Array([dbus.Struct((k, dbus.Dictionary({"description": e.get("description", ""),
                                                             "trigger_description": "Alt+F1"}, signature="sv")))
                             for k, e in kuerzel], signature="(sa{sv})")
@@ -64,5 +87,6 @@ class Portal(dbus.service.Object):
 
 name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
 portal = Portal(bus, BASIS)
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.ausloesen)
 melden("bereit")
 GLib.MainLoop().run()
