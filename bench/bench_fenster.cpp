@@ -1,9 +1,13 @@
 // From "Login" to all rows shown in the real main window (offscreen platform), against the
-// engine's decoding of the same file in the same process; and from "Angaben speichern" in the
-// entry editor to the new row shown in the list, against the safe rewrite of the same file alone.
+// engine's decoding of the same file in the same process; the same from the start of a fresh
+// process through the login to the painted list, against a fresh process that only decodes the
+// file (both started by prozessstarter.h, each with its own peak memory); and from "Angaben
+// speichern" in the entry editor to the new row shown in the list, against the safe rewrite of the
+// same file alone.
 // Round by round with the order alternating: tresoria-bench-fenster DATEI... (files of
 // tresoria-bench --datei: user max, password geheim). Freed memory stays in the process
 // (mallopt), as in tresoria-bench, so that no round pays for the pages another round gave back.
+#include "prozessstarter.h"
 #include "tabelle.h"
 
 #include "dialoge/editormodell.h"
@@ -22,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -161,10 +167,84 @@ bool messen(const QString& pfad)
     return true;
 }
 
+// A fresh process as the program is one: the main window, the login, the list on its tab painted;
+// it ends at once, as the user's wait ends there. Exit status 0 when every row is in the list.
+int frischAnmelden(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QFileInfo info(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir dir;
+    plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
+    einstellungen.schreiben(u"Pfad", u"InitDir", info.absolutePath());
+    einstellungen.schreiben(u"Pfad", u"File", info.fileName());
+    Antworten antworten;
+    plattform::SystemUhr systemUhr;
+    sitzung::ListenModell liste;
+    app::UebersichtModell modell(einstellungen, antworten, systemUhr, liste);
+    app::UebersichtFenster fenster(modell);
+    modell.formLoad(QString());
+    modell.tabWaehlen(1);
+    fenster.fensterGroesseAnwenden();
+    fenster.show();
+    modell.cmdLogInLast();
+    QTableView* tabelle = fenster.listenAnsicht()->tabelle();
+    tabelle->viewport()->repaint();
+    QApplication::processEvents();
+    const bool alle = tabelle->model()->rowCount() > 0 && tabelle->model()->rowCount() == modell.liste().anzahl();
+    std::fflush(nullptr);
+    std::_Exit(alle ? 0 : 1);
+}
+
+// The floor of the fresh window: a fresh process that decodes the file and ends.
+int frischDekodieren(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const passwortdatei::Ladung l = passwortdatei::OffeneDatei(QString::fromLocal8Bit(argv[2])).laden();
+    std::_Exit(l.ergebnis.ok() && !l.zeilen.empty() ? 0 : 1);
+}
+
+bool frischMessen(bench::Prozessstarter& starter, const QString& pfad)
+{
+    const QByteArray ich = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray datei = QFile::encodeName(pfad);
+    bench::Reihe fensterSpitze;
+    bench::Reihe dekodierSpitze;
+    bool ok = true;
+    const auto lauf = [&](const char* art, bench::Reihe& spitze) {
+        const bench::Lauf l = starter.laufen(ich, {art, datei}, {});
+        ok = ok && l.status == 0;
+        spitze.werte.push_back(l.spitzeKb / 1024.0);
+        return l.ms;
+    };
+    lauf("--frisch-dekodieren", dekodierSpitze); // the file in the page cache for both
+    fensterSpitze.werte.clear();
+    dekodierSpitze.werte.clear();
+    const auto [dekodierZeiten, fensterZeiten] = bench::paarweise(
+        Runden, [&] { return lauf("--frisch-dekodieren", dekodierSpitze); },
+        [&] { return lauf("--frisch-anmelden", fensterSpitze); });
+    if (!ok)
+        return false;
+    const long eintraege = long(passwortdatei::OffeneDatei(pfad).laden().zeilen.size());
+    const double mib = QFileInfo(pfad).size() / 1048576.0;
+    bench::zeileDrucken(bench::absolut("Dekodieren (frischer Prozess)", eintraege, mib, dekodierZeiten));
+    bench::zeileDrucken(bench::verglichen("Start + Login bis Liste gezeichnet (frisch)", eintraege, mib, fensterZeiten,
+                                          "Dekodieren (frischer Prozess)", dekodierZeiten, 2));
+    bench::zeileDrucken(bench::verglichen("Spitze Start + Login bis Liste (frisch)", eintraege, mib, fensterSpitze,
+                                          "Spitze Dekodieren (frisch)", dekodierSpitze, 0, "MiB"));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--frisch-anmelden") == 0)
+        return frischAnmelden(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--frisch-dekodieren") == 0)
+        return frischDekodieren(argc, argv);
+    // Before anything is allocated (see prozessstarter.h).
+    bench::Prozessstarter starter;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -172,6 +252,10 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         if (!messen(QString::fromLocal8Bit(argv[i]))) {
             std::fprintf(stderr, "tresoria-bench-fenster: %s: die Liste zeigt nicht alle Einträge\n", argv[i]);
+            return 1;
+        }
+        if (!frischMessen(starter, QString::fromLocal8Bit(argv[i]))) {
+            std::fprintf(stderr, "tresoria-bench-fenster: %s: ein frischer Prozess scheiterte\n", argv[i]);
             return 1;
         }
     }

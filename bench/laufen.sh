@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds in release mode and prints one benchmark table: the engine and tresoria-cli, the window
-# from login to the list, and the start-up to the first window under Xvfb. Each file is written
-# once per size and every program measures on the same files. Arguments: the sizes (default
-# 1000 10000 100000).
+# from login to the list, and the start-up to the first window under Xvfb and under a headless
+# sway. Each file is written once per size and every program measures on the same files.
+# Arguments: the sizes (default 1000 10000 100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/abhaengigkeiten.sh bench
@@ -38,3 +38,9 @@ echo
 "$bin/tresoria-bench-krypto" "${dateien[@]}"
 "$bin/tresoria-bench-warten"
 "$bin/tresoria-bench-start" build/release/src/tresoria -- "$bin/tresoria-bench-leer" "$bin/tresoria-bench-beschriftet"
+if command -v sway >/dev/null; then
+    "$bin/tresoria-bench-start" --wayland build/release/src/tresoria -- "$bin/tresoria-bench-leer" \
+        "$bin/tresoria-bench-beschriftet"
+else
+    echo "Wayland: Start bis Fenster abgebildet – übersprungen (sway fehlt)"
+fi

@@ -3,7 +3,7 @@
 # Usage: scripts/abhaengigkeiten.sh [build|test|bench|paket]
 #   build – compiler, CMake, Ninja and Qt 6 (with German translations)
 #   test  – additionally what the desktop and fuzz tests use
-#   bench – build and the X server the start-up benchmark measures on
+#   bench – build and the X server and Wayland compositor the start-up benchmark measures on
 #   paket – build and the tools cpack needs for the Debian package
 # Packages already present are left alone; apt runs only when something is missing.
 set -euo pipefail
@@ -15,7 +15,7 @@ pakete=(g++ cmake ninja-build ccache pkg-config
     libsodium-dev libzxcvbn-dev # file encryption; password strength estimate
     diceware)                   # the German word list for passphrases
 if [ "$art" = bench ]; then
-    pakete+=(xvfb)
+    pakete+=(xvfb sway qt6-wayland)
 fi
 if [ "$art" = test ] || [ "$art" = paket ]; then
     # dpkg-shlibdeps finds the package's dependencies; cpack finds the programs with file.
