@@ -46,12 +46,13 @@ int convert(const Argumente& a, Eingabe& eingabe)
         s.datei.verschluesselungAendern(s.kennwort, verschluesseln ? std::optional(kosten) : std::nullopt);
     if (!e.ok())
         return melden(dialoge::meldungText(e));
-    if (verschluesseln)
-        melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(s.datei.verschluesselungLesen().kopf)), Erfolg);
+    if (!verschluesseln) {
+        melden(u"Die Datei ist jetzt unverschlüsselt gespeichert."_s, Erfolg);
+        return Erfolg;
+    }
+    melden(u"Die Datei ist jetzt %1."_s.arg(container::beschreibung(s.datei.verschluesselungLesen().kopf)), Erfolg);
     if (e.schwacheKosten)
         melden(dialoge::meldungText(e), Erfolg);
-    else
-        melden(u"Die Datei ist jetzt unverschlüsselt gespeichert."_s, Erfolg);
     return Erfolg;
 }
 

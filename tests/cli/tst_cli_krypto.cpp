@@ -154,6 +154,16 @@ void TestCliKrypto::umwandelnHinUndZurueck()
     QCOMPARE(testhilfe::lesen(pfad()), klar);
     l = starten({u"convert"_s, pfad(), u"-u"_s, u"Max"_s, u"--entschluesseln"_s, u"--ja"_s}, "Geheim\n");
     QCOMPARE(l.status, 1);
+
+    // At a cost that is not weak, the report names the encryption and nothing else.
+    l = starten({u"convert"_s, pfad(), u"-u"_s, u"Max"_s, u"--verschluesseln"_s, u"--kdf-speicher"_s, u"64"_s,
+                 u"--kdf-durchgaenge"_s, u"2"_s},
+                "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QVERIFY(verschluesselt(testhilfe::lesen(pfad())));
+    const QString bericht = l.aus + l.fehler;
+    QVERIFY2(bericht.contains(u"Die Datei ist jetzt verschlüsselt"_s), qPrintable(bericht));
+    QVERIFY2(!bericht.contains(u"unverschlüsselt"_s), qPrintable(bericht));
 }
 
 void TestCliKrypto::hoheKostenNurMitOption()
