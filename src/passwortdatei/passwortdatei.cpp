@@ -834,9 +834,18 @@ Ergebnis OffeneDatei::einstellungenSpeichern(const std::array<bool, OptionenAnza
     else
         kopf.AutoLogout = static_cast<std::int16_t>(minuten);
 
-    const Ergebnis geschrieben = kopfErsetzen(pfad, m_ablage, *g.datei, kopf);
-    if (!geschrieben.ok())
-        return geschrieben;
+    // Unchanged options leave the file as it is: an encrypted file would otherwise differ in every
+    // byte after each logout (a fresh nonce), and a sync service would see a change on each machine.
+    QByteArray neu = kopf.bytes();
+    QByteArray bisher = g.kopf.bytes();
+    const bool geaendert = neu != bisher;
+    container::wischen(neu); // the header holds the access data
+    container::wischen(bisher);
+    if (geaendert) {
+        const Ergebnis geschrieben = kopfErsetzen(pfad, m_ablage, *g.datei, kopf);
+        if (!geschrieben.ok())
+            return geschrieben;
+    }
     if (minutenFehler != Grund::Keiner)
         return mitGrund(Status::Teilweise, minutenFehler);
     return {};

@@ -472,6 +472,11 @@ void TestVerschluesselung::neueDateiAnmeldenUndSpeichern()
     QCOMPARE(zweitesMal.left(36), erstesMal.left(36));
     QVERIFY(zweitesMal.mid(36, 24) != erstesMal.mid(36, 24));
     QVERIFY(m_datei.einstellungenSpeichern({true, false, true}, u"12"_s).ok());
+    // The same options again (every logout saves them): the file is left as it is, so that a sync
+    // service sees no change and two machines make no conflict copy of an unchanged file.
+    const QByteArray mitOptionen = testhilfe::lesen(pfad());
+    QVERIFY(m_datei.einstellungenSpeichern({true, false, true}, u" 12 "_s).ok());
+    QCOMPARE(testhilfe::lesen(pfad()), mitOptionen);
     m_datei.schliessen();
     QCOMPARE(anmelden(m_datei, u"max"_s, u"Geheim"_s), QString());
     l = m_datei.laden(format());
