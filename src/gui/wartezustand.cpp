@@ -3,13 +3,16 @@
 #include "plattform/beschaeftigung.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -47,18 +50,51 @@ bool eingabe(QEvent::Type art)
 Wartezustand::Wartezustand(QWidget* fenster, const QString& zeile)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-    if (!fenster)
-        return;
-    if (auto* haupt = qobject_cast<QMainWindow*>(fenster)) {
-        m_statusleiste = haupt->statusBar();
-        m_statusleiste->showMessage(zeile);
-        return;
+    m_fokus = QApplication::focusWidget();
+    const QWidgetList alle = QApplication::topLevelWidgets();
+    for (QWidget* w : alle) {
+        if (w->isVisible()) {
+            m_vorher.insert(w);
+            m_vorherFenster.insert(w->windowHandle());
+        }
+        // Every action, also those of menus not open now and of shortcuts: a screen reader can
+        // trigger them without a key.
+        for (QAction* aktion : w->findChildren<QAction*>()) {
+            if (aktion->isEnabled()) {
+                aktion->setEnabled(false);
+                m_gesperrteAktionen.append(aktion);
+            }
+        }
+        // The other windows as a whole; the busy one keeps its line readable.
+        if (w != fenster && w->isVisible() && w->isEnabled()) {
+            w->setEnabled(false);
+            m_gesperrteWidgets.append(w);
+        }
     }
-    for (QAbstractButton* knopf : fenster->findChildren<QAbstractButton*>()) {
-        if (knopf->isEnabled()) {
-            knopf->setEnabled(false);
-            m_gesperrt.append(knopf);
+    if (fenster) {
+        for (QWidget* kind : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (kind->isWindow() || !kind->isEnabled())
+                continue;
+            if (auto* haupt = qobject_cast<QMainWindow*>(fenster); haupt && kind == haupt->statusBar())
+                continue;
+            kind->setEnabled(false);
+            m_gesperrteWidgets.append(kind);
+        }
+        zeileZeigen(fenster, zeile);
+    }
+    qApp->installEventFilter(this);
+}
+
+void Wartezustand::zeileZeigen(QWidget* fenster, const QString& zeile)
+{
+    if (auto* haupt = qobject_cast<QMainWindow*>(fenster)) {
+        if (auto* status = haupt->statusBar()->findChild<QLabel*>(u"Statuszeile"_s)) {
+            m_statuszeile = status;
+            m_statusText = status->text();
+            m_statusSichtbar = status->isVisible();
+            status->setText(zeile);
+            status->show();
+            return;
         }
     }
     m_zeile = new QLabel(zeile, fenster);
@@ -69,9 +105,17 @@ Wartezustand::Wartezustand(QWidget* fenster, const QString& zeile)
     m_zeile->setMargin(8);
     m_zeile->setAlignment(Qt::AlignCenter);
     m_zeile->adjustSize();
+    // Over the dialog's button row, where nothing is to be read while they are disabled; not over
+    // its fields, whose content would seem gone.
     const QSize groesse = m_zeile->size().boundedTo(fenster->size());
-    m_zeile->setGeometry(
-        QRect(QPoint((fenster->width() - groesse.width()) / 2, (fenster->height() - groesse.height()) / 2), groesse));
+    QAbstractButton* unten = nullptr;
+    for (QAbstractButton* knopf : fenster->findChildren<QAbstractButton*>()) {
+        if (knopf->isVisible() && (!unten || knopf->mapTo(fenster, QPoint()).y() > unten->mapTo(fenster, QPoint()).y()))
+            unten = knopf;
+    }
+    const int mitteY = unten ? unten->mapTo(fenster, QPoint()).y() + unten->height() / 2 : fenster->height() / 2;
+    const int y = std::clamp(mitteY - groesse.height() / 2, 0, std::max(0, fenster->height() - groesse.height()));
+    m_zeile->setGeometry(QRect(QPoint((fenster->width() - groesse.width()) / 2, y), groesse));
     m_zeile->show();
     m_zeile->raise();
 }
@@ -79,18 +123,33 @@ Wartezustand::Wartezustand(QWidget* fenster, const QString& zeile)
 Wartezustand::~Wartezustand()
 {
     qApp->removeEventFilter(this);
-    for (const QPointer<QAbstractButton>& knopf : m_gesperrt) {
-        if (knopf)
-            knopf->setEnabled(true);
+    for (const QPointer<QWidget>& w : m_gesperrteWidgets) {
+        if (w)
+            w->setEnabled(true);
     }
+    for (const QPointer<QAction>& aktion : m_gesperrteAktionen) {
+        if (aktion)
+            aktion->setEnabled(true);
+    }
+    // Disabling took the focus away from the field that had it: it gets it back.
+    if (m_fokus && m_fokus->isEnabled() && m_fokus->isVisible())
+        m_fokus->setFocus(Qt::OtherFocusReason);
     delete m_zeile;
-    if (m_statusleiste)
-        m_statusleiste->clearMessage();
+    if (m_statuszeile) {
+        m_statuszeile->setText(m_statusText);
+        m_statuszeile->setVisible(m_statusSichtbar);
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 
 bool Wartezustand::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    // A window that opened during the work (a message that could not wait) takes input as usual.
+    // Qt hands a window's close request to its QWindow first.
+    auto* w = qobject_cast<QWidget*>(objekt);
+    auto* qfenster = qobject_cast<QWindow*>(objekt);
+    if ((w && !m_vorher.contains(w->window())) || (qfenster && !m_vorherFenster.contains(qfenster)))
+        return QObject::eventFilter(objekt, ereignis);
     if (eingabe(ereignis->type()))
         return true;
     // The window manager's close box waits as well: the dialog closes after the work, if asked again.

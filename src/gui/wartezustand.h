@@ -1,19 +1,22 @@
 // The busy state of a window while work runs on another thread: the wait cursor, the dialog's
-// buttons disabled and one line saying what is done (in a main window's status bar), and input
-// to any window of the program dropped, so that keys pressed meanwhile do not land in the next
-// window.
+// buttons disabled and one line saying what is done (in a main window's status line), the
+// program's other windows and every action disabled, so that neither a key pressed meanwhile nor a
+// screen reader's or another program's command reaches the open file, and input to those windows
+// dropped. A window that opens during the work (a message) stays usable.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QLabel;
-class QStatusBar;
 class QWidget;
+class QWindow;
 
 namespace gui {
 
@@ -29,9 +32,17 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    QList<QPointer<QAbstractButton>> m_gesperrt;
-    QPointer<QLabel> m_zeile;
-    QPointer<QStatusBar> m_statusleiste;
+    void zeileZeigen(QWidget* fenster, const QString& zeile);
+
+    QSet<QWidget*> m_vorher; // the windows shown when the work began: their input is dropped
+    QSet<QWindow*> m_vorherFenster;
+    QList<QPointer<QWidget>> m_gesperrteWidgets;
+    QList<QPointer<QAction>> m_gesperrteAktionen;
+    QPointer<QWidget> m_fokus;
+    QPointer<QLabel> m_zeile;       // our own line over a dialog
+    QPointer<QLabel> m_statuszeile; // a main window's status line, its text while it is borrowed
+    QString m_statusText;
+    bool m_statusSichtbar = false;
 };
 
 // Runs arbeit on another thread while the event loop keeps drawing fenster (or, when null, the

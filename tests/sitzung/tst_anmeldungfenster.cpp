@@ -6,10 +6,14 @@
 #include "passwortdatei/offenedatei.h"
 #include "plattform/qtzeitgeber.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,10 +110,20 @@ void TestAnmeldungFenster::ableitungImHintergrund()
     plattform::QtZeitgeber zeitgeber;
     int takte = 0;
     zeitgeber.wiederholen(5, [&takte] { ++takte; });
+    // Another window of the program, as the main window is: its button and its action (a menu
+    // item, a shortcut) must not run while the key is derived, not even from a screen reader.
+    QWidget anderes;
+    auto* knopf = new QPushButton(u"Passwortdatei schließen"_s, &anderes);
+    auto* aktion = new QAction(u"Abmelden"_s, &anderes);
+    int ausgeloest = 0;
+    QObject::connect(knopf, &QPushButton::clicked, knopf, [&ausgeloest] { ++ausgeloest; });
+    QObject::connect(aktion, &QAction::triggered, aktion, [&ausgeloest] { ++ausgeloest; });
+    anderes.show();
 
     struct Beobachtet
     {
         bool warteZeiger = false, knoepfeAus = false, zeileGezeigt = false, offenNachSchliessen = false;
+        bool meldungBedienbar = false;
         int takteWaehrenddessen = -1;
         QString nameWaehrenddessen;
     } b;
@@ -135,6 +149,15 @@ void TestAnmeldungFenster::ableitungImHintergrund()
             b.zeileGezeigt = zeile && zeile->isVisible() && zeile->text() == u"Schlüssel wird abgeleitet …"_s;
             QTest::keyClicks(name, u"xyz"_s);
             QTest::keyClick(fenster, Qt::Key_Escape);
+            QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(knopf);
+            if (zugang && zugang->actionInterface())
+                zugang->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            aktion->trigger();
+            // A message that opens meanwhile (it could not wait) is answered as usual.
+            QMessageBox meldung(QMessageBox::Information, u"Tresoria"_s, u"Meldung"_s, QMessageBox::Ok, fenster);
+            meldung.open();
+            QTest::keyClick(&meldung, Qt::Key_Return);
+            b.meldungBedienbar = !meldung.isVisible();
             b.offenNachSchliessen = !fenster->close() && fenster->isVisible();
             QTest::qWait(50);
             b.takteWaehrenddessen = takte;
@@ -153,6 +176,9 @@ void TestAnmeldungFenster::ableitungImHintergrund()
     QVERIFY(b.knoepfeAus);
     QVERIFY(b.zeileGezeigt);
     QVERIFY(b.offenNachSchliessen);
+    QVERIFY(b.meldungBedienbar);
+    QCOMPARE(ausgeloest, 0);
+    QVERIFY(knopf->isEnabled() && aktion->isEnabled()); // given back afterwards
     QCOMPARE(b.takteWaehrenddessen, 0);
     QCOMPARE(b.nameWaehrenddessen, u"Max"_s);
     QVERIFY(modell.angemeldet());

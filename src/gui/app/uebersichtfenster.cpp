@@ -467,6 +467,14 @@ void UebersichtFenster::steuerelementeAnlegen()
         statusBar()->addPermanentWidget(m_panels[i], i == 4 ? 1 : 0);
     }
     m_panels[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A status line (a refused hotkey, work under way) shares the room of the entry count's panel
+    // while it is there: Qt's own message area gets no room beside a stretching panel.
+    m_statuszeile = new QLabel(this);
+    m_statuszeile->setObjectName(u"Statuszeile"_s);
+    m_statuszeile->setTextFormat(Qt::PlainText);
+    m_statuszeile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_statuszeile->hide();
+    statusBar()->insertPermanentWidget(4, m_statuszeile, 1);
     statusBar()->setSizeGripEnabled(true);
 
     connect(Check_AutoLogin, &QCheckBox::clicked, this, [this](bool an) { m_modell.checkAutoLoginGeklickt(an); });
@@ -564,8 +572,10 @@ void UebersichtFenster::darstellen()
     m_panels[0]->setText(m.statusUhr);
     m_tabLeiste->setCurrentIndex(m.SSTab);
     m_panels[4]->setText(m.statusPanel5);
-    if (statusBar()->currentMessage() != m.statuszeile())
-        statusBar()->showMessage(m.statuszeile());
+    if (m_statuszeile->text() != m.statuszeile()) {
+        m_statuszeile->setText(m.statuszeile());
+        m_statuszeile->setVisible(!m.statuszeile().isEmpty());
+    }
 
     Menue_Schutz->setChecked(m.Menue_Schutz);
     Vordergrund->setChecked(m.Vordergrund);

@@ -120,6 +120,7 @@ private:
     QPushButton* cmd_Ende = nullptr;
     QLabel* Image_Logo = nullptr;
     std::array<QLabel*, 5> m_panels{};
+    QLabel* m_statuszeile = nullptr; // "Statuszeile": shown only while it has a text
 
     QAction* Menue_LastOpen = nullptr;
     QAction* Menue_Login = nullptr;
