@@ -1,5 +1,7 @@
 #include "dienstmodul.h"
 
+#include "plattform/beschaeftigung.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +84,10 @@ NachladenderAbruf::~NachladenderAbruf() = default;
 void NachladenderAbruf::abrufen(const QUrl& adresse, int zeitlimitMs,
                                 std::function<void(plattform::AbrufErgebnis)> fertig)
 {
+    // The answer waits for work on another thread, as timers do: it may show a message box.
+    fertig = [fertig = std::move(fertig)](plattform::AbrufErgebnis ergebnis) {
+        plattform::beschaeftigung::nachher(nullptr, [fertig, ergebnis = std::move(ergebnis)] { fertig(ergebnis); });
+    };
     QString fehler;
     if (!m_abruf)
         m_abruf = m_modul.erzeugen<plattform::Abruf>("tresoria_abruf_erzeugen", fehler);

@@ -21,6 +21,7 @@
 #include "gui/uebersetzung.h"
 #include "gui/x11hotkey.h"
 #include "gui/zugaenglichkeit.h"
+#include "plattform/beschaeftigung.h"
 #include "plattform/prozessschutz.h"
 #include "plattform/qtzeitgeber.h"
 #include "version.h"
@@ -169,7 +170,10 @@ int main(int argc, char* argv[])
 
     // The session ending or a terminate request: the same exit routine, without the animation.
     gui::EndSignale endSignale([&modell] { modell.sofortBeenden(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &modell, [&modell] { modell.beenden(); });
+    // While work on another thread changes the open file, the exit routine waits for it (its save
+    // would touch the same file).
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &modell,
+                     [&modell] { plattform::beschaeftigung::nachher(&modell, [&modell] { modell.beenden(); }); });
 
     QStringList argumente = QApplication::arguments();
     argumente.removeFirst();
