@@ -170,11 +170,19 @@ UebersichtModell::Aenderung UebersichtModell::eintraegeHinzufuegen(
     return nachAenderung(m_speicher.mehrereHinzufuegen(erzeugen));
 }
 
+std::function<bool()> UebersichtModell::sitzungLaeuft() const
+{
+    return [this, nummer = m_z.sitzungsNummer] {
+        return m_z.angemeldet() && m_z.sitzungsNummer == nummer;
+    };
+}
+
 void UebersichtModell::menueImportieren()
 {
     if (!angemeldet())
         return;
-    Umzugsbefehle befehle(m_dialoge, m_liste, [this](const auto& erzeugen) { return eintraegeHinzufuegen(erzeugen); });
+    Umzugsbefehle befehle(
+        m_dialoge, m_liste, [this](const auto& erzeugen) { return eintraegeHinzufuegen(erzeugen); }, sitzungLaeuft());
     befehle.importieren(QFileInfo(aktuellerPfad()).absolutePath(), m_uhr.jetzt().date(), m_z.Vordergrund);
 }
 
@@ -182,7 +190,7 @@ void UebersichtModell::menueExportieren()
 {
     if (!angemeldet())
         return;
-    Umzugsbefehle befehle(m_dialoge, m_liste, {});
+    Umzugsbefehle befehle(m_dialoge, m_liste, {}, sitzungLaeuft());
     const passwortdatei::KopfErgebnis kopf = m_z.offeneDatei->kopfLesen();
     befehle.exportieren(kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
                         QFileInfo(aktuellerPfad()).absolutePath());

@@ -92,6 +92,10 @@ public:
     // Many rows in one rewrite (an import); see Eintragsspeicher::mehrereHinzufuegen.
     Aenderung eintraegeHinzufuegen(const std::function<bool(const std::vector<sitzung::Zeile>& vorhandene,
                                                             std::vector<sitzung::Zeile>& neu)>& erzeugen);
+    // Whether the file open now is still the open one when the returned function is called (false
+    // after a logout, also after a logout and a new login): for commands whose dialogs can
+    // outlive a logout.
+    std::function<bool()> sitzungLaeuft() const;
     // Menu "Datei": "Importieren …" and "Exportieren …" (the marked rows, or all), while logged in.
     void menueImportieren();
     void menueExportieren();

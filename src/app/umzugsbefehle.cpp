@@ -21,11 +21,13 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
 {
     const auto pfad = m_dialoge.dateiOeffnen(
         u"Importieren"_s, u"Exporte anderer Passwortverwaltungen (*.csv *.xml);;Alle Dateien (*)"_s, startordner);
-    if (!pfad)
+    if (!pfad || !m_sitzungLaeuft())
         return;
     // Reading and parsing a large export take a while: on another thread, the window drawn.
     umzug::Dateieinlesung quelle;
     m_dialoge.beschaeftigt(dialoge::meldung::importLaeuft(), [&] { quelle = umzug::dateiEinlesen(*pfad); });
+    if (!m_sitzungLaeuft())
+        return;
     if (!quelle.dateiFehler.isEmpty()) {
         m_dialoge.zeigen({quelle.dateiFehler, titel(), Symbol::Kritisch});
         return;
@@ -49,7 +51,7 @@ void Umzugsbefehle::importieren(const QString& startordner, QDate heute, bool ob
                                      bericht.betroffeneAnzahl, int(ein.eintraege.size()));
         modell.obenHalten = obenHalten;
         m_dialoge.zeigen(modell);
-        if (modell.wahl() == dialoge::ImportModell::Wahl::Abbrechen)
+        if (modell.wahl() == dialoge::ImportModell::Wahl::Abbrechen || !m_sitzungLaeuft())
             return;
         umgang = modell.wahl() == dialoge::ImportModell::Wahl::Ueberspringen ? umzug::Umgang::Ueberspringen
                                                                              : umzug::Umgang::Uebernehmen;
@@ -94,14 +96,15 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
                                      : u"Alle %1 Einträge werden"_s.arg(zeilen.size());
     if (m_dialoge.zeigen({umzug::klartextWarnung() + u"\r\r"_s + umfang + u" exportiert. Fortfahren?"_s,
                           u"Exportieren"_s, Symbol::Ausrufezeichen, plattform::Knoepfe::JaNein, Antwort::Nein}) !=
-        Antwort::Ja)
+            Antwort::Ja ||
+        !m_sitzungLaeuft())
         return;
     // Asked here rather than by the desktop's dialog, against what is there when it is written.
     const QString csvTyp = u"KeePassXC-CSV (*.csv)"_s;
     const QString xmlTyp = u"KeePass-XML (*.xml)"_s;
     QString typ;
     auto ziel = m_dialoge.dateiSpeichern(u"Exportieren"_s, csvTyp + u";;"_s + xmlTyp, startordner, false, &typ);
-    if (!ziel)
+    if (!ziel || !m_sitzungLaeuft())
         return;
     // The typed ending .csv or .xml decides; otherwise the chosen type, whose ending a name without
     // any gets.
@@ -120,6 +123,8 @@ void Umzugsbefehle::exportieren(const QString& bezeichnung, const QString& start
     if (pruefung.vorhanden() &&
         m_dialoge.zeigen({passwortdatei::ausgabeErsetzenFrage(*ziel), u"Exportieren"_s, Symbol::Frage,
                           plattform::Knoepfe::JaNein, Antwort::Nein}) != Antwort::Ja)
+        return;
+    if (!m_sitzungLaeuft())
         return;
     umzug::ExportErgebnis e;
     m_dialoge.beschaeftigt(dialoge::meldung::exportLaeuft(),

@@ -23,8 +23,13 @@ public:
     using Hinzufuegen = std::function<sitzung::Eintragsspeicher::Ausgang(
         const std::function<bool(const std::vector<sitzung::Zeile>&, std::vector<sitzung::Zeile>&)>& erzeugen)>;
 
-    Umzugsbefehle(plattform::Dialoge& dialoge, const sitzung::ListenModell& liste, Hinzufuegen hinzufuegen)
-        : m_dialoge(dialoge), m_liste(liste), m_hinzufuegen(std::move(hinzufuegen))
+    // sitzungLaeuft: whether the file open when the command began is still open. A dialog can
+    // outlive a logout (the screen lock, the auto-logout): after each one the command asks it, and
+    // ends without a word when the file was closed.
+    Umzugsbefehle(plattform::Dialoge& dialoge, const sitzung::ListenModell& liste, Hinzufuegen hinzufuegen,
+                  std::function<bool()> sitzungLaeuft)
+        : m_dialoge(dialoge), m_liste(liste), m_hinzufuegen(std::move(hinzufuegen)),
+          m_sitzungLaeuft(std::move(sitzungLaeuft))
     {}
 
     // obenHalten: menu "Programm im Vordergrund", for the dialog.
@@ -39,6 +44,7 @@ private:
     plattform::Dialoge& m_dialoge;
     const sitzung::ListenModell& m_liste;
     Hinzufuegen m_hinzufuegen;
+    std::function<bool()> m_sitzungLaeuft;
 };
 
 } // namespace app

@@ -90,9 +90,7 @@ Antwort QtDialoge::zeigen(const Meldung& meldung)
     }
     // Kept with the modal dialogs, so that the end of the program (a terminate request while a
     // message is open) closes it too.
-    m_modal.emplace_back(&box);
-    box.exec();
-    m_modal.pop_back();
+    modalZeigen(box);
     const auto it = antworten.constFind(box.clickedButton());
     if (it != antworten.cend())
         return *it;
@@ -104,10 +102,12 @@ Antwort QtDialoge::zeigen(const Meldung& meldung)
 
 std::optional<QString> QtDialoge::dateiOeffnen(const QString& titel, const QString& filter, const QString& startordner)
 {
-    const QString pfad = QFileDialog::getOpenFileName(besitzer(), titel, startordner, filter);
-    if (pfad.isEmpty())
+    QFileDialog dialog(besitzer(), titel, startordner, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!modalZeigen(dialog) || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return pfad;
+    return dialog.selectedFiles().constFirst();
 }
 
 namespace {
@@ -140,7 +140,7 @@ std::optional<QString> QtDialoge::dateiSpeichern(const QString& titel, const QSt
     dialog.setDefaultSuffix(filterEndung(filter));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& gewaehlt) { dialog.setDefaultSuffix(filterEndung(gewaehlt)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!modalZeigen(dialog) || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (gewaehlterFilter)
         *gewaehlterFilter = dialog.selectedNameFilter();
@@ -152,10 +152,11 @@ std::optional<Schrift> QtDialoge::schriftWaehlen(const Schrift& start)
     QFont schrift(start.familie, start.groesse);
     schrift.setBold(start.fett);
     schrift.setItalic(start.kursiv);
-    bool gewaehlt = false;
-    const QFont neu = QFontDialog::getFont(&gewaehlt, schrift, besitzer(), u"Schriftart"_s);
-    if (!gewaehlt)
+    QFontDialog dialog(schrift, besitzer());
+    dialog.setWindowTitle(u"Schriftart"_s);
+    if (!modalZeigen(dialog))
         return std::nullopt;
+    const QFont neu = dialog.selectedFont();
     return Schrift{neu.family(), neu.pointSize() > 0 ? neu.pointSize() : start.groesse, neu.bold(), neu.italic()};
 }
 
@@ -166,11 +167,18 @@ void QtDialoge::zeigen(DialogModell& modell)
     Q_ASSERT_X(fenster, "QtDialoge::zeigen", "no window registered for this dialog model");
     if (fenster) {
         gui::knoepfeMelden(*fenster);
-        m_modal.emplace_back(fenster.get());
-        fenster->exec();
-        m_modal.pop_back();
+        modalZeigen(*fenster);
     }
     modell.fensterGeschlossen();
+}
+
+bool QtDialoge::modalZeigen(QDialog& dialog)
+{
+    // Registered while open, so that a logout closes it (alleSchliessen).
+    m_modal.emplace_back(&dialog);
+    const int ergebnis = dialog.exec();
+    m_modal.pop_back();
+    return ergebnis == QDialog::Accepted;
 }
 
 void QtDialoge::alleSchliessen()

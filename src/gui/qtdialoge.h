@@ -35,6 +35,8 @@ public:
 
 private:
     QWidget* besitzer() const;
+    // exec() with the dialog among the open modal ones; true when accepted.
+    bool modalZeigen(QDialog& dialog);
     QWidget* m_eltern;
     gui::DialogRegister m_register;
     // The dialogs open without waiting, one per model type.

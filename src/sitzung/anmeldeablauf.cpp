@@ -198,6 +198,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     std::unique_ptr<passwortdatei::OffeneDatei> neu = angemeldet ? dateiUebernehmen() : nullptr;
     m_oeffnend.reset();
     m_z.offeneDatei.reset();
+    ++m_z.sitzungsNummer;
     m_speicher.dateiSetzen(nullptr, 0);
     m_liste.leeren();
     m_z.txt_DatenbankName.clear();
@@ -236,6 +237,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
         return false;
     }
     m_z.offeneDatei = std::move(m_oeffnend);
+    ++m_z.sitzungsNummer;
     const passwortdatei::Kopfsatz& kopf = m_z.offeneDatei->kopf();
     m_z.txt_DatenbankName = u' ' + QDir::toNativeSeparators(aktuellerPfad());
 

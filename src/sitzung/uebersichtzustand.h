@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace sitzung {
@@ -80,6 +81,8 @@ struct UebersichtZustand
     // file (the labels above only show the login).
     std::unique_ptr<passwortdatei::OffeneDatei> offeneDatei;
     bool angemeldet() const { return offeneDatei != nullptr; }
+    // Counts every login and logout: a command whose dialogs can outlive its session compares it.
+    std::uint64_t sitzungsNummer = 0;
 
     Kasten& option(Option o) { return Check_Option[std::size_t(nr(o))]; }
     const Kasten& option(Option o) const { return Check_Option[std::size_t(nr(o))]; }

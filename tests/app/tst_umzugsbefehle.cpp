@@ -48,6 +48,7 @@ private slots:
     void exportFormatNachDateityp();
     void exportZiel_data();
     void exportZiel();
+    void abmeldungImDateidialog();
 
 private:
     QString pfad(const QString& name = u"test.passwort"_s) const { return m_dir.filePath(name); }
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<OffeneDatei> m_datei;
     std::unique_ptr<sitzung::Eintragsspeicher> m_speicher;
     std::unique_ptr<app::Umzugsbefehle> m_befehle;
+    bool m_sitzungLaeuft = true;
 };
 
 void TestUmzugsbefehle::init()
@@ -75,8 +77,10 @@ void TestUmzugsbefehle::init()
     m_datei = std::make_unique<OffeneDatei>(pfad());
     m_datei->standMerken(ladung.stand);
     m_speicher->dateiSetzen(m_datei.get(), 4711);
+    m_sitzungLaeuft = true;
     m_befehle = std::make_unique<app::Umzugsbefehle>(
-        m_dialoge, *m_liste, [this](const auto& erzeugen) { return m_speicher->mehrereHinzufuegen(erzeugen); });
+        m_dialoge, *m_liste, [this](const auto& erzeugen) { return m_speicher->mehrereHinzufuegen(erzeugen); },
+        [this] { return m_sitzungLaeuft; });
 }
 
 void TestUmzugsbefehle::cleanup()
@@ -286,6 +290,26 @@ void TestUmzugsbefehle::exportZiel()
     } else {
         QCOMPARE(zustand(), vorher);
     }
+}
+
+// The screen lock or the auto-logout ends the session while the file dialog is open: the command
+// ends there, the export writes nothing and the import adds nothing.
+void TestUmzugsbefehle::abmeldungImDateidialog()
+{
+    m_dialoge.waehrendDateidialog = [this] {
+        m_sitzungLaeuft = false;
+    };
+    m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert. Fortfahren?"_s, Antwort::Ja);
+    m_dialoge.speicherortWaehlen(pfad(u"export.csv"_s));
+    m_befehle->exportieren(u"Test"_s, m_dir.path());
+    QVERIFY(!QFile::exists(pfad(u"export.csv"_s)));
+
+    const QByteArray vorher = testhilfe::lesen(pfad());
+    QVERIFY(testhilfe::schreiben(pfad(u"neu.csv"_s), "Title,Username,Password,URL,Notes\nNeu,u,p,,\n"));
+    m_dialoge.dateiWaehlen(pfad(u"neu.csv"_s));
+    m_befehle->importieren(m_dir.path(), QDate(2026, 12, 13), false);
+    QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
+    QCOMPARE(testhilfe::lesen(pfad()), vorher);
 }
 
 QTEST_GUILESS_MAIN(TestUmzugsbefehle)

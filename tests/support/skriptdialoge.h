@@ -42,6 +42,8 @@ public:
     }
     // The place the save dialog "chooses" (std::nullopt: cancelled) and the file type chosen there
     // (empty: the filter's first entry, which the dialog starts with).
+    // Runs while a file dialog is open, before its answer (e.g. the screen lock logging out).
+    std::function<void()> waehrendDateidialog;
     void speicherortWaehlen(const std::optional<QString>& pfad, const QString& filter = {})
     {
         m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString()), filter});
@@ -86,6 +88,8 @@ public:
     std::optional<QString> dateiOeffnen(const QString& titel, const QString&, const QString&) override
     {
         letzterDateiTitel = titel;
+        if (waehrendDateidialog)
+            waehrendDateidialog();
         if (m_dateien.empty()) {
             fehler << QStringLiteral("unerwarteter Dateidialog");
             return std::nullopt;
@@ -101,6 +105,8 @@ public:
                                           bool vorhandeneFragen, QString* gewaehlterFilter) override
     {
         letzterDateiTitel = titel;
+        if (waehrendDateidialog)
+            waehrendDateidialog();
         letztesVorhandeneFragen = vorhandeneFragen;
         letzterFilter = filter;
         if (m_speicherorte.empty()) {
