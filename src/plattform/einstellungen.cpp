@@ -320,6 +320,8 @@ const std::vector<EinstellungsVorgabe>& einstellungsTabelle()
         {u"Setup", u"Check_Passwort", u"0"},
         {u"Setup", u"Zwischenablage_Sekunden", u"30"},
         {u"Setup", u"Sperre_Abmelden", u"True"},
+        {u"Setup", u"Eintippfolge_", u"{BENUTZER}{TAB}{PASSWORT}{ENTER}"},
+        {u"Setup", u"Eintippen_Verzoegerung", u"10"},
         {u"Width", u"Width", u"7380"},
         {u"Width", u"Height", u"7380"},
         {u"Width", u"WindowState", u"0"},
