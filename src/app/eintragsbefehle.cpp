@@ -77,7 +77,8 @@ sitzung::Zeile zeileAusEditor(const dialoge::EditorModell& e)
 Eintragsbefehle::Eintragsbefehle(const sitzung::UebersichtZustand& zustand, EintragsFenster& fenster,
                                  plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
                                  plattform::Uhr& uhr, sitzung::ListenModell& liste)
-    : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste)
+    : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
+      m_eintippen(einstellungen, dialoge)
 {}
 
 Eintragsbefehle::~Eintragsbefehle() = default;
@@ -396,6 +397,20 @@ void Eintragsbefehle::betrachten()
     m_dialoge.zeigen(betrachter);
     hauptfensterZeigen();
     m_fenster.listeFokussieren();
+    if (betrachter.eintippenGewaehlt())
+        eintippen();
+}
+
+void Eintragsbefehle::eintippen()
+{
+    const int r = aktuelleZeile();
+    if (r < 0 || m_liste.markierteAnzahl() != 1)
+        return;
+    const QString status =
+        m_eintippen.eintippen(m_desktop.eintipper, m_liste.zeile(r),
+                              m_z.offeneDatei ? m_z.offeneDatei->pfad() : QString(), m_fenster.hauptfenster());
+    if (!status.isEmpty())
+        m_fenster.statusMelden(status);
 }
 
 void Eintragsbefehle::drucken()

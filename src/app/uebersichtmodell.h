@@ -148,6 +148,8 @@ public:
     void befehlGeklickt(sitzung::Befehl befehl);
     void listeDoppelklick() { m_befehle.doppelklick(); }
     void generatorGeklickt() { m_befehle.generatorZeigen(); }
+    // "Eintrag eintippen" of the menu "Übersicht", while one entry is marked.
+    void eintippenGeklickt() { m_befehle.eintippen(); }
     void autosizeGeklickt();
     void menueListeGeklickt(int index);
     void menueHoverGeklickt();
@@ -221,6 +223,11 @@ private:
     Aenderung entfernen(const std::vector<sitzung::Zeile>& alte) override { return eintraegeEntfernen(alte); }
     void listeFokussieren() override { emit listeFokus(); }
     plattform::Fenster* hauptfenster() override { return m_fenster; }
+    void statusMelden(const QString& zeile) override
+    {
+        m_z.statusMeldung = zeile;
+        emit geaendert();
+    }
 
     // A menu mark toggled and stored under Setup.
     void umschalten(bool& marke, plattform::Schluessel schluessel);

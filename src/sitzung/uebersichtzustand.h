@@ -40,6 +40,7 @@ struct UebersichtZustand
     std::array<bool, BefehleAnzahl> cmd_Befehle_aktiv{}; // by nr(Befehl)
     QString cmd_Befehle7_Text = QStringLiteral("Schutz &EIN");
     bool cmd_ZugangAendern_aktiv = false;
+    bool Menue_Eintippen_aktiv = false; // "Eintrag eintippen": one entry marked and current
     bool cmd_Sperren_aktiv = false;
     bool Check_AutoLogin = false;
     int SSTab = 0;

@@ -257,6 +257,9 @@ void UebersichtFenster::menueAnlegen()
     Autosize = aktion(uebersicht, u"Automatische Weite"_s, u"Autosize"_s, QKeySequence(u"Ctrl+W"_s));
     Menue_Hover = aktion(uebersicht, u"Hover Effekt"_s, u"Menue_Hover"_s, QKeySequence(u"Ctrl+H"_s));
     uebersicht->addSeparator();
+    Menue_Eintippen = aktion(uebersicht, u"Eintrag eintippen"_s, u"Menue_Eintippen"_s, QKeySequence(u"Ctrl+T"_s));
+    connect(Menue_Eintippen, &QAction::triggered, this, [this] { m_modell.eintippenGeklickt(); });
+    uebersicht->addSeparator();
     const QStringList ansichten = {u"Detail"_s, u"Liste"_s, u"Große Symbole"_s, u"Kleine Symbole"_s};
     const QStringList ansichtTasten = {u"Ctrl+D"_s, u"Ctrl+L"_s, u"Ctrl+G"_s, u"Ctrl+K"_s};
     for (int i = 0; i < 4; ++i) {
@@ -586,6 +589,7 @@ void UebersichtFenster::darstellen()
     Menue_Importieren->setEnabled(m.angemeldet());
     Menue_Exportieren->setEnabled(m.angemeldet());
     Menue_Zusammenfuehren->setEnabled(m.angemeldet());
+    Menue_Eintippen->setEnabled(m.angemeldet() && m.Menue_Eintippen_aktiv && m.uebersichtSichtbar);
 }
 
 void UebersichtFenster::layoutAnwenden()

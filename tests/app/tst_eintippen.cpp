@@ -1,0 +1,257 @@
+// "Eintrag eintippen" on the main window's model with a scripted desktop: what is typed and where,
+// the refusals (the program's own window, the window the user came from not coming back, a focus
+// change while typing, a character the keyboard lacks, a sequence that cannot be read, a desktop
+// that cannot type), the per-file sequence and the pause between keys, the viewer's button and when
+// the menu item is enabled.
+#include "dateibauer.h"
+#include "skripteintipper.h"
+#include "uebersichtaufbau.h"
+
+#include "app/eintippen.h"
+#include "dialoge/betrachtermodell.h"
+#include "dialoge/eintippfolge.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using app::Eintippen;
+using testhilfe::EintragDaten;
+using testhilfe::SkriptEintipper;
+
+namespace {
+class MerkendesFenster final : public plattform::Fenster
+{
+public:
+    void aktivieren() override {}
+    void obenHalten(bool) override {}
+    void verstecken() override { sichtbar = false; }
+    void zeigen() override { sichtbar = true; }
+    bool sichtbar = true;
+};
+
+// The password has umlauts, the euro sign and the characters a shell or a layout treats apart.
+const QString Passwort = u"Pä$$wörd€#\"'\\"_s;
+
+EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& benutzer, const QByteArray& passwort)
+{
+    EintragDaten e;
+    e.felder = {{0, bezeichnung}, {2, benutzer}, {3, passwort}};
+    return e;
+}
+} // namespace
+
+class TestEintippen : public QObject, private testhilfe::UebersichtAufbau
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void vorgabeInsFensterDerHerkunft();
+    void abgelehntOderAbgebrochen_data();
+    void abgelehntOderAbgebrochen();
+    void folgeUndVerzoegerungJeDatei();
+    void unlesbareFolgeTipptNichts_data();
+    void unlesbareFolgeTipptNichts();
+    void ohneTastaturEineMeldung();
+    void ausDemBetrachter();
+    void nurMitEinemMarkiertenEintrag();
+
+private:
+    void markieren(const std::vector<int>& zeilen, int aktuell)
+    {
+        m_liste->markierungUebernehmen(zeilen, aktuell);
+        m_modell->markierungGeaendert();
+    }
+
+    SkriptEintipper m_tipper;
+    MerkendesFenster m_fenster;
+    bool m_sichtbarBeimTippen = false;
+};
+
+void TestEintippen::init()
+{
+    m_tipper = {};
+    m_fenster = {};
+    m_sichtbarBeimTippen = false;
+    m_tipper.beiTaste = [this] {
+        m_sichtbarBeimTippen = m_sichtbarBeimTippen || m_fenster.sichtbar;
+    };
+    aufbauen();
+    m_modell->fensterSetzen(&m_fenster);
+    m_modell->desktopSetzen({nullptr, nullptr, nullptr, nullptr, &m_tipper});
+    anmeldenMit({eintrag("Bank", "max", "P\xe4$$w\xf6rd\x80#\"'\\"), eintrag("Mail", "m@x.de", "geheim")});
+    markieren({0}, 0);
+}
+
+void TestEintippen::cleanup()
+{
+    dialogeErledigt();
+}
+
+void TestEintippen::vorgabeInsFensterDerHerkunft()
+{
+    m_modell->eintippenGeklickt();
+    QCOMPARE(m_tipper.getippt, u"max<TAB>"_s + Passwort + u"<ENTER>"_s);
+    QCOMPARE(m_tipper.fokus, SkriptEintipper::Herkunft);
+    QVERIFY2(!m_sichtbarBeimTippen, "the main window stepped aside while typing");
+    QVERIFY(m_fenster.sichtbar);
+    QCOMPARE(m_tipper.begonnen, 1);
+    QCOMPARE(m_tipper.beendet, 1);
+    QCOMPARE(m_modell->zustand().statuszeile(), Eintippen::eingetipptText(u"Bank"_s));
+    // The default pause between keys, none before the first.
+    QCOMPARE(std::count(m_tipper.wartezeiten.begin(), m_tipper.wartezeiten.end(), dialoge::StandardTastenVerzoegerung),
+             qsizetype(m_tipper.tasten - 1));
+}
+
+void TestEintippen::abgelehntOderAbgebrochen_data()
+{
+    QTest::addColumn<std::uint64_t>("letztes");
+    QTest::addColumn<bool>("aktivierenWirkt");
+    QTest::addColumn<std::uint64_t>("fokusDanach"); // the focus once the main window steps aside
+    QTest::addColumn<int>("wechselNach");
+    QTest::addColumn<bool>("euroFehlt");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("status");
+
+    QTest::addRow("Fokus bleibt im eigenen Fenster") << SkriptEintipper::Herkunft << false << SkriptEintipper::Eigenes
+                                                     << -1 << false << QString() << Eintippen::eigenesFensterText();
+    QTest::addRow("ohne bekanntes Fenster bleibt der Fokus im eigenen")
+        << std::uint64_t(0) << true << SkriptEintipper::Eigenes << -1 << false << QString()
+        << Eintippen::eigenesFensterText();
+    QTest::addRow("ein anderes als das Fenster der Herkunft")
+        << SkriptEintipper::Herkunft << false << SkriptEintipper::Anderes << -1 << false << QString()
+        << Eintippen::keinFokusText();
+    QTest::addRow("kein Fenster hat den Fokus") << SkriptEintipper::Herkunft << false << std::uint64_t(0) << -1 << false
+                                                << QString() << Eintippen::keinFokusText();
+    QTest::addRow("Fokuswechsel nach zwei Tasten") << SkriptEintipper::Herkunft << true << SkriptEintipper::Eigenes << 2
+                                                   << false << u"ma"_s << Eintippen::fokusGewechseltText();
+    QTest::addRow("Fokuswechsel nach der letzten Taste des Benutzernamens")
+        << SkriptEintipper::Herkunft << true << SkriptEintipper::Eigenes << 3 << false << u"max"_s
+        << Eintippen::fokusGewechseltText();
+    QTest::addRow("Zeichen fehlt auf der Tastatur")
+        << SkriptEintipper::Herkunft << true << SkriptEintipper::Eigenes << -1 << true << u"max<TAB>Pä$$wörd"_s
+        << Eintippen::zeichenFehltText();
+    QTest::addRow("ohne bekanntes Fenster: das, das den Fokus bekommt")
+        << std::uint64_t(0) << true << SkriptEintipper::Anderes << -1 << false
+        << u"max<TAB>"_s + Passwort + u"<ENTER>"_s << Eintippen::eingetipptText(u"Bank"_s);
+}
+
+void TestEintippen::abgelehntOderAbgebrochen()
+{
+    QFETCH(std::uint64_t, letztes);
+    QFETCH(bool, aktivierenWirkt);
+    QFETCH(std::uint64_t, fokusDanach);
+    QFETCH(int, wechselNach);
+    QFETCH(bool, euroFehlt);
+    QFETCH(QString, getippt);
+    QFETCH(QString, status);
+    m_tipper.letztes = letztes;
+    m_tipper.aktivierenWirkt = aktivierenWirkt;
+    m_tipper.fokus = fokusDanach;
+    m_tipper.fokusWechselNachTasten = wechselNach;
+    if (euroFehlt)
+        m_tipper.fehlende = {U'€'};
+
+    m_modell->eintippenGeklickt();
+    QCOMPARE(m_tipper.getippt, getippt);
+    QCOMPARE(m_modell->zustand().statuszeile(), status);
+    // Whatever was begun is ended (the keyboard's layout put back), and the window comes back.
+    QCOMPARE(m_tipper.beendet, m_tipper.begonnen);
+    QVERIFY(m_fenster.sichtbar);
+    // The wait for the focus is bounded.
+    int gewartet = 0;
+    for (int ms : m_tipper.wartezeiten)
+        gewartet += ms == Eintippen::FokusSchrittMs ? ms : 0;
+    QVERIFY(gewartet <= Eintippen::FokusWarteMs);
+}
+
+void TestEintippen::folgeUndVerzoegerungJeDatei()
+{
+    // The sequence of this file and the pause between keys from the settings; another file keeps
+    // the default.
+    QVERIFY(m_einstellungen->schreiben(u"Setup", dialoge::eintippfolgeSchluessel(m_modell->aktuellerPfad()),
+                                       u"{PASSWORT}{VERZOEGERUNG 300}ok{ENTER}"_s));
+    QVERIFY(m_einstellungen->schreiben(u"Setup", dialoge::eintippfolgeSchluessel(pfad(u"andere.passwort"_s)),
+                                       u"{BENUTZER}"_s));
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Eintippen_Verzoegerung", u"25"_s));
+    markieren({1}, 1);
+    m_modell->eintippenGeklickt();
+    QCOMPARE(m_tipper.getippt, u"geheim"_s + u"ok<ENTER>"_s);
+    std::vector<int> zwischenTasten;
+    for (int ms : m_tipper.wartezeiten)
+        if (ms != Eintippen::FokusSchrittMs)
+            zwischenTasten.push_back(ms);
+    std::vector<int> erwartet(5, 25);       // between the six letters of "geheim"
+    erwartet.push_back(300);                // {VERZOEGERUNG 300}
+    erwartet.insert(erwartet.end(), 3, 25); // before "o", "k" and Enter
+    QCOMPARE(zwischenTasten, erwartet);
+}
+
+void TestEintippen::unlesbareFolgeTipptNichts_data()
+{
+    QTest::addColumn<QString>("folge");
+    QTest::addColumn<QString>("meldungTeil");
+    QTest::addRow("nicht geschlossen") << u"{BENUTZER}{TAB}{PASSWORT"_s << u"„{PASSWORT“"_s;
+    QTest::addRow("unbekannt") << u"{USER}"_s << u"„{USER}“"_s;
+    QTest::addRow("Verzögerung zu groß") << u"{VERZOEGERUNG 99999999}"_s << u"{VERZOEGERUNG 99999999}"_s;
+}
+
+void TestEintippen::unlesbareFolgeTipptNichts()
+{
+    QFETCH(QString, folge);
+    QFETCH(QString, meldungTeil);
+    QVERIFY(m_einstellungen->schreiben(u"Setup", dialoge::eintippfolgeSchluessel(m_modell->aktuellerPfad()), folge));
+    m_dialoge.erwarten(meldungTeil);
+    m_modell->eintippenGeklickt();
+    QVERIFY(m_tipper.getippt.isEmpty());
+    QCOMPARE(m_tipper.begonnen, 0);
+    QCOMPARE(m_tipper.fokus, SkriptEintipper::Eigenes); // the main window never stepped aside
+}
+
+void TestEintippen::ohneTastaturEineMeldung()
+{
+    m_tipper.moeglichWert = false;
+    m_dialoge.erwarten(Eintippen::nichtMoeglichMeldung());
+    m_modell->eintippenGeklickt();
+    m_modell->desktopSetzen({});
+    m_dialoge.erwarten(Eintippen::nichtMoeglichMeldung());
+    m_modell->eintippenGeklickt();
+    QVERIFY(m_tipper.getippt.isEmpty());
+    QCOMPARE(m_tipper.begonnen, 0);
+}
+
+void TestEintippen::ausDemBetrachter()
+{
+    // The viewer closes, then the entry it showed is typed.
+    m_dialoge.skript<dialoge::BetrachterModell>([this](dialoge::BetrachterModell& b) {
+        QVERIFY(m_tipper.getippt.isEmpty());
+        b.cmdEintippen();
+    });
+    m_modell->befehlGeklickt(sitzung::Befehl::Betrachten);
+    QCOMPARE(m_tipper.getippt, u"max<TAB>"_s + Passwort + u"<ENTER>"_s);
+
+    // Closed with "zurück": nothing is typed.
+    m_tipper.getippt.clear();
+    m_dialoge.skript<dialoge::BetrachterModell>([](dialoge::BetrachterModell& b) { b.cmdEnde(); });
+    m_modell->befehlGeklickt(sitzung::Befehl::Betrachten);
+    QVERIFY(m_tipper.getippt.isEmpty());
+}
+
+void TestEintippen::nurMitEinemMarkiertenEintrag()
+{
+    QVERIFY(m_modell->zustand().Menue_Eintippen_aktiv);
+    markieren({0, 1}, 1);
+    QVERIFY(!m_modell->zustand().Menue_Eintippen_aktiv);
+    m_modell->eintippenGeklickt();
+    markieren({}, -1);
+    QVERIFY(!m_modell->zustand().Menue_Eintippen_aktiv);
+    m_modell->eintippenGeklickt();
+    QVERIFY(m_tipper.getippt.isEmpty());
+    markieren({1}, 1);
+    m_modell->cmdLogout();
+    QVERIFY(!m_modell->zustand().Menue_Eintippen_aktiv);
+}
+
+QTEST_GUILESS_MAIN(TestEintippen)
+#include "tst_eintippen.moc"
