@@ -37,6 +37,17 @@ QString Eintippen::zeichenFehltText()
     return u"Eintippen abgebrochen: ein Zeichen lässt sich auf dieser Tastatur nicht eintippen."_s;
 }
 
+QString Eintippen::keinTrefferText(const QString& titel)
+{
+    QString gezeigt = titel.left(80);
+    for (QChar& z : gezeigt)
+        if (z.category() == QChar::Other_Control || z.category() == QChar::Other_Format)
+            z = u' ';
+    if (titel.size() > 80)
+        gezeigt += u"…"_s;
+    return u"Kein Eintrag passt zum Fenster „%1“; nichts eingetippt."_s.arg(gezeigt);
+}
+
 QString Eintippen::eintippen(plattform::Eintipper* eintipper, const sitzung::Zeile& zeile, const QString& dateipfad,
                              plattform::Fenster* hauptfenster)
 {

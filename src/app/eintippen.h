@@ -43,6 +43,9 @@ public:
     static QString keinFokusText();
     static QString fokusGewechseltText();
     static QString zeichenFehltText();
+    // The typing hotkey found no entry for the window's title (shown shortened, control
+    // characters as blanks).
+    static QString keinTrefferText(const QString& titel);
 
 private:
     enum class Ausgang { Getippt, FokusGewechselt, ZeichenFehlt };

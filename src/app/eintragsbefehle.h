@@ -86,6 +86,9 @@ public:
     void drucken();
     // "Eintrag eintippen" (menu and viewer): the current entry into the window the user came from.
     void eintippen();
+    // The typing hotkey: the entries whose label or web address fits the active window's title;
+    // one is typed at once, from several the user chooses one (EintragswahlModell).
+    void eintippenNachTitel();
 
     static QString keinEintragMarkiertMeldung();
     static QString mehrereLoeschenFrage();

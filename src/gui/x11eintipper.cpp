@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace gui {
@@ -154,6 +155,32 @@ bool X11Eintipper::eigenesFenster(std::uint64_t fenster)
     xcb_connection_t* c = x11::verbindung();
     return c &&
            fensterEigenschaft(c, std::uint32_t(fenster), "_NET_WM_PID", XCB_ATOM_CARDINAL) == std::uint32_t(getpid());
+}
+
+QString X11Eintipper::fensterTitel(std::uint64_t fenster)
+{
+    // _NET_WM_NAME in UTF-8, else WM_NAME in Latin-1; at most 4 KiB of either (another program
+    // sets it: bytes that are no UTF-8 become replacement characters).
+    xcb_connection_t* c = x11::verbindung();
+    if (!c || !fenster)
+        return {};
+    auto lesen = [c, fenster](std::uint32_t atom, std::uint32_t typ, bool utf8) -> std::optional<QString> {
+        if (!atom)
+            return std::nullopt;
+        xcb_get_property_reply_t* antwort =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, std::uint32_t(fenster), atom, typ, 0, 1024), nullptr);
+        std::optional<QString> text;
+        if (antwort && antwort->format == 8 && antwort->type == typ) {
+            const auto* bytes = static_cast<const char*>(xcb_get_property_value(antwort));
+            const qsizetype laenge = xcb_get_property_value_length(antwort);
+            text = utf8 ? QString::fromUtf8(bytes, laenge) : QString::fromLatin1(bytes, laenge);
+        }
+        std::free(antwort);
+        return text;
+    };
+    if (const auto titel = lesen(x11::atom("_NET_WM_NAME"), x11::atom("UTF8_STRING"), true))
+        return *titel;
+    return lesen(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, false).value_or(QString());
 }
 
 bool X11Eintipper::beginnen()
@@ -307,6 +334,10 @@ std::uint64_t X11Eintipper::fokusFenster()
 bool X11Eintipper::eigenesFenster(std::uint64_t)
 {
     return false;
+}
+QString X11Eintipper::fensterTitel(std::uint64_t)
+{
+    return {};
 }
 bool X11Eintipper::beginnen()
 {

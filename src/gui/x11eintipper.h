@@ -33,6 +33,7 @@ public:
     void aktivieren(std::uint64_t fenster) override;
     std::uint64_t fokusFenster() override;
     bool eigenesFenster(std::uint64_t fenster) override;
+    QString fensterTitel(std::uint64_t fenster) override;
     bool beginnen() override;
     bool zeichen(char32_t zeichen) override;
     bool taste(plattform::Sondertaste taste) override;

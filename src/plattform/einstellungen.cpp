@@ -322,6 +322,8 @@ const std::vector<EinstellungsVorgabe>& einstellungsTabelle()
         {u"Setup", u"Sperre_Abmelden", u"True"},
         {u"Setup", u"Eintippfolge_", u"{BENUTZER}{TAB}{PASSWORT}{ENTER}"},
         {u"Setup", u"Eintippen_Verzoegerung", u"10"},
+        {u"Setup", u"Eintippen_Hotkey", u"Ctrl+Alt+A"},
+        {u"Setup", u"Eintippen_Hotkey_An", u"True"},
         {u"Width", u"Width", u"7380"},
         {u"Width", u"Height", u"7380"},
         {u"Width", u"WindowState", u"0"},

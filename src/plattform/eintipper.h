@@ -4,6 +4,8 @@
 // window has the focus and sends keys. Windows are named by an opaque number, 0 for none.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace plattform {
@@ -22,6 +24,8 @@ public:
     virtual void aktivieren(std::uint64_t fenster) = 0;
     // The window that has the focus now (0: none).
     virtual std::uint64_t fokusFenster() = 0;
+    // The window's title as the desktop shows it (bounded; empty when it has none).
+    virtual QString fensterTitel(std::uint64_t fenster) = 0;
     // Whether the window belongs to this process.
     virtual bool eigenesFenster(std::uint64_t fenster) = 0;
     // Before the first key: reads the keyboard's layout; false when nothing can be typed.

@@ -60,6 +60,9 @@ struct UebersichtZustand
     bool Menue_Schutz = true;
     bool Vordergrund = false;
     bool Form_Focus = false;
+    // "Eintrag eintippen mit …": the typing hotkey is registered; the text names its keys.
+    bool Menue_EintippHotkey = false;
+    QString Menue_EintippHotkey_Text = QStringLiteral("Eintrag eintippen mit Strg+Alt+A");
     int RoList_Doppelklick = 0;
     bool Autosize = true;
     bool Autosize_aktiv = true;

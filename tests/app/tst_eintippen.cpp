@@ -10,6 +10,8 @@
 #include "app/eintippen.h"
 #include "dialoge/betrachtermodell.h"
 #include "dialoge/eintippfolge.h"
+#include "dialoge/eintragswahlmodell.h"
+#include "plattform/hotkey.h"
 
 #include <QTest>
 
@@ -27,6 +29,31 @@ public:
     void verstecken() override { sichtbar = false; }
     void zeigen() override { sichtbar = true; }
     bool sichtbar = true;
+};
+
+// A desktop that grabs every key combination it is asked for and records them.
+class Griffe final : public plattform::HotkeyPlattform
+{
+public:
+    bool empfaengerAnlegen() override { return true; }
+    void empfaengerEntfernen() override {}
+    plattform::HotkeyProzedur prozedurErsetzen(plattform::HotkeyProzedur prozedur) override
+    {
+        return std::exchange(m_prozedur, std::move(prozedur));
+    }
+    bool greifen(int id, int modifikatoren, int taste) override
+    {
+        gegriffen[id] = {modifikatoren, taste};
+        return true;
+    }
+    bool loslassen(int id) override { return gegriffen.erase(id) > 0; }
+    void fokussieren(QObject&) override {}
+    void druecken(int id) { m_prozedur({plattform::HotkeyNachricht::Art::Hotkey, id}); }
+
+    std::map<int, std::pair<int, int>> gegriffen;
+
+private:
+    plattform::HotkeyProzedur m_prozedur;
 };
 
 // The password has umlauts, the euro sign and the characters a shell or a layout treats apart.
@@ -56,6 +83,11 @@ private slots:
     void ohneTastaturEineMeldung();
     void ausDemBetrachter();
     void nurMitEinemMarkiertenEintrag();
+    void nachDemFenstertitel_data();
+    void nachDemFenstertitel();
+    void hotkeyOhneOffeneDateiNurAnmeldung();
+    void hotkeyImMenue_data();
+    void hotkeyImMenue();
 
 private:
     void markieren(const std::vector<int>& zeilen, int aktuell)
@@ -251,6 +283,137 @@ void TestEintippen::nurMitEinemMarkiertenEintrag()
     markieren({1}, 1);
     m_modell->cmdLogout();
     QVERIFY(!m_modell->zustand().Menue_Eintippen_aktiv);
+}
+
+void TestEintippen::nachDemFenstertitel_data()
+{
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<bool>("eigenesAktiv"); // the hotkey was pressed in the program's own window
+    QTest::addColumn<QString>("filter");    // typed into the chooser; empty: no chooser expected
+    QTest::addColumn<bool>("abbrechen");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("status");
+
+    const QString bank = u"max<TAB>"_s + Passwort + u"<ENTER>"_s;
+    QTest::addRow("ein Treffer: sofort") << u"BANK – Anmeldung"_s << false << QString() << false << bank
+                                         << Eintippen::eingetipptText(u"Bank"_s);
+    QTest::addRow("im eigenen Fenster: das zuletzt aktive fremde")
+        << u"Anmeldung bei der Bank"_s << true << QString() << false << bank << Eintippen::eingetipptText(u"Bank"_s);
+    QTest::addRow("zwei Treffer: gewählt") << u"Mail und Bank"_s << false << u"MAIL"_s << false
+                                           << u"m@x.de<TAB>geheim<ENTER>"_s << Eintippen::eingetipptText(u"Mail"_s);
+    QTest::addRow("zwei Treffer: abgebrochen")
+        << u"Mail und Bank"_s << false << u"zzz"_s << true << QString() << QString();
+    QTest::addRow("kein Treffer") << u"Posteingang\u0007"_s << false << QString() << false << QString()
+                                  << Eintippen::keinTrefferText(u"Posteingang\u0007"_s);
+    QTest::addRow("ohne Titel") << QString() << false << QString() << false << QString()
+                                << Eintippen::keinTrefferText(QString());
+}
+
+void TestEintippen::nachDemFenstertitel()
+{
+    QFETCH(QString, titel);
+    QFETCH(bool, eigenesAktiv);
+    QFETCH(QString, filter);
+    QFETCH(bool, abbrechen);
+    QFETCH(QString, getippt);
+    QFETCH(QString, status);
+    m_tipper.fokus = eigenesAktiv ? SkriptEintipper::Eigenes : SkriptEintipper::Herkunft;
+    m_tipper.titel = {{SkriptEintipper::Herkunft, titel}, {SkriptEintipper::Eigenes, u"Bank Mail"_s}};
+    markieren({}, -1); // the hotkey does not need a marked entry
+    if (!filter.isEmpty())
+        m_dialoge.skript<dialoge::EintragswahlModell>([&](dialoge::EintragswahlModell& wahl) {
+            QCOMPARE(wahl.eintraege(), (QStringList{u"Bank (max)"_s, u"Mail (m@x.de)"_s}));
+            wahl.filterSetzen(filter);
+            if (abbrechen) {
+                // Nothing fits the filter: Enter keeps the window open; Escape cancels.
+                wahl.cmdEintippen();
+                QVERIFY(!wahl.geschlossen());
+                wahl.cmdAbbruch();
+            } else {
+                wahl.cmdEintippen();
+            }
+        });
+    m_modell->eintippHotkeyGedrueckt();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_tipper.getippt, getippt);
+    QCOMPARE(m_modell->zustand().statusMeldung, status);
+    QVERIFY2(m_fenster.sichtbar, "the main window is left as it is");
+}
+
+void TestEintippen::hotkeyOhneOffeneDateiNurAnmeldung()
+{
+    // Without an open file the hotkey shows the login of the last file and types nothing, also
+    // once the login succeeded.
+    m_modell->cmdLogout();
+    m_tipper.titel = {{SkriptEintipper::Herkunft, u"Bank"_s}};
+    m_tipper.fokus = SkriptEintipper::Herkunft;
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_modell->eintippHotkeyGedrueckt();
+    QVERIFY(!m_modell->angemeldet()); // not before the event loop runs
+    QCoreApplication::processEvents();
+    QVERIFY(m_modell->angemeldet());
+    QVERIFY(m_tipper.getippt.isEmpty());
+}
+
+void TestEintippen::hotkeyImMenue_data()
+{
+    QTest::addColumn<QString>("tasten"); // Setup/Eintippen_Hotkey; empty: the default
+    QTest::addColumn<bool>("moeglich");
+    QTest::addColumn<int>("flags"); // the grab's modifier flags; 0: nothing grabbed
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<QString>("meldung"); // the status line after a click that could not register
+
+    QTest::addRow("Vorgabe Strg+Alt+A") << QString() << true << 3 << int('A') << QString();
+    QTest::addRow("andere Tasten") << u"Strg+Umschalt+F9"_s << true << 6 << plattform::TasteF1 + 8 << QString();
+    QTest::addRow("Desktop kann nicht tippen") << QString() << false << 0 << 0 << Eintippen::nichtMoeglichMeldung();
+    QTest::addRow("keine gültige Kombination") << u"Shift+A"_s << true << 0 << 0 << u"„Shift+A“"_s;
+}
+
+void TestEintippen::hotkeyImMenue()
+{
+    // Registered with the hotkeys where the desktop can type: pressed, it types the entry that fits
+    // the window; the menu item takes it away and back, stored under Setup. Alt+F1 stays apart.
+    QFETCH(QString, tasten);
+    QFETCH(bool, moeglich);
+    QFETCH(int, flags);
+    QFETCH(int, taste);
+    QFETCH(QString, meldung);
+    if (!tasten.isEmpty())
+        QVERIFY(m_einstellungen->schreiben(u"Setup", u"Eintippen_Hotkey", tasten));
+    m_tipper.moeglichWert = moeglich;
+    Griffe griffe;
+    plattform::Hotkeys hotkeys(griffe);
+    m_modell->hotkeysSetzen(&hotkeys);
+    QCOMPARE(m_modell->zustand().Menue_EintippHotkey, flags != 0);
+    // The start says nothing where the desktop cannot type.
+    QCOMPARE(m_modell->zustand().statusMeldung.isEmpty(), flags != 0 || !moeglich);
+    if (flags == 0) {
+        QVERIFY(griffe.gegriffen.empty());
+        m_modell->eintippHotkeyGeklickt();
+        QVERIFY2(m_modell->zustand().statusMeldung.contains(meldung), qPrintable(m_modell->zustand().statusMeldung));
+        QVERIFY(!m_modell->zustand().Menue_EintippHotkey);
+        QVERIFY(griffe.gegriffen.empty());
+        return;
+    }
+    QCOMPARE(griffe.gegriffen.size(), std::size_t(1));
+    const auto [id, griff] = *griffe.gegriffen.begin();
+    QCOMPARE(griff, (std::pair{flags, taste}));
+
+    m_tipper.titel = {{SkriptEintipper::Herkunft, u"Bank"_s}};
+    m_tipper.fokus = SkriptEintipper::Herkunft;
+    griffe.druecken(id);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_tipper.getippt, u"max<TAB>"_s + Passwort + u"<ENTER>"_s);
+
+    m_modell->eintippHotkeyGeklickt();
+    QVERIFY(!m_modell->zustand().Menue_EintippHotkey);
+    QVERIFY(griffe.gegriffen.empty());
+    QCOMPARE(m_einstellungen->flag(u"Setup", u"Eintippen_Hotkey_An"), std::optional<bool>(false));
+    m_modell->eintippHotkeyGeklickt();
+    QVERIFY(m_modell->zustand().Menue_EintippHotkey);
+    QCOMPARE(griffe.gegriffen.size(), std::size_t(1));
+    QCOMPARE(m_einstellungen->flag(u"Setup", u"Eintippen_Hotkey_An"), std::optional<bool>(true));
+    m_modell->hotkeysSetzen(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestEintippen)

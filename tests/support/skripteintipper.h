@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     int fokusWechselNachTasten = -1;  // after this many keys the focus moves to Anderes
     std::set<char32_t> fehlende;      // characters the keyboard cannot type
     std::function<void()> beiTaste;   // runs before each key is recorded
+    std::map<std::uint64_t, QString> titel;
 
     QString getippt;
     std::vector<int> wartezeiten; // every wait, in order
@@ -40,6 +42,10 @@ public:
     }
     std::uint64_t fokusFenster() override { return fokus; }
     bool eigenesFenster(std::uint64_t fenster) override { return fenster == Eigenes; }
+    QString fensterTitel(std::uint64_t fenster) override
+    {
+        return titel.contains(fenster) ? titel[fenster] : QString();
+    }
     bool beginnen() override
     {
         ++begonnen;
