@@ -2,6 +2,8 @@
 
 #include "passwortdatei/spalte.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
 
@@ -149,7 +151,12 @@ Eintippen::Ausgang Eintippen::schritteTippen(plattform::Eintipper& eintipper,
                 return Ausgang::ZeichenFehlt;
             break;
         case Art::Pause:
-            eintipper.warten(schritt.millisekunden);
+            // In small steps: a focus change during a long pause stops at once.
+            for (int rest = schritt.millisekunden; rest > 0; rest -= PauseSchrittMs) {
+                eintipper.warten(std::min(rest, PauseSchrittMs));
+                if (eintipper.fokusFenster() != ziel)
+                    return Ausgang::FokusGewechselt;
+            }
             break;
         }
         if (ausgang != Ausgang::Getippt)

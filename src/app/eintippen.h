@@ -26,6 +26,8 @@ public:
     // How long the flow waits for the window to get the focus back.
     static constexpr int FokusWarteMs = 2000;
     static constexpr int FokusSchrittMs = 20;
+    // A pause of the sequence looks at the focus this often.
+    static constexpr int PauseSchrittMs = 50;
 
     Eintippen(plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge)
         : m_einstellungen(einstellungen), m_dialoge(dialoge)

@@ -51,6 +51,7 @@ Eintippfolge eintippfolgeLesen(QStringView folge)
         else
             ergebnis.schritte.push_back({Eintippschritt::Art::Text, text.toString(), 0});
     };
+    int pausen = 0;
     qsizetype i = 0;
     while (i < folge.size()) {
         const QChar z = folge.at(i);
@@ -93,6 +94,11 @@ Eintippfolge eintippfolgeLesen(QStringView folge)
                 return fehler(
                     u"Die Verzögerung in „%1“ ist keine ganze Zahl von 0 bis %2 Millisekunden."_s.arg(zeigbar(ganz))
                         .arg(EintippPauseGrenze));
+            pausen += ms;
+            if (pausen > EintippPausenSumme)
+                return fehler(u"Die Pausen der Eintippfolge dauern zusammen länger als %1 Sekunden (bei „%2“)."_s
+                                  .arg(EintippPausenSumme / 1000)
+                                  .arg(zeigbar(ganz)));
             ergebnis.schritte.push_back({Eintippschritt::Art::Pause, {}, ms});
         } else if (const std::optional<Eintippschritt::Art> art = platzhalter(name)) {
             ergebnis.schritte.push_back({*art, {}, 0});

@@ -1,6 +1,6 @@
 // What "Eintrag eintippen" types: a sequence of literal text and placeholders, read into steps.
 // The placeholders are {BENUTZER}, {PASSWORT}, {TAB}, {ENTER} and {VERZOEGERUNG n} (a pause of n
-// milliseconds, 0..10000); letter case does not matter, {{} and {}} stand for a brace. Every other
+// milliseconds, 0..10000, at most 30 s in all); letter case does not matter, {{} and {}} stand for a brace. Every other
 // brace, an unknown placeholder, a control character and a sequence over 1000 characters are
 // refused with a German message that names the bad part. The sequence is kept per password file
 // in the settings (Setup/Eintippfolge_<path>), never in the file, and the pause between two keys
@@ -36,6 +36,7 @@ struct Eintippfolge
 inline constexpr QStringView StandardEintippfolge = u"{BENUTZER}{TAB}{PASSWORT}{ENTER}";
 inline constexpr int EintippfolgeGrenze = 1000;  // characters
 inline constexpr int EintippPauseGrenze = 10000; // milliseconds, for {VERZOEGERUNG n} and between keys
+inline constexpr int EintippPausenSumme = 30000; // milliseconds, all pauses of one sequence together
 inline constexpr int StandardTastenVerzoegerung = 10;
 
 Eintippfolge eintippfolgeLesen(QStringView folge);

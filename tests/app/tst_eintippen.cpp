@@ -78,6 +78,7 @@ private slots:
     void abgelehntOderAbgebrochen_data();
     void abgelehntOderAbgebrochen();
     void folgeUndVerzoegerungJeDatei();
+    void fokuswechselInDerPause();
     void unlesbareFolgeTipptNichts_data();
     void unlesbareFolgeTipptNichts();
     void ohneTastaturEineMeldung();
@@ -214,10 +215,25 @@ void TestEintippen::folgeUndVerzoegerungJeDatei()
     for (int ms : m_tipper.wartezeiten)
         if (ms != Eintippen::FokusSchrittMs)
             zwischenTasten.push_back(ms);
-    std::vector<int> erwartet(5, 25);       // between the six letters of "geheim"
-    erwartet.push_back(300);                // {VERZOEGERUNG 300}
-    erwartet.insert(erwartet.end(), 3, 25); // before "o", "k" and Enter
+    std::vector<int> erwartet(5, 25);                          // between the six letters of "geheim"
+    erwartet.insert(erwartet.end(), {50, 50, 50, 50, 50, 50}); // {VERZOEGERUNG 300}, the focus seen in between
+    erwartet.insert(erwartet.end(), 3, 25);                    // before "o", "k" and Enter
     QCOMPARE(zwischenTasten, erwartet);
+}
+
+void TestEintippen::fokuswechselInDerPause()
+{
+    // The focus moves during a pause of ten seconds: the typing stops at the next look, not after
+    // the pause.
+    QVERIFY(m_einstellungen->schreiben(u"Setup", dialoge::eintippfolgeSchluessel(m_modell->aktuellerPfad()),
+                                       u"{BENUTZER}{VERZOEGERUNG 10000}{PASSWORT}"_s));
+    m_tipper.fokusWechselNachTasten = 3;
+    m_modell->eintippenGeklickt();
+    QCOMPARE(m_tipper.getippt, u"max"_s);
+    QCOMPARE(m_modell->zustand().statuszeile(), Eintippen::fokusGewechseltText());
+    QCOMPARE(m_tipper.wartezeiten.back(), Eintippen::PauseSchrittMs);
+    QCOMPARE(std::count(m_tipper.wartezeiten.begin(), m_tipper.wartezeiten.end(), Eintippen::PauseSchrittMs), 1);
+    QCOMPARE(m_tipper.beendet, 1);
 }
 
 void TestEintippen::unlesbareFolgeTipptNichts_data()

@@ -89,6 +89,8 @@ void TestEintippfolge::abgelehnt_data()
     QTest::addRow("Zeilenumbruch") << u"{BENUTZER}\n"_s << u"„\\x0a“"_s;
     QTest::addRow("einzelnes Ersatzzeichen") << QString(QChar(0xd800)) + u"x"_s << u"Stelle 1"_s;
     QTest::addRow("zu lang") << QString(1001, u'a') << u"1000 Zeichen"_s;
+    QTest::addRow("Pausen zusammen zu lang")
+        << u"{VERZOEGERUNG 10000}{VERZOEGERUNG 10000}{VERZOEGERUNG 10000}{VERZOEGERUNG 1}"_s << u"„{VERZOEGERUNG 1}“"_s;
 }
 
 void TestEintippfolge::abgelehnt()

@@ -4,7 +4,7 @@
 # receives the user name and the password (umlauts, €, @, quotes, backslash) byte for byte, in a
 # German and in a US keyboard layout, and the keyboard mapping is the same afterwards as before.
 # A second file types slowly; moving the focus to another window meanwhile stops the typing: the
-# form gets no Enter and the status line says why.
+# form gets no Enter, the status line says why, and the keyboard mapping is back as well.
 # Usage: eintippen.sh PROGRAM CLI TARGET-WINDOW ARTIFACT-FOLDER
 set -euo pipefail
 programm=$1
@@ -97,4 +97,9 @@ aktivieren "$anderes"
 bericht_abwarten 'statusmeldung=Eintippen abgebrochen: ein anderes Fenster hat den Fokus bekommen.' 15 ||
     fehler "kein Abbruch: $(grep statusmeldung "$arbeit/bericht")"
 [ ! -e "$arbeit/empfangen-abbruch" ] || fehler "nach dem Fokuswechsel empfangen: $(cat "$arbeit/empfangen-abbruch")"
+# The user name needed a spare key for "ä" (US layout): the mapping is back after the abort, too.
+sleep 0.5
+xkbcomp -xkb "$DISPLAY" "$arbeit/nach-abbruch.xkb" 2>/dev/null
+cmp -s "$arbeit/vorher-us.xkb" "$arbeit/nach-abbruch.xkb" ||
+    fehler "Tastaturbelegung nach dem Abbruch nicht wiederhergestellt"
 echo "OK"
