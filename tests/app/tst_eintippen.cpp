@@ -21,15 +21,6 @@ using testhilfe::EintragDaten;
 using testhilfe::SkriptEintipper;
 
 namespace {
-class MerkendesFenster final : public plattform::Fenster
-{
-public:
-    void aktivieren() override {}
-    void obenHalten(bool) override {}
-    void verstecken() override { sichtbar = false; }
-    void zeigen() override { sichtbar = true; }
-    bool sichtbar = true;
-};
 
 // A desktop that grabs every key combination it is asked for and records them.
 class Griffe final : public plattform::HotkeyPlattform
@@ -98,7 +89,7 @@ private:
     }
 
     SkriptEintipper m_tipper;
-    MerkendesFenster m_fenster;
+    testhilfe::MerkendesFenster m_fenster;
     bool m_sichtbarBeimTippen = false;
 };
 
