@@ -9,7 +9,7 @@ bash scripts/abhaengigkeiten.sh bench
 cmake --preset release -DTRESORIA_BENCH=ON >/dev/null
 cmake --build --preset release --target tresoria tresoria-cli tresoria-bench tresoria-bench-fenster \
     tresoria-bench-leer tresoria-bench-beschriftet tresoria-bench-start tresoria-bench-hygiene tresoria-bench-krypto \
-    tresoria-bench-warten >/dev/null
+    tresoria-bench-warten tresoria-bench-eintippen >/dev/null
 bin=build/release/bench
 # The files live in the build folder, on the disk: a tmpfs /tmp could not be read cold.
 daten=$(mktemp -d "$PWD/$bin/daten.XXXXXX")
@@ -37,6 +37,7 @@ echo
 "$bin/tresoria-bench-hygiene"
 "$bin/tresoria-bench-krypto" "${dateien[@]}"
 "$bin/tresoria-bench-warten"
+"$bin/tresoria-bench-eintippen"
 "$bin/tresoria-bench-start" build/release/src/tresoria -- "$bin/tresoria-bench-leer" "$bin/tresoria-bench-beschriftet"
 if command -v sway >/dev/null; then
     "$bin/tresoria-bench-start" --wayland build/release/src/tresoria -- "$bin/tresoria-bench-leer" \

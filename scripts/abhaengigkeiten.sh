@@ -11,7 +11,7 @@ set -euo pipefail
 art=${1:-build}
 pakete=(g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgl-dev libxkbcommon-dev libxcb1-dev libwayland-dev fonts-liberation2
+    libgl-dev libxkbcommon-dev libxcb1-dev libxcb-xtest0-dev libwayland-dev fonts-liberation2
     libsodium-dev libzxcvbn-dev # file encryption; password strength estimate
     diceware)                   # the German word list for passphrases
 if [ "$art" = bench ]; then

@@ -5,6 +5,8 @@
 #include "dialoge/adresspruefung.h"
 #include "dialoge/betrachtermodell.h"
 #include "dialoge/editormodell.h"
+#include "dialoge/eintragswahlmodell.h"
+#include "dialoge/fenstertitel.h"
 #include "dialoge/generatormodell.h"
 #include "dialoge/suchmodell.h"
 #include "dialoge/webadresse.h"
@@ -77,7 +79,8 @@ sitzung::Zeile zeileAusEditor(const dialoge::EditorModell& e)
 Eintragsbefehle::Eintragsbefehle(const sitzung::UebersichtZustand& zustand, EintragsFenster& fenster,
                                  plattform::Einstellungen& einstellungen, plattform::Dialoge& dialoge,
                                  plattform::Uhr& uhr, sitzung::ListenModell& liste)
-    : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste)
+    : m_z(zustand), m_fenster(fenster), m_einstellungen(einstellungen), m_dialoge(dialoge), m_uhr(uhr), m_liste(liste),
+      m_eintippen(einstellungen, dialoge)
 {}
 
 Eintragsbefehle::~Eintragsbefehle() = default;
@@ -396,6 +399,63 @@ void Eintragsbefehle::betrachten()
     m_dialoge.zeigen(betrachter);
     hauptfensterZeigen();
     m_fenster.listeFokussieren();
+    if (betrachter.eintippenGewaehlt())
+        eintippen();
+}
+
+void Eintragsbefehle::eintippen()
+{
+    const int r = aktuelleZeile();
+    if (r < 0 || m_liste.markierteAnzahl() != 1)
+        return;
+    const QString status =
+        m_eintippen.eintippen(m_desktop.eintipper, m_liste.zeile(r),
+                              m_z.offeneDatei ? m_z.offeneDatei->pfad() : QString(), m_fenster.hauptfenster());
+    if (!status.isEmpty())
+        m_fenster.statusMelden(status);
+}
+
+void Eintragsbefehle::eintippenNachTitel()
+{
+    plattform::Eintipper* eintipper = m_desktop.eintipper;
+    if (!eintipper || !eintipper->moeglich()) {
+        m_dialoge.zeigen({Eintippen::nichtMoeglichMeldung(), {}, plattform::Symbol::Ausrufezeichen});
+        return;
+    }
+    std::uint64_t fenster = eintipper->fokusFenster();
+    if (!fenster || eintipper->eigenesFenster(fenster))
+        fenster = eintipper->letztesFremdesFenster();
+    const QString titel = fenster ? eintipper->fensterTitel(fenster) : QString();
+    std::vector<int> passende;
+    for (int r = 0; r < m_liste.anzahl(); ++r) {
+        const sitzung::Zeile& zeile = m_liste.zeile(r);
+        if (dialoge::passtZuTitel(titel, zeile[Spalte::Bezeichnung], zeile[Spalte::Webseite]))
+            passende.push_back(r);
+    }
+    if (passende.empty()) {
+        m_fenster.statusMelden(Eintippen::keinTrefferText(titel));
+        return;
+    }
+    int r = passende.front();
+    if (passende.size() > 1) {
+        QStringList eintraege;
+        for (int p : passende) {
+            const sitzung::Zeile& zeile = m_liste.zeile(p);
+            eintraege << (zeile[Spalte::Benutzername].isEmpty()
+                              ? zeile[Spalte::Bezeichnung]
+                              : u"%1 (%2)"_s.arg(zeile[Spalte::Bezeichnung], zeile[Spalte::Benutzername]));
+        }
+        dialoge::EintragswahlModell wahl(eintraege);
+        m_dialoge.zeigen(wahl);
+        if (!wahl.gewaehlt())
+            return;
+        r = passende[std::size_t(*wahl.gewaehlt())];
+    }
+    // The program's main window is not where the keys go: it stays as it is.
+    const QString status = m_eintippen.eintippen(eintipper, m_liste.zeile(r),
+                                                 m_z.offeneDatei ? m_z.offeneDatei->pfad() : QString(), nullptr);
+    if (!status.isEmpty())
+        m_fenster.statusMelden(status);
 }
 
 void Eintragsbefehle::drucken()

@@ -5,9 +5,11 @@
 // (EintragsFenster), which writes the file at once.
 #pragma once
 
+#include "eintippen.h"
 #include "passwortdatei/datum.h"
 #include "plattform/drucker.h"
 #include "plattform/einstellungen.h"
+#include "plattform/eintipper.h"
 #include "plattform/ports.h"
 #include "plattform/zufall.h"
 #include "sitzung/eintragsspeicher.h"
@@ -40,6 +42,8 @@ public:
     virtual void listeFokussieren() = 0;
     // The main window as a port (to hide it while an entry is edited or viewed); may be null.
     virtual plattform::Fenster* hauptfenster() = 0;
+    // One line in the status bar.
+    virtual void statusMelden(const QString& zeile) = 0;
 };
 
 // The desktop services the viewer and the generator use; missing ones do nothing.
@@ -49,6 +53,7 @@ struct Desktop
     plattform::Oeffner* oeffner = nullptr;
     plattform::Zufallsquelle* zufall = nullptr;
     plattform::Drucker* drucker = nullptr;
+    plattform::Eintipper* eintipper = nullptr;
 };
 
 class Eintragsbefehle final
@@ -79,6 +84,11 @@ public:
     void webseiteOeffnen();
     void betrachten();
     void drucken();
+    // "Eintrag eintippen" (menu and viewer): the current entry into the window the user came from.
+    void eintippen();
+    // The typing hotkey: the entries whose label or web address fits the active window's title;
+    // one is typed at once, from several the user chooses one (EintragswahlModell).
+    void eintippenNachTitel();
 
     static QString keinEintragMarkiertMeldung();
     static QString mehrereLoeschenFrage();
@@ -110,6 +120,7 @@ private:
     Desktop m_desktop;
     plattform::SystemZufall m_systemZufall;
     std::unique_ptr<dialoge::SuchModell> m_suche;
+    Eintippen m_eintippen;
 };
 
 } // namespace app

@@ -1,5 +1,5 @@
 // The menu marks and view preferences of the main window, each stored in the settings at once:
-// the list's view and column widths, hover, topmost, the Alt+F1 hotkey, the closing animation,
+// the list's view and column widths, hover, topmost, the Alt+F1 hotkey, the typing hotkey, the closing animation,
 // hiding while editing, the clipboard's emptying, the logout at the screen lock, the double
 // click's command, the automatic login and the display font.
 #include "uebersichtmodell.h"
@@ -102,6 +102,68 @@ void UebersichtModell::hotkeysSetzen(plattform::Hotkeys* hotkeys)
         if (m_hotkeyId == 0)
             hotkeyAusgefallen();
     }
+    if (m_einstellungen.flag(plattform::schluessel::EintippenHotkeyAn).value_or(true) && m_eintippHotkeyId == 0)
+        eintippHotkeyAnmelden(false);
+}
+
+void UebersichtModell::eintippHotkeyAnmelden(bool geklickt)
+{
+    // Where the desktop cannot type (Wayland, no XTEST) the keys are not taken from other programs;
+    // the start says nothing of it, a click on the item does.
+    const bool moeglich = m_eintipper && m_eintipper->moeglich();
+    const QString text = m_einstellungen.lesen(plattform::schluessel::EintippenHotkey);
+    const auto kombination = plattform::hotkeyLesen(text);
+    if (m_hotkeys && kombination && moeglich)
+        m_eintippHotkeyId = m_hotkeys->hotkeyRegistrieren(kombination->first, kombination->second,
+                                                          [this] { eintippHotkeyGedrueckt(); });
+    m_z.Menue_EintippHotkey = m_eintippHotkeyId != 0;
+    if (!m_hotkeys || m_eintippHotkeyId != 0 || (!moeglich && !geklickt)) {
+        emit geaendert();
+        return;
+    }
+    m_z.statusMeldung =
+        !moeglich ? Eintippen::nichtMoeglichMeldung()
+        : !kombination
+            ? u"„%1“ unter Setup/Eintippen_Hotkey ist keine Tastenkombination mit Strg oder Alt."_s.arg(text.left(40))
+            : u"%1 ist auf diesem Desktop nicht zu haben; Einträge lassen sich über das Menü eintippen."_s.arg(
+                  text.left(40));
+    emit geaendert();
+}
+
+void UebersichtModell::eintippHotkeyGeklickt()
+{
+    if (m_z.Menue_EintippHotkey) {
+        if (m_hotkeys)
+            m_hotkeys->hotkeyEntfernen(m_eintippHotkeyId);
+        m_eintippHotkeyId = 0;
+        m_z.Menue_EintippHotkey = false;
+        m_einstellungen.schreibenFlag(u"Setup", u"Eintippen_Hotkey_An", false);
+        emit geaendert();
+        return;
+    }
+    m_einstellungen.schreibenFlag(u"Setup", u"Eintippen_Hotkey_An", true);
+    eintippHotkeyAnmelden(true);
+}
+
+void UebersichtModell::eintippHotkeyGedrueckt()
+{
+    // Dialogs and typing wait until the desktop's event that carried the key is handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_endeLaeuft)
+                return;
+            if (!angemeldet()) {
+                if (m_fenster) {
+                    m_fenster->zeigen();
+                    m_fenster->aktivieren();
+                }
+                cmdLogInLast();
+                return;
+            }
+            m_befehle.eintippenNachTitel();
+        },
+        Qt::QueuedConnection);
 }
 
 void UebersichtModell::hotkeyAusgefallen(const QString& meldung)

@@ -117,6 +117,7 @@ void UebersichtModell::desktopSetzen(const Desktop& desktop)
         fuerBefehle.zwischenablage = &m_ablage;
     m_befehle.desktopSetzen(fuerBefehle);
     m_zufall = desktop.zufall;
+    m_eintipper = desktop.eintipper;
 }
 
 void UebersichtModell::abgemeldet()

@@ -139,6 +139,13 @@ public:
     // so in the line given (or a general one); the stored setting keeps the user's wish.
     void hotkeysSetzen(plattform::Hotkeys* hotkeys);
     void hotkeyAusgefallen(const QString& meldung = QString());
+    // "Eintrag eintippen mit Strg+Alt+A" (Setup/Eintippen_Hotkey_An, the keys under
+    // Setup/Eintippen_Hotkey): the typing hotkey, registered with the hotkeys where the desktop can
+    // type. Pressed, it types the entry that fits the active window (Eintragsbefehle::
+    // eintippenNachTitel) once the event loop is back; without an open file it shows the login
+    // first and types nothing.
+    void eintippHotkeyGeklickt();
+    void eintippHotkeyGedrueckt();
     // The timers' ticks (the Zeitgeber runs them; tests call them).
     void minuteVergangen() { m_abmeldung.minuteVergangen(); }
     void spaltenWaechter() { m_abmeldung.spaltenWaechter(); }
@@ -152,6 +159,8 @@ public:
     void befehlGeklickt(sitzung::Befehl befehl);
     void listeDoppelklick() { m_befehle.doppelklick(); }
     void generatorGeklickt() { m_befehle.generatorZeigen(); }
+    // "Eintrag eintippen" of the menu "Übersicht", while one entry is marked.
+    void eintippenGeklickt() { m_befehle.eintippen(); }
     void autosizeGeklickt();
     void menueListeGeklickt(int index);
     void menueHoverGeklickt();
@@ -225,7 +234,13 @@ private:
     Aenderung entfernen(const std::vector<sitzung::Zeile>& alte) override { return eintraegeEntfernen(alte); }
     void listeFokussieren() override { emit listeFokus(); }
     plattform::Fenster* hauptfenster() override { return m_fenster; }
+    void statusMelden(const QString& zeile) override
+    {
+        m_z.statusMeldung = zeile;
+        emit geaendert();
+    }
 
+    void eintippHotkeyAnmelden(bool geklickt);
     // A menu mark toggled and stored under Setup.
     void umschalten(bool& marke, plattform::Schluessel schluessel);
     void optionenAnwenden(sitzung::Option option);
@@ -254,6 +269,8 @@ private:
     Updatepruefung* m_update = nullptr;
     plattform::Hotkeys* m_hotkeys = nullptr;
     int m_hotkeyId = 0;
+    plattform::Eintipper* m_eintipper = nullptr;
+    int m_eintippHotkeyId = 0;
     bool m_endeLaeuft = false;
     QStringList m_angeboteneKopien;
     bool m_kopienLaufen = false;

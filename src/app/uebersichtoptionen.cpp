@@ -31,6 +31,7 @@ void UebersichtModell::befehleAktualisieren()
     m_z.befehlAktiv(Befehl::Aendern) = c >= 0 && m == 1;
     m_z.befehlAktiv(Befehl::Loeschen) = m_z.befehlAktiv(Befehl::Drucken) = m >= 1;
     m_z.befehlAktiv(Befehl::Webseite) = m_z.befehlAktiv(Befehl::Betrachten) = m == 1;
+    m_z.Menue_Eintippen_aktiv = m == 1 && c >= 0 && c < m_liste.anzahl();
     emit geaendert();
 }
 

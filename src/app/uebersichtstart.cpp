@@ -62,6 +62,11 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     sitzungSetzen(false);
     // The font's name in the menu.
     m_z.Menue_Schrift = Schriftwahl::menueText(m_schriftwahl.gespeichert());
+    // The typing hotkey's keys in the menu, in German.
+    QString eintippTasten = m_einstellungen.lesen(plattform::schluessel::EintippenHotkey).trimmed();
+    eintippTasten.replace(u"Ctrl"_s, u"Strg"_s, Qt::CaseInsensitive)
+        .replace(u"Shift"_s, u"Umschalt"_s, Qt::CaseInsensitive);
+    m_z.Menue_EintippHotkey_Text = u"Eintrag eintippen mit "_s + eintippTasten.left(40);
     // Column widths; a stored text that is no width leaves that column as it is.
     for (int n = 1; n <= 9; ++n) {
         if (const auto breite = gespeicherteSpaltenBreite(n))

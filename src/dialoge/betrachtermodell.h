@@ -32,6 +32,13 @@ public:
     // Opens the web address in its safe form; tells the user when there is none or it is refused.
     void cmdWeb();
     void cmdEnde() { m_geschlossen = true; }
+    // cmd_Eintippen: the viewer closes, and the entry is typed into the window the user came from.
+    void cmdEintippen()
+    {
+        m_eintippen = true;
+        m_geschlossen = true;
+    }
+    bool eintippenGewaehlt() const { return m_eintippen; }
     void fensterGeschlossen() override { m_geschlossen = true; }
     bool geschlossen() const { return m_geschlossen; }
 
@@ -40,6 +47,7 @@ private:
     plattform::Zwischenablage& m_zwischenablage;
     plattform::Oeffner& m_oeffner;
     bool m_geschlossen = false;
+    bool m_eintippen = false;
 };
 
 QString keineInternetseiteMeldung();

@@ -3,6 +3,7 @@
 #include "gui/app/copyrightfenster.h"
 #include "gui/dialoge/betrachterfenster.h"
 #include "gui/dialoge/editorfenster.h"
+#include "gui/dialoge/eintragswahlfenster.h"
 #include "gui/dialoge/generatorfenster.h"
 #include "gui/dialoge/importfenster.h"
 #include "gui/dialoge/neuedateifenster.h"
@@ -19,6 +20,7 @@ void dialogeEintragen(DialogRegister& register_)
     register_.eintragen<sitzung::AnmeldungModell, sitzung::AnmeldungFenster>();
     register_.eintragen<dialoge::SuchModell, gui::SuchFenster>();
     register_.eintragen<dialoge::BetrachterModell, gui::BetrachterFenster>();
+    register_.eintragen<dialoge::EintragswahlModell, gui::EintragswahlFenster>();
     register_.eintragen<dialoge::EditorModell, gui::EditorFenster>();
     register_.eintragen<dialoge::GeneratorModell, gui::GeneratorFenster>();
     register_.eintragen<dialoge::NeueDateiModell, gui::NeueDateiFenster>();

@@ -19,6 +19,7 @@
 #include "gui/testbericht.h"
 #include "gui/titelband.h"
 #include "gui/uebersetzung.h"
+#include "gui/x11eintipper.h"
 #include "gui/x11hotkey.h"
 #include "gui/zugaenglichkeit.h"
 #include "plattform/beschaeftigung.h"
@@ -115,7 +116,9 @@ int main(int argc, char* argv[])
     gui::QtOeffner oeffner;
     plattform::SystemZufall zufall;
     gui::NachladenderDrucker drucker;
-    modell.desktopSetzen({&zwischenablage, &oeffner, &zufall, &drucker});
+    // "Eintrag eintippen": keys into the window the user came from (recorded from now on).
+    gui::X11Eintipper eintipper;
+    modell.desktopSetzen({&zwischenablage, &oeffner, &zufall, &drucker, &eintipper});
     gui::NachladenderAbruf abruf;
     app::Updatepruefung updatepruefung(dialoge, abruf, oeffner, einstellungen);
     modell.updateSetzen(&updatepruefung);

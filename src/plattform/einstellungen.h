@@ -48,6 +48,8 @@ inline constexpr Schluessel View{u"Setup", u"View"};
 inline constexpr Schluessel Vordergrund{u"Setup", u"Vordergrund"};
 inline constexpr Schluessel AblageSekunden{u"Setup", u"Zwischenablage_Sekunden"};
 inline constexpr Schluessel SperreAbmelden{u"Setup", u"Sperre_Abmelden"};
+inline constexpr Schluessel EintippenHotkey{u"Setup", u"Eintippen_Hotkey"};
+inline constexpr Schluessel EintippenHotkeyAn{u"Setup", u"Eintippen_Hotkey_An"};
 inline constexpr Schluessel Height{u"Width", u"Height"};
 inline constexpr Schluessel Width{u"Width", u"Width"};
 inline constexpr Schluessel WindowState{u"Width", u"WindowState"};

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace plattform {
 
@@ -36,6 +37,11 @@ int hotkeyModifikatoren(int umschaltmaske);
 // digits their capital ASCII codes) and the shift mask of Alt.
 inline constexpr int TasteF1 = 112;
 inline constexpr int MaskeAlt = 4;
+
+// A key combination as the settings write it ("Ctrl+Alt+A", also "Strg", "Shift"/"Umschalt"): the
+// virtual-key code (letters, digits, F1..F24) and the shift mask. None for anything else and for a
+// key without Ctrl or Alt, which a global grab would take from every program.
+std::optional<std::pair<int, int>> hotkeyLesen(QStringView text);
 
 // Identifiers are counted modulo this value (the largest identifier is one less).
 inline constexpr int HotkeyIdGrenze = 49151;
@@ -85,8 +91,9 @@ public:
     QObject* aktivesFenster() const { return m_aktivesFenster.data(); }
 
     // Registers the key (virtual-key code) with the shift mask; returns its identifier, or 0 when
-    // the registration fails.
-    int hotkeyRegistrieren(int taste, int umschaltmaske);
+    // the registration fails. aktion is what the hotkey does; without one it brings the recorded
+    // active window to the front.
+    int hotkeyRegistrieren(int taste, int umschaltmaske, std::function<void()> aktion = {});
     // Removes a hotkey registered here; an identifier that is not registered changes nothing.
     void hotkeyEntfernen(int id);
     // Switches the routing of the receiver's messages through hotkeyFensterprozedur on or off.
@@ -109,6 +116,7 @@ private:
     std::optional<std::map<QString, int>> m_hotkeysammlung;
     HotkeyProzedur m_gespeicherteProzedur;
     bool m_umleitung = false;
+    std::map<int, std::function<void()>> m_aktionen;
 };
 
 } // namespace plattform

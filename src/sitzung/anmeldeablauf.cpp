@@ -216,6 +216,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
         l.clear();
     m_z.LabelInfo_aktiv = angemeldet;
     m_z.cmd_Befehle_aktiv.fill(angemeldet);
+    m_z.Menue_Eintippen_aktiv = false; // until one entry is marked
     m_z.cmd_ZugangAendern_aktiv = angemeldet;
     m_z.cmd_Sperren_aktiv = angemeldet;
     m_z.optionenGesperrt = false; // a lock lasts until the next login

@@ -41,6 +41,7 @@ struct UebersichtZustand
     std::array<bool, BefehleAnzahl> cmd_Befehle_aktiv{}; // by nr(Befehl)
     QString cmd_Befehle7_Text = QStringLiteral("Schutz &EIN");
     bool cmd_ZugangAendern_aktiv = false;
+    bool Menue_Eintippen_aktiv = false; // "Eintrag eintippen": one entry marked and current
     bool cmd_Sperren_aktiv = false;
     bool Check_AutoLogin = false;
     int SSTab = 0;
@@ -60,6 +61,9 @@ struct UebersichtZustand
     bool Menue_Schutz = true;
     bool Vordergrund = false;
     bool Form_Focus = false;
+    // "Eintrag eintippen mit …": the typing hotkey is registered; the text names its keys.
+    bool Menue_EintippHotkey = false;
+    QString Menue_EintippHotkey_Text = QStringLiteral("Eintrag eintippen mit Strg+Alt+A");
     int RoList_Doppelklick = 0;
     bool Autosize = true;
     bool Autosize_aktiv = true;

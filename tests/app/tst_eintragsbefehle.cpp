@@ -40,15 +40,6 @@ EintragDaten eintrag(const QByteArray& bezeichnung, const QByteArray& webseite =
     return e;
 }
 
-class MerkendesFenster final : public plattform::Fenster
-{
-public:
-    void aktivieren() override {}
-    void obenHalten(bool) override {}
-    void verstecken() override { sichtbar = false; }
-    void zeigen() override { sichtbar = true; }
-    bool sichtbar = true;
-};
 } // namespace
 
 class TestEintragsbefehle : public QObject, private testhilfe::UebersichtAufbau
@@ -86,7 +77,7 @@ private:
 
     testhilfe::MerkendeZwischenablage m_ablage;
     testhilfe::MerkenderOeffner m_oeffner;
-    MerkendesFenster m_fenster;
+    testhilfe::MerkendesFenster m_fenster;
 };
 
 void TestEintragsbefehle::init()

@@ -236,7 +236,18 @@ void TestSuchUndBetrachterfenster::betrachterKnoepfe()
 
     QTest::mouseClick(finden<QPushButton>(fenster, u"cmd_Ende"_s), Qt::LeftButton);
     QVERIFY(u.modell.geschlossen());
+    QVERIFY(!u.modell.eintippenGewaehlt());
     QVERIFY(!fenster.isVisible());
+
+    // "Eintippen" closes the viewer and asks for the entry to be typed.
+    BetrachterUmgebung zweite;
+    gui::BetrachterFenster zweites(zweite.modell);
+    zweites.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&zweites));
+    QTest::mouseClick(finden<QPushButton>(zweites, u"cmd_Eintippen"_s), Qt::LeftButton);
+    QVERIFY(zweite.modell.geschlossen());
+    QVERIFY(zweite.modell.eintippenGewaehlt());
+    QVERIFY(!zweites.isVisible());
 }
 
 void TestSuchUndBetrachterfenster::schliessfeldGiltAlsAbbruch()

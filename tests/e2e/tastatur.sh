@@ -98,7 +98,7 @@ aktivieren "$haupt"
 xdotool key F10
 sleep 0.3
 laufen() { for _ in $(seq "$1"); do xdotool key "$2"; sleep 0.08; done; }
-laufen 10 Down        # Datei: ten items
+laufen 11 Down        # Datei: eleven items
 xdotool key Right     # Übersicht, on "doppelter Mausklick"
 sleep 0.2
 laufen 1 Right        # into the submenu
@@ -116,7 +116,7 @@ xdotool key Escape Escape Escape
 sleep 0.3
 erwartet=(Menue_LastOpen Menue_Login Menue_Trennen Menue_Importieren Menue_Exportieren Menue_Zusammenfuehren
     Menue_Schutz Vordergrund
-    Form_Focus Menue_End RoList_Doppelklick_0 RoList_Doppelklick_1 RoList_Doppelklick_2 RoList_Doppelklick_3
+    Form_Focus Menue_EintippHotkey Menue_End RoList_Doppelklick_0 RoList_Doppelklick_1 RoList_Doppelklick_2 RoList_Doppelklick_3
     Autosize Menue_Hover Menue_Liste_0 Menue_Liste_1 Menue_Liste_2 Menue_Liste_3 Menue_Minimize Menue_Animation
     Menue_Ablage Menue_Sperre Menue_PasswortGenerator Menue_Pruefen Menue_Schrift Menue_Update Menue_WWW
     Menue_Copyright)

@@ -9,6 +9,7 @@
 #include "app/uebersichtmodell.h"
 #include "dialoge/betrachtermodell.h"
 #include "dialoge/editormodell.h"
+#include "dialoge/eintragswahlmodell.h"
 #include "dialoge/generatormodell.h"
 #include "dialoge/importmodell.h"
 #include "dialoge/neuedateimodell.h"
@@ -107,7 +108,7 @@ void TestBarrierefreiheit::dialoge_data()
 {
     QTest::addColumn<QString>("fenster");
     for (const char* n : {"Anmeldung", "Suche", "Betrachter", "Editor", "Generator", "NeueDatei", "Zugang", "Copyright",
-                          "Pruefbericht", "Import", "Zusammenfuehrung"})
+                          "Pruefbericht", "Import", "Zusammenfuehrung", "Eintragswahl"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 
@@ -152,6 +153,8 @@ void TestBarrierefreiheit::dialoge()
     else if (fenster == u"Zusammenfuehrung")
         modell = std::make_unique<dialoge::ZusammenfuehrungModell>(u"Laptop.passwort"_s, u"3 neue Einträge"_s,
                                                                    QStringList{u"Bank: Passwort geändert"_s});
+    else if (fenster == u"Eintragswahl")
+        modell = std::make_unique<dialoge::EintragswahlModell>(QStringList{u"Bank (max)"_s, u"Bank (erika)"_s});
     else if (fenster == u"Import")
         modell = std::make_unique<dialoge::ImportModell>(u"KeePassXC"_s, QStringList{u"Bank: zu lang"_s}, 1, 2);
     QVERIFY(modell);

@@ -111,6 +111,9 @@ private slots:
     void fehlschlaege();
     void entfernen();
     void tasteBringtAktivesFensterNachVorn();
+    void tasteMitEigenerAktion();
+    void kombinationGelesen_data();
+    void kombinationGelesen();
     void ausUndWiederAnBleibtWirksam();
     void empfaengerZerstoert();
     void moduleEndeGibtProzedurZurueck();
@@ -297,6 +300,74 @@ void TestHotkey::tasteBringtAktivesFensterNachVorn()
     h.aktivesFensterSetzen(&hauptfenster);
     p.tasteGedrueckt(id);
     QCOMPARE(p.fokussiert, (std::vector<QObject*>{&editor, &hauptfenster}));
+}
+
+void TestHotkey::tasteMitEigenerAktion()
+{
+    // A hotkey with an action of its own runs it and brings no window forward; Alt+F1 beside it
+    // keeps its job. Removed, the action runs no more, also when the identifier comes back.
+    FalschePlattform p;
+    Hotkeys h(p);
+    QObject hauptfenster;
+    h.aktivesFensterSetzen(&hauptfenster);
+    int gelaufen = 0;
+    const int alt = h.hotkeyRegistrieren(plattform::TasteF1, plattform::MaskeAlt);
+    const int eigen = h.hotkeyRegistrieren('A', 6, [&gelaufen] { ++gelaufen; });
+    QVERIFY(alt && eigen && alt != eigen);
+    QCOMPARE(p.gegriffen[eigen], (FalschePlattform::Griff{3, 'A'}));
+    p.tasteGedrueckt(eigen);
+    QCOMPARE(gelaufen, 1);
+    QVERIFY(p.fokussiert.empty());
+    p.tasteGedrueckt(alt);
+    QCOMPARE(p.fokussiert, std::vector<QObject*>{&hauptfenster});
+    QCOMPARE(gelaufen, 1);
+
+    h.hotkeyEntfernen(eigen);
+    p.tasteGedrueckt(eigen);
+    QCOMPARE(gelaufen, 1);
+    // An action that removes its own hotkey while it runs.
+    int selbst = 0;
+    selbst = h.hotkeyRegistrieren('B', 6, [&] {
+        ++gelaufen;
+        h.hotkeyEntfernen(selbst);
+    });
+    p.tasteGedrueckt(selbst);
+    p.tasteGedrueckt(selbst);
+    QCOMPARE(gelaufen, 2);
+}
+
+void TestHotkey::kombinationGelesen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("taste"); // 0: refused
+    QTest::addColumn<int>("maske");
+    QTest::addRow("Vorgabe") << u"Ctrl+Alt+A"_s << int('A') << 6;
+    QTest::addRow("deutsch, klein, mit Leerzeichen") << u" strg + umschalt + t "_s << int('T') << 3;
+    QTest::addRow("Ziffer") << u"Alt+7"_s << int('7') << 4;
+    QTest::addRow("F-Taste") << u"Ctrl+Shift+F12"_s << plattform::TasteF1 + 11 << 3;
+    QTest::addRow("F24") << u"Alt+F24"_s << plattform::TasteF1 + 23 << 4;
+    QTest::addRow("F25") << u"Alt+F25"_s << 0 << 0;
+    QTest::addRow("F0") << u"Alt+F0"_s << 0 << 0;
+    QTest::addRow("F01") << u"Alt+F01"_s << 0 << 0;
+    QTest::addRow("ohne Strg oder Alt") << u"Shift+A"_s << 0 << 0;
+    QTest::addRow("Taste allein") << u"A"_s << 0 << 0;
+    QTest::addRow("doppelt") << u"Ctrl+Ctrl+A"_s << 0 << 0;
+    QTest::addRow("unbekannte Umschalttaste") << u"Super+A"_s << 0 << 0;
+    QTest::addRow("Umlaut") << u"Ctrl+Ä"_s << 0 << 0;
+    QTest::addRow("zwei Zeichen") << u"Ctrl+AB"_s << 0 << 0;
+    QTest::addRow("leer") << QString() << 0 << 0;
+    QTest::addRow("nur Pluszeichen") << u"+++"_s << 0 << 0;
+}
+
+void TestHotkey::kombinationGelesen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, taste);
+    QFETCH(int, maske);
+    const auto gelesen = plattform::hotkeyLesen(text);
+    QCOMPARE(gelesen.has_value(), taste != 0);
+    if (gelesen)
+        QCOMPARE(*gelesen, (std::pair{taste, maske}));
 }
 
 void TestHotkey::ausUndWiederAnBleibtWirksam()

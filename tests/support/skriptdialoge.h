@@ -315,6 +315,17 @@ public:
     std::vector<QUrl> adressen;
 };
 
+// The main window as a port: whether it is shown.
+class MerkendesFenster final : public plattform::Fenster
+{
+public:
+    void aktivieren() override {}
+    void obenHalten(bool) override {}
+    void verstecken() override { sichtbar = false; }
+    void zeigen() override { sichtbar = true; }
+    bool sichtbar = true;
+};
+
 class FesteUhr final : public plattform::Uhr
 {
 public:

@@ -242,6 +242,7 @@ void UebersichtFenster::menueAnlegen()
     Menue_Schutz = aktion(datei, u"Übersicht sichtbar"_s, u"Menue_Schutz"_s, QKeySequence(u"Ctrl+S"_s));
     Vordergrund = aktion(datei, u"Programm im Vordergrund"_s, u"Vordergrund"_s, QKeySequence(u"Ctrl+V"_s));
     Form_Focus = aktion(datei, u"Fenster mit ALT+F1 in den Vordergrund"_s, u"Form_Focus"_s);
+    Menue_EintippHotkey = aktion(datei, u"Eintrag eintippen mit Strg+Alt+A"_s, u"Menue_EintippHotkey"_s);
     datei->addSeparator();
     Menue_End = aktion(datei, u"Ende            Alt+F4"_s, u"Menue_End"_s);
 
@@ -256,6 +257,9 @@ void UebersichtFenster::menueAnlegen()
     }
     Autosize = aktion(uebersicht, u"Automatische Weite"_s, u"Autosize"_s, QKeySequence(u"Ctrl+W"_s));
     Menue_Hover = aktion(uebersicht, u"Hover Effekt"_s, u"Menue_Hover"_s, QKeySequence(u"Ctrl+H"_s));
+    uebersicht->addSeparator();
+    Menue_Eintippen = aktion(uebersicht, u"Eintrag eintippen"_s, u"Menue_Eintippen"_s, QKeySequence(u"Ctrl+T"_s));
+    connect(Menue_Eintippen, &QAction::triggered, this, [this] { m_modell.eintippenGeklickt(); });
     uebersicht->addSeparator();
     const QStringList ansichten = {u"Detail"_s, u"Liste"_s, u"Große Symbole"_s, u"Kleine Symbole"_s};
     const QStringList ansichtTasten = {u"Ctrl+D"_s, u"Ctrl+L"_s, u"Ctrl+G"_s, u"Ctrl+K"_s};
@@ -284,8 +288,8 @@ void UebersichtFenster::menueAnlegen()
     Menue_WWW = aktion(info, u"Webseite besuchen"_s, u"Menue_WWW"_s);
     Menue_Copyright = aktion(info, u"Copyright"_s, u"Menue_Copyright"_s);
 
-    for (QAction* a : {Menue_Schutz, Vordergrund, Form_Focus, Autosize, Menue_Hover, Menue_Minimize, Menue_Animation,
-                       Menue_Ablage, Menue_Sperre})
+    for (QAction* a : {Menue_Schutz, Vordergrund, Form_Focus, Menue_EintippHotkey, Autosize, Menue_Hover,
+                       Menue_Minimize, Menue_Animation, Menue_Ablage, Menue_Sperre})
         a->setCheckable(true);
     for (QAction* a : RoList_Doppelklick)
         a->setCheckable(true);
@@ -301,6 +305,7 @@ void UebersichtFenster::menueAnlegen()
     connect(Menue_Login, &QAction::triggered, this, [this] { m_modell.menueLogin(); });
     connect(Menue_Copyright, &QAction::triggered, this, [this] { m_modell.copyrightZeigen(); });
     connect(Form_Focus, &QAction::triggered, this, [this] { m_modell.formFocusGeklickt(); });
+    connect(Menue_EintippHotkey, &QAction::triggered, this, [this] { m_modell.eintippHotkeyGeklickt(); });
     connect(Menue_Update, &QAction::triggered, this, [this] { m_modell.updateSuchen(); });
     connect(Menue_WWW, &QAction::triggered, this, [this] { m_modell.webseiteBesuchen(); });
     connect(Menue_Schrift, &QAction::triggered, this, [this] { m_modell.menueSchriftGeklickt(); });
@@ -580,6 +585,8 @@ void UebersichtFenster::darstellen()
     Menue_Schutz->setChecked(m.Menue_Schutz);
     Vordergrund->setChecked(m.Vordergrund);
     Form_Focus->setChecked(m.Form_Focus);
+    Menue_EintippHotkey->setChecked(m.Menue_EintippHotkey);
+    Menue_EintippHotkey->setText(m.Menue_EintippHotkey_Text);
     for (int i = 0; i < 4; ++i) {
         RoList_Doppelklick[i]->setChecked(m.RoList_Doppelklick == i);
         Menue_Liste[i]->setChecked(m.Menue_Liste == i);
@@ -596,6 +603,7 @@ void UebersichtFenster::darstellen()
     Menue_Importieren->setEnabled(m.angemeldet());
     Menue_Exportieren->setEnabled(m.angemeldet());
     Menue_Zusammenfuehren->setEnabled(m.angemeldet());
+    Menue_Eintippen->setEnabled(m.angemeldet() && m.Menue_Eintippen_aktiv && m.uebersichtSichtbar);
 }
 
 void UebersichtFenster::layoutAnwenden()

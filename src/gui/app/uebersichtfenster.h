@@ -135,6 +135,8 @@ private:
     std::array<QAction*, 4> RoList_Doppelklick{};
     QAction* Autosize = nullptr;
     QAction* Menue_Hover = nullptr;
+    QAction* Menue_Eintippen = nullptr;
+    QAction* Menue_EintippHotkey = nullptr;
     std::array<QAction*, 4> Menue_Liste{};
     QAction* Menue_Minimize = nullptr;
     QAction* Menue_Animation = nullptr;

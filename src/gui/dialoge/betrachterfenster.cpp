@@ -115,8 +115,12 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
     auto* ende = new QPushButton(u"zurück"_s, this);
     ende->setObjectName(u"cmd_Ende"_s);
     ende->setDefault(true);
+    auto* eintippen = new QPushButton(u"Eintippen"_s, this);
+    eintippen->setObjectName(u"cmd_Eintippen"_s);
+    eintippen->setToolTip(u"Benutzername und Passwort in das Fenster tippen, aus dem Sie kamen"_s);
     auto* unten = new QHBoxLayout;
     unten->setContentsMargins(14, 4, 14, 12);
+    unten->addWidget(eintippen);
     unten->addStretch();
     unten->addWidget(ende);
     aussen->addLayout(unten);
@@ -126,6 +130,10 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
         darstellen();
     });
     connect(web, &QToolButton::clicked, this, [this] { m_modell.cmdWeb(); });
+    connect(eintippen, &QPushButton::clicked, this, [this] {
+        m_modell.cmdEintippen();
+        accept();
+    });
     connect(ende, &QPushButton::clicked, this, [this] {
         m_modell.cmdEnde();
         accept();
