@@ -126,9 +126,11 @@ plattform::HotkeyProzedur PortalHotkeys::prozedurErsetzen(plattform::HotkeyProze
 
 bool PortalHotkeys::greifen(int id, int modifikatoren, int taste)
 {
-    m_ausloeser = portalAusloeser(modifikatoren, taste);
-    if (m_schritt != Schritt::Ruht || m_ausloeser.isEmpty())
+    // One shortcut per session: a second registration leaves the first one's trigger alone.
+    const QString ausloeser = portalAusloeser(modifikatoren, taste);
+    if (m_schritt != Schritt::Ruht || ausloeser.isEmpty())
         return false;
+    m_ausloeser = ausloeser;
     m_id = id;
     QDBusConnection bus = QDBusConnection::sessionBus();
     // Qt D-Bus finds the slot's parameter types by name: a type never used before is unknown to it,
