@@ -193,7 +193,7 @@ void UebersichtModell::menueZusammenfuehren()
     if (!angemeldet())
         return;
     m_kopienLaufen = true;
-    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, offeneDateiDieserSitzung(),
                                      [this](const auto& erzeugen, const QString& nichtGespeichert) {
                                          return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
                                      });
@@ -215,13 +215,20 @@ void UebersichtModell::konfliktkopienAnbieten()
         return;
     m_angeboteneKopien += neue;
     m_kopienLaufen = true;
-    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, offeneDateiDieserSitzung(),
                                      [this](const auto& erzeugen, const QString& nichtGespeichert) {
                                          return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
                                      });
     befehle.kopienAnbieten(neue, m_z.Vordergrund);
     m_kopienLaufen = false;
     emit geaendert();
+}
+
+std::function<passwortdatei::OffeneDatei*()> UebersichtModell::offeneDateiDieserSitzung()
+{
+    return [this, nummer = m_z.sitzungsNummer]() -> passwortdatei::OffeneDatei* {
+        return m_z.sitzungsNummer == nummer && !m_endeLaeuft ? m_z.offeneDatei.get() : nullptr;
+    };
 }
 
 UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)

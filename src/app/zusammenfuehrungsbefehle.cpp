@@ -23,7 +23,7 @@ namespace app {
 void Zusammenfuehrungsbefehle::menue(const QString& startordner, bool obenHalten)
 {
     const auto pfad = m_dialoge.dateiOeffnen(u"Zusammenführen mit …"_s, u"Passwortdateien (*.passwort)"_s, startordner);
-    if (pfad)
+    if (pfad && m_ziel())
         zusammenfuehren(*pfad, obenHalten);
 }
 
@@ -34,15 +34,26 @@ void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool ob
                               u"entsteht, wenn die Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen "
                               u"waren. Sollen ihre Einträge jetzt in die geöffnete Datei übernommen werden? Gelöscht "
                               u"wird dabei nichts."_s.arg(anzeigePfad(kopie)),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja) {
+            if (!m_ziel())
+                return;
             continue;
-        if (!zusammenfuehren(kopie, obenHalten))
+        }
+        const bool zusammengefuehrt = zusammenfuehren(kopie, obenHalten);
+        if (!m_ziel())
+            return;
+        if (!zusammengefuehrt)
             continue;
         const QString neu = QFileInfo(kopie).fileName() + QString::fromUtf16(sitzung::ErledigtEndung);
         if (m_dialoge.zeigen({u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit "
                               u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(neu),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja) {
+            if (!m_ziel())
+                return;
             continue;
+        }
+        if (!m_ziel())
+            return;
         const sitzung::Erledigung e = sitzung::alsErledigtMarkieren(kopie);
         if (!e.ok())
             m_dialoge.zeigen({u"Die Konfliktkopie %1 konnte nicht umbenannt werden.\r(%2)"_s.arg(anzeigePfad(kopie),
@@ -51,11 +62,11 @@ void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool ob
     }
 }
 
-bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle)
+bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle, passwortdatei::OffeneDatei& ziel)
 {
     passwortdatei::KopfErgebnis k = quelle.kopfLesen();
-    if (k.ergebnis.status == passwortdatei::Status::Verschluesselt && m_ziel.hatSchluessel() &&
-        quelle.entsperrenWie(m_ziel).ok())
+    if (k.ergebnis.status == passwortdatei::Status::Verschluesselt && ziel.hatSchluessel() &&
+        quelle.entsperrenWie(ziel).ok())
         k = quelle.kopfLesen();
     if (k.ergebnis.ok()) {
         if (!k.kopf.signaturGueltig()) {
@@ -64,7 +75,7 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         }
         // The same access data as the open file's, or none: no question.
         if (passwortdatei::ohneKennwort(k.kopf) ||
-            (k.kopf.Benutzer == m_ziel.kopf().Benutzer && k.kopf.Kennwort == m_ziel.kopf().Kennwort))
+            (k.kopf.Benutzer == ziel.kopf().Benutzer && k.kopf.Kennwort == ziel.kopf().Kennwort))
             return true;
     } else if (k.ergebnis.status != passwortdatei::Status::Verschluesselt) {
         m_dialoge.zeigen({dialoge::meldungText(k.ergebnis), titel(), Symbol::Kritisch});
@@ -92,19 +103,22 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         });
     anmeldung.aktivieren();
     m_dialoge.zeigen(anmeldung);
-    return anmeldung.angemeldet();
+    return anmeldung.angemeldet() && m_ziel();
 }
 
 bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHalten)
 {
-    if (sitzung::dieselbeDatei(pfad, m_ziel.pfad())) {
+    passwortdatei::OffeneDatei* offen = m_ziel();
+    if (!offen)
+        return false;
+    if (sitzung::dieselbeDatei(pfad, offen->pfad())) {
         m_dialoge.zeigen({u"Das ist die geöffnete Passwortdatei selbst."_s, titel(), Symbol::Ausrufezeichen});
         return false;
     }
     std::vector<sitzung::Zeile> quelle;
     {
         passwortdatei::OffeneDatei datei(pfad);
-        if (!quelleAnmelden(datei))
+        if (!quelleAnmelden(datei, *offen))
             return false;
         passwortdatei::Ladung l = datei.laden(m_liste.liste().datumsFormat());
         if (!l.ergebnis.ok()) {
@@ -129,6 +143,8 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         dialoge::ZusammenfuehrungModell modell(anzeigePfad(pfad), text::vergleich(v), zeilen);
         modell.obenHalten = obenHalten;
         m_dialoge.zeigen(modell);
+        if (!m_ziel())
+            return false;
         if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Abbrechen) {
             m_dialoge.zeigen(
                 {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
@@ -137,16 +153,19 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Neuere)
             wahl = sitzung::Konfliktwahl::Neuere;
     }
-    const std::int16_t zielId = m_ziel.kopf().DatenbankID;
     // Older versions of this file that newer ones replace go into a report first.
     QString bericht;
-    if (!sitzung::zusammenfuehren(gezeigt, quelle, v, wahl, zielId).aeltere.empty()) {
+    if (!sitzung::zusammenfuehren(gezeigt, quelle, v, wahl, offen->kopf().DatenbankID).aeltere.empty()) {
         m_dialoge.zeigen({u"Neuere Fassungen aus der anderen Datei ersetzen Einträge dieser Datei. Die älteren "
                           u"Fassungen werden vorher als Bericht gespeichert (CSV, Passwörter im Klartext, nur für Sie "
                           u"lesbar); wählen Sie, wohin."_s,
                           titel(), Symbol::Information});
+        if (!m_ziel())
+            return false;
         const auto ziel = m_dialoge.dateiSpeichern(u"Bericht der ersetzten Einträge"_s, u"CSV (*.csv)"_s,
-                                                   QFileInfo(m_ziel.pfad()).absolutePath(), false, nullptr);
+                                                   QFileInfo(offen->pfad()).absolutePath(), false, nullptr);
+        if (!m_ziel())
+            return false;
         if (!ziel) {
             m_dialoge.zeigen(
                 {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
@@ -163,6 +182,9 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         }
     }
 
+    // No dialog since the last look: the file is still the open one.
+    const std::int16_t zielId = offen->kopf().DatenbankID;
+    const QString bezeichnung = offen->kopf().bezeichnung();
     QString abschluss, abgelehnt;
     bool berichtGeschrieben = false;
     const auto ausgang = m_schreiben(
@@ -181,8 +203,8 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
                                 u"nichts zusammengeführt; bitte erneut zusammenführen."_s;
                     return false;
                 }
-                const umzug::ExportErgebnis e = umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere,
-                                                                   m_ziel.kopf().bezeichnung(), false);
+                const umzug::ExportErgebnis e =
+                    umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere, bezeichnung, false);
                 if (!e.ergebnis.ok()) {
                     abgelehnt = dialoge::meldungText(e.ergebnis) + u"\rEs wurde nichts zusammengeführt."_s;
                     return false;

@@ -198,6 +198,7 @@ bool Anmeldeablauf::sitzungSetzen(bool angemeldet)
     std::unique_ptr<passwortdatei::OffeneDatei> neu = angemeldet ? dateiUebernehmen() : nullptr;
     m_oeffnend.reset();
     m_z.offeneDatei.reset();
+    ++m_z.sitzungsNummer;
     m_speicher.dateiSetzen(nullptr, 0);
     m_liste.leeren();
     m_z.txt_DatenbankName.clear();

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace sitzung {
@@ -80,6 +81,9 @@ struct UebersichtZustand
     // file (the labels above only show the login).
     std::unique_ptr<passwortdatei::OffeneDatei> offeneDatei;
     bool angemeldet() const { return offeneDatei != nullptr; }
+    // Counts every login and logout: a flow that waited for a dialog sees whether the file it
+    // started with is still the open one (a logout may have come meanwhile).
+    std::uint64_t sitzungsNummer = 0;
 
     Kasten& option(Option o) { return Check_Option[std::size_t(nr(o))]; }
     const Kasten& option(Option o) const { return Check_Option[std::size_t(nr(o))]; }

@@ -1,13 +1,17 @@
 // The program's merge, headless on the main window's model with scripted dialogs: the conflict
 // copy offered after the login and after a change found the file changed, merged and moved aside;
 // "Datei" → "Zusammenführen …" with each choice in the conflict dialog (both files unchanged on
-// cancel); and another master password asked in the login dialog.
+// cancel); another master password asked in the login dialog; a logout while any of the flow's
+// dialogs is open, after which nothing more is asked or written; and copies that are offered (all
+// in one question, another user's not, after every kind of login, names shown escaped).
 #include "uebersichtaufbau.h"
 
 #include "app/zusammenfuehrungsbefehle.h"
 #include "dialoge/zusammenfuehrungmodell.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using dialoge::ZusammenfuehrungModell;
@@ -41,6 +45,8 @@ private slots:
     void konfliktWahl_data();
     void konfliktWahl();
     void andererZugang();
+    void abmeldungImDialog_data();
+    void abmeldungImDialog();
 
 private:
     // label/password of test.passwort on the disk, sorted.
@@ -186,6 +192,79 @@ void TestZusammenfuehrungsbefehle::andererZugang()
     m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
     m_modell->menueZusammenfuehren();
     QCOMPARE(inhalt(), (QStringList{u"Mail/m1"_s, u"Shop/s1"_s}));
+}
+
+void TestZusammenfuehrungsbefehle::abmeldungImDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char* d : {"Frage zu den Kopien", "Dateiwahl", "Anmeldung der anderen Datei", "Konfliktdialog",
+                          "Hinweis auf den Bericht", "Ort des Berichts"})
+        QTest::addRow("%s", d) << QString::fromLatin1(d);
+}
+
+// The screen lock logs out while one of the merge's dialogs is open: whatever is answered there,
+// the flow stops without another question and without writing (ASan sees any use of the closed file).
+void TestZusammenfuehrungsbefehle::abmeldungImDialog()
+{
+    QFETCH(QString, dialog);
+    const auto abmelden = [this] {
+        m_modell->bildschirmGesperrt();
+        QVERIFY(!m_modell->angemeldet());
+    };
+    QByteArray zielDanach;
+    const auto abmeldenUndMerken = [&] {
+        abmelden();
+        zielDanach = testhilfe::lesen(pfad());
+    };
+    const QString andere = dialog == u"Frage zu den Kopien"_s ? Kopie : u"andere.passwort"_s;
+    testhilfe::KopfDaten kopf;
+    if (dialog == u"Anmeldung der anderen Datei"_s)
+        kopf.kennwort = "Anders";
+    const QByteArray quelle = testhilfe::datei(kopf, {eintrag("Bank", "neu", 46365.0), eintrag("Shop", "s1")});
+    QVERIFY(testhilfe::schreiben(pfad(andere), quelle));
+    const QString bericht = pfad(u"ersetzt.csv"_s);
+    if (dialog == u"Frage zu den Kopien"_s) {
+        QVERIFY(testhilfe::schreiben(pfad(u"test_conflict-20261213-101500.passwort"_s), quelle));
+        QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "alt", 46361.0)})));
+        alsLetzteDatei();
+        m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+        m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja, abmeldenUndMerken);
+        m_modell->cmdLogInLast();
+    } else {
+        anmeldenMit({eintrag("Bank", "alt", 46361.0), eintrag("Mail", "m1")});
+        if (dialog == u"Dateiwahl"_s) {
+            m_dialoge.dateiWaehlen(pfad(andere), abmeldenUndMerken);
+        } else {
+            m_dialoge.dateiWaehlen(pfad(andere));
+            if (dialog == u"Anmeldung der anderen Datei"_s) {
+                m_dialoge.anmelden([&](sitzung::AnmeldungModell& m) {
+                    abmeldenUndMerken();
+                    m.nameSetzen(u"max"_s);
+                    m.kennwortSetzen(u"Anders"_s);
+                    m.cmdOkay();
+                });
+            } else {
+                m_dialoge.skript<ZusammenfuehrungModell>([&](ZusammenfuehrungModell& m) {
+                    if (dialog == u"Konfliktdialog"_s)
+                        abmeldenUndMerken();
+                    m.cmdNeuere();
+                });
+                if (dialog != u"Konfliktdialog"_s) {
+                    m_dialoge.erwarten(u"als Bericht gespeichert"_s, Antwort::Ok,
+                                       dialog == u"Hinweis auf den Bericht"_s ? std::function<void()>(abmeldenUndMerken)
+                                                                              : std::function<void()>());
+                    if (dialog == u"Ort des Berichts"_s)
+                        m_dialoge.speicherortWaehlen(bericht, {}, abmeldenUndMerken);
+                }
+            }
+        }
+        m_modell->menueZusammenfuehren();
+    }
+    QVERIFY(!m_modell->angemeldet());
+    QVERIFY(!zielDanach.isEmpty());
+    QCOMPARE(testhilfe::lesen(pfad()), zielDanach);
+    QCOMPARE(testhilfe::lesen(pfad(andere)), quelle);
+    QVERIFY(!QFile::exists(bericht));
 }
 
 QTEST_GUILESS_MAIN(TestZusammenfuehrungsbefehle)
