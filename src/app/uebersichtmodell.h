@@ -233,6 +233,12 @@ private:
     // After a login and when a change found the file changed by another program: the sync
     // services' conflict copies beside the open file, each offered once per login.
     void konfliktkopienAnbieten();
+    // After every login (the menu's, the last file's, the automatic one at the start).
+    void kopienNachDerAnmeldung()
+    {
+        m_angeboteneKopien.clear();
+        konfliktkopienAnbieten();
+    }
     // The open file while the present login lasts and the program is not ending, else nullptr: for
     // a flow that shows dialogs, during which a logout may come.
     std::function<passwortdatei::OffeneDatei*()> offeneDateiDieserSitzung();

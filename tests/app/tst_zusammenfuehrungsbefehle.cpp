@@ -47,6 +47,7 @@ private slots:
     void andererZugang();
     void abmeldungImDialog_data();
     void abmeldungImDialog();
+    void kopienNachAutomatischerAnmeldung();
 
 private:
     // label/password of test.passwort on the disk, sorted.
@@ -265,6 +266,22 @@ void TestZusammenfuehrungsbefehle::abmeldungImDialog()
     QCOMPARE(testhilfe::lesen(pfad()), zielDanach);
     QCOMPARE(testhilfe::lesen(pfad(andere)), quelle);
     QVERIFY(!QFile::exists(bericht));
+}
+
+// The automatic login at the start offers the copies as every other login does.
+void TestZusammenfuehrungsbefehle::kopienNachAutomatischerAnmeldung()
+{
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
+    QVERIFY(testhilfe::schreiben(pfad(Kopie), testhilfe::datei({}, {eintrag("Shop", "s1")})));
+    alsLetzteDatei();
+    QVERIFY(m_einstellungen->schreiben(u"Setup", u"Check_AutoLogin", u"1"_s));
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja);
+    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    m_modell->formLoad(QString());
+    QVERIFY(m_modell->angemeldet());
+    QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Shop/s1"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestZusammenfuehrungsbefehle)
