@@ -3,6 +3,7 @@
 #include "dialoge/dateimeldungen.h"
 #include "dialoge/zusammenfuehrungmodell.h"
 #include "passwortdatei/ausgabedatei.h"
+#include "plattform/sichtbar.h"
 #include "sitzung/anmeldung.h"
 #include "sitzung/konfliktkopien.h"
 #include "sitzung/zusammenfuehrung.h"
@@ -46,7 +47,8 @@ void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool ob
             continue;
         const QString neu = QFileInfo(kopie).fileName() + QString::fromUtf16(sitzung::ErledigtEndung);
         if (m_dialoge.zeigen({u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit "
-                              u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(neu),
+                              u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(
+                                  plattform::steuerzeichenSichtbar(neu)),
                               titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja) {
             if (!m_ziel())
                 return;

@@ -48,6 +48,7 @@ private slots:
     void abmeldungImDialog_data();
     void abmeldungImDialog();
     void kopienNachAutomatischerAnmeldung();
+    void kopienNamenMaskiert();
 
 private:
     // label/password of test.passwort on the disk, sorted.
@@ -282,6 +283,28 @@ void TestZusammenfuehrungsbefehle::kopienNachAutomatischerAnmeldung()
     m_modell->formLoad(QString());
     QVERIFY(m_modell->angemeldet());
     QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Shop/s1"_s}));
+}
+
+// A copy's name cannot break the questions into lines of its own nor turn their text around.
+void TestZusammenfuehrungsbefehle::kopienNamenMaskiert()
+{
+    const QString name = u"test (conflicted copy x\nGefälscht: Zeile\u2028Zweite \u202edrawkcab).passwort"_s;
+    QVERIFY(testhilfe::schreiben(pfad(name), testhilfe::datei({}, {eintrag("Shop", "s1")})));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
+    alsLetzteDatei();
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja);
+    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    m_modell->cmdLogInLast();
+    QCOMPARE(m_dialoge.gezeigt.size(), std::size_t(3));
+    for (const plattform::Meldung& m : m_dialoge.gezeigt) {
+        for (const QChar z : m.text)
+            QVERIFY2(z == u'\r' || (z.isPrint() && z.category() != QChar::Separator_Line &&
+                                    z.category() != QChar::Separator_Paragraph),
+                     qPrintable(m.text));
+        QVERIFY2(m.text.contains(u"Zeile\\u2028Zweite"_s) || !m.text.contains(u"Zeile"_s), qPrintable(m.text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZusammenfuehrungsbefehle)
