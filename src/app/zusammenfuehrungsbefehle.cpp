@@ -28,40 +28,68 @@ void Zusammenfuehrungsbefehle::menue(const QString& startordner, bool obenHalten
         zusammenfuehren(*pfad, obenHalten);
 }
 
+namespace {
+
+// The first names of a list of copies, one a line, and how many more there are.
+QString kopienZeilen(const QStringList& kopien)
+{
+    constexpr qsizetype Gezeigt = 5;
+    QStringList zeilen;
+    for (qsizetype i = 0; i < kopien.size() && i < Gezeigt; ++i)
+        zeilen << anzeigePfad(kopien[i]);
+    if (kopien.size() > Gezeigt)
+        zeilen << u"… und %1 weitere"_s.arg(kopien.size() - Gezeigt);
+    return zeilen.join(u'\r');
+}
+
+} // namespace
+
 void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten)
 {
+    if (kopien.isEmpty())
+        return;
+    const bool eine = kopien.size() == 1;
+    const QString frage =
+        eine ? u"Neben der Passwortdatei liegt eine Konfliktkopie eines Sync-Dienstes:\r%1\rSie entsteht, wenn die "
+               u"Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen waren. Sollen ihre Einträge jetzt in "
+               u"die geöffnete Datei übernommen werden? Gelöscht wird dabei nichts."_s.arg(kopienZeilen(kopien))
+             : u"Neben der Passwortdatei liegen %1 Konfliktkopien eines Sync-Dienstes:\r%2\rSie entstehen, wenn die "
+               u"Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen waren. Sollen ihre Einträge jetzt "
+               u"nacheinander in die geöffnete Datei übernommen werden? Gelöscht wird dabei nichts; mit „Nein“ werden "
+               u"alle übersprungen."_s.arg(kopien.size())
+                   .arg(kopienZeilen(kopien));
+    if (m_dialoge.zeigen({frage, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+        return;
+    QStringList zusammengefuehrt;
     for (const QString& kopie : kopien) {
-        if (m_dialoge.zeigen({u"Neben der Passwortdatei liegt eine Konfliktkopie eines Sync-Dienstes:\r%1\rSie "
-                              u"entsteht, wenn die Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen "
-                              u"waren. Sollen ihre Einträge jetzt in die geöffnete Datei übernommen werden? Gelöscht "
-                              u"wird dabei nichts."_s.arg(anzeigePfad(kopie)),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja) {
-            if (!m_ziel())
-                return;
-            continue;
-        }
-        const bool zusammengefuehrt = zusammenfuehren(kopie, obenHalten);
+        const bool ok = zusammenfuehren(kopie, obenHalten);
         if (!m_ziel())
             return;
-        if (!zusammengefuehrt)
-            continue;
-        const QString neu = QFileInfo(kopie).fileName() + QString::fromUtf16(sitzung::ErledigtEndung);
-        if (m_dialoge.zeigen({u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit "
-                              u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(
-                                  plattform::steuerzeichenSichtbar(neu)),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja) {
-            if (!m_ziel())
-                return;
-            continue;
-        }
-        if (!m_ziel())
-            return;
+        if (ok)
+            zusammengefuehrt << kopie;
+    }
+    if (zusammengefuehrt.isEmpty())
+        return;
+    const QString umbenennen =
+        zusammengefuehrt.size() == 1
+            ? u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit sie nicht wieder "
+              u"angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(plattform::steuerzeichenSichtbar(
+                  QFileInfo(zusammengefuehrt[0]).fileName() + QString::fromUtf16(sitzung::ErledigtEndung)))
+            : u"Die %1 Konfliktkopien sind nun zusammengeführt. Sollen sie umbenannt werden (ihr Name mit „%2“ am "
+              u"Ende), damit sie nicht wieder angeboten werden? (Sie werden nicht gelöscht.)"_s
+                  .arg(zusammengefuehrt.size())
+                  .arg(QString::fromUtf16(sitzung::ErledigtEndung));
+    if (m_dialoge.zeigen({umbenennen, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja ||
+        !m_ziel())
+        return;
+    QStringList fehler;
+    for (const QString& kopie : zusammengefuehrt) {
         const sitzung::Erledigung e = sitzung::alsErledigtMarkieren(kopie);
         if (!e.ok())
-            m_dialoge.zeigen({u"Die Konfliktkopie %1 konnte nicht umbenannt werden.\r(%2)"_s.arg(anzeigePfad(kopie),
-                                                                                                 e.fehler.meldung()),
-                              titel(), Symbol::Ausrufezeichen});
+            fehler << u"%1\r(%2)"_s.arg(anzeigePfad(kopie), e.fehler.meldung());
     }
+    if (!fehler.isEmpty())
+        m_dialoge.zeigen({u"Nicht umbenannt werden konnte:\r"_s + fehler.join(u'\r'), titel(), Symbol::Ausrufezeichen});
 }
 
 bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle, passwortdatei::OffeneDatei& ziel)

@@ -37,8 +37,9 @@ public:
     // obenHalten: menu "Programm im Vordergrund", for the dialogs.
     // "Datei" → "Zusammenführen …": a password file chosen, then merged.
     void menue(const QString& startordner, bool obenHalten);
-    // The conflict copies found beside the open file: one question each whether to merge it, and
-    // after a merge whether to move it to a name that marks it done.
+    // The conflict copies found beside the open file: one question whether to merge them all (the
+    // first names and the count shown; "Nein" skips them all), then each merged in turn, and one
+    // question whether to move the merged ones to names that mark them done.
     void kopienAnbieten(const QStringList& kopien, bool obenHalten);
     // Merges the file quelle into the open one; true when the open file holds all of quelle's
     // entries afterwards (merged, or nothing was missing); false also after a logout.

@@ -48,6 +48,8 @@ private slots:
     void abmeldungImDialog_data();
     void abmeldungImDialog();
     void kopienNachAutomatischerAnmeldung();
+    void eineFrageFuerAlleKopien_data();
+    void eineFrageFuerAlleKopien();
     void kopienNamenMaskiert();
 
 private:
@@ -283,6 +285,48 @@ void TestZusammenfuehrungsbefehle::kopienNachAutomatischerAnmeldung()
     m_modell->formLoad(QString());
     QVERIFY(m_modell->angemeldet());
     QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Shop/s1"_s}));
+}
+
+void TestZusammenfuehrungsbefehle::eineFrageFuerAlleKopien_data()
+{
+    QTest::addColumn<Antwort>("zusammenfuehren");
+    QTest::addColumn<Antwort>("umbenennen");
+    QTest::addRow("alle übersprungen") << Antwort::Nein << Antwort::Nein;
+    QTest::addRow("alle zusammengeführt, bleiben") << Antwort::Ja << Antwort::Nein;
+    QTest::addRow("alle zusammengeführt und umbenannt") << Antwort::Ja << Antwort::Ja;
+}
+
+// Seven copies: one question names how many there are and the first of them; one more after the
+// merges whether to move them all aside.
+void TestZusammenfuehrungsbefehle::eineFrageFuerAlleKopien()
+{
+    QFETCH(Antwort, zusammenfuehren);
+    QFETCH(Antwort, umbenennen);
+    QStringList kopien;
+    QStringList danach{u"Bank/b1"_s};
+    for (int i = 0; i < 7; ++i) {
+        kopien << u"test_conflict-20261213-10150%1.passwort"_s.arg(i);
+        const QByteArray name = "Neu" + QByteArray::number(i);
+        QVERIFY(testhilfe::schreiben(pfad(kopien.last()), testhilfe::datei({}, {eintrag(name, "x")})));
+        danach << QString::fromLatin1(name) + u"/x"_s;
+    }
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
+    alsLetzteDatei();
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_dialoge.erwarten(u"liegen 7 Konfliktkopien"_s, zusammenfuehren);
+    if (zusammenfuehren == Antwort::Ja) {
+        for (int i = 0; i < 7; ++i)
+            m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+        m_dialoge.erwarten(u"7 Konfliktkopien sind nun zusammengeführt"_s, umbenennen);
+    }
+    m_modell->cmdLogInLast();
+    QVERIFY(m_modell->angemeldet());
+    const QString frage = m_dialoge.gezeigt.at(0).text;
+    QVERIFY2(frage.contains(kopien.at(0)) && !frage.contains(kopien.at(6)), qPrintable(frage));
+
+    QCOMPARE(inhalt(), zusammenfuehren == Antwort::Ja ? danach : QStringList{u"Bank/b1"_s});
+    for (const QString& kopie : kopien)
+        QCOMPARE(QFile::exists(pfad(kopie)), umbenennen != Antwort::Ja);
 }
 
 // A copy's name cannot break the questions into lines of its own nor turn their text around.
