@@ -206,20 +206,26 @@ void UebersichtModell::konfliktkopienAnbieten()
 {
     if (!angemeldet() || m_kopienLaufen || m_endeLaeuft)
         return;
+    // Another user's copies are not offered, only counted.
     QStringList neue;
+    qsizetype fremde = 0;
     for (const QString& kopie : sitzung::konfliktkopienFinden(m_z.offeneDatei->pfad())) {
-        if (!m_angeboteneKopien.contains(kopie))
+        if (m_angeboteneKopien.contains(kopie))
+            continue;
+        m_angeboteneKopien << kopie;
+        if (sitzung::eigeneDatei(kopie))
             neue << kopie;
+        else
+            ++fremde;
     }
     if (neue.isEmpty())
         return;
-    m_angeboteneKopien += neue;
     m_kopienLaufen = true;
     Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, offeneDateiDieserSitzung(),
                                      [this](const auto& erzeugen, const QString& nichtGespeichert) {
                                          return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
                                      });
-    befehle.kopienAnbieten(neue, m_z.Vordergrund);
+    befehle.kopienAnbieten(neue, m_z.Vordergrund, fremde);
     m_kopienLaufen = false;
     emit geaendert();
 }

@@ -44,7 +44,7 @@ QString kopienZeilen(const QStringList& kopien)
 
 } // namespace
 
-void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten)
+void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten, qsizetype fremde)
 {
     if (kopien.isEmpty())
         return;
@@ -58,10 +58,18 @@ void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool ob
                u"nacheinander in die geöffnete Datei übernommen werden? Gelöscht wird dabei nichts; mit „Nein“ werden "
                u"alle übersprungen."_s.arg(kopien.size())
                    .arg(kopienZeilen(kopien));
-    if (m_dialoge.zeigen({frage, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+    const QString fremdeZeile =
+        fremde == 0 ? QString()
+        : fremde == 1
+            ? u"\rEine weitere Konfliktkopie gehört einem anderen Benutzer und wird nicht angeboten."_s
+            : u"\r%1 weitere Konfliktkopien gehören einem anderen Benutzer und werden nicht angeboten."_s.arg(fremde);
+    if (m_dialoge.zeigen({frage + fremdeZeile, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
         return;
     QStringList zusammengefuehrt;
     for (const QString& kopie : kopien) {
+        // Checked again right before the merge: another user may have put a file of his in its place.
+        if (!sitzung::eigeneDatei(kopie))
+            continue;
         const bool ok = zusammenfuehren(kopie, obenHalten);
         if (!m_ziel())
             return;

@@ -39,8 +39,9 @@ public:
     void menue(const QString& startordner, bool obenHalten);
     // The conflict copies found beside the open file: one question whether to merge them all (the
     // first names and the count shown; "Nein" skips them all), then each merged in turn, and one
-    // question whether to move the merged ones to names that mark them done.
-    void kopienAnbieten(const QStringList& kopien, bool obenHalten);
+    // question whether to move the merged ones to names that mark them done. fremde: how many
+    // copies of another user were left out (one line in the question says so).
+    void kopienAnbieten(const QStringList& kopien, bool obenHalten, qsizetype fremde = 0);
     // Merges the file quelle into the open one; true when the open file holds all of quelle's
     // entries afterwards (merged, or nothing was missing); false also after a logout.
     bool zusammenfuehren(const QString& quelle, bool obenHalten);

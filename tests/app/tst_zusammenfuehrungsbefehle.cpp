@@ -50,6 +50,7 @@ private slots:
     void kopienNachAutomatischerAnmeldung();
     void eineFrageFuerAlleKopien_data();
     void eineFrageFuerAlleKopien();
+    void fremdeKopieNichtAngeboten();
     void kopienNamenMaskiert();
 
 private:
@@ -327,6 +328,28 @@ void TestZusammenfuehrungsbefehle::eineFrageFuerAlleKopien()
     QCOMPARE(inhalt(), zusammenfuehren == Antwort::Ja ? danach : QStringList{u"Bank/b1"_s});
     for (const QString& kopie : kopien)
         QCOMPARE(QFile::exists(pfad(kopie)), umbenennen != Antwort::Ja);
+}
+
+// A copy of another user (a co-user of a shared folder) is not offered: only the own one is asked
+// about and merged. (Giving a file away needs root.)
+void TestZusammenfuehrungsbefehle::fremdeKopieNichtAngeboten()
+{
+    const QString fremde = u"test (conflicted copy 2026-12-13).passwort"_s;
+    QVERIFY(testhilfe::schreiben(pfad(fremde), testhilfe::datei({}, {eintrag("Fremd", "f1")})));
+    if (::geteuid() != 0 || ::chown(QFile::encodeName(pfad(fremde)).constData(), 65534, 65534) != 0)
+        QSKIP("Eine Datei einem anderen Benutzer zu geben braucht root.");
+    QVERIFY(testhilfe::schreiben(pfad(Kopie), testhilfe::datei({}, {eintrag("Shop", "s1")})));
+    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
+    alsLetzteDatei();
+    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+    m_dialoge.erwarten(u"liegt eine Konfliktkopie"_s, Antwort::Ja);
+    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    m_modell->cmdLogInLast();
+    const QString frage = m_dialoge.gezeigt.at(0).text;
+    QVERIFY2(frage.contains(Kopie) && !frage.contains(fremde) && frage.contains(u"anderen Benutzer"_s),
+             qPrintable(frage));
+    QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Shop/s1"_s}));
 }
 
 // A copy's name cannot break the questions into lines of its own nor turn their text around.

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using testhilfe::EintragDaten;
 using testhilfe::KopfDaten;
@@ -57,6 +59,7 @@ private slots:
     void berichtWirdNieErsetzt();
     void dieselbeDateiUndFalscheWahl();
     void dbInfoNenntKonfliktkopien();
+    void fremdeKopie();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const
@@ -272,6 +275,21 @@ void TestCliZusammenfuehren::dbInfoNenntKonfliktkopien()
     QCOMPARE(testhilfe::lesen(quelle() + u".zusammengefuehrt"_s), quellBytes);
     l = starten({u"db-info"_s, ziel(), u"-u"_s, u"Max"_s, u"--json"_s}, "Geheim\n");
     QVERIFY(QJsonDocument::fromJson(l.aus.toUtf8()).object()[u"file"_s][u"conflict_copies"_s].toArray().isEmpty());
+}
+
+// A copy of another user is listed with a mark, and merged when the user names it.
+void TestCliZusammenfuehren::fremdeKopie()
+{
+    QVERIFY(testhilfe::schreiben(ziel(), testhilfe::datei({}, {Mail})));
+    QVERIFY(testhilfe::schreiben(quelle(), testhilfe::datei({}, {Shop})));
+    if (::geteuid() != 0 || ::chown(QFile::encodeName(quelle()).constData(), 65534, 65534) != 0)
+        QSKIP("Eine Datei einem anderen Benutzer zu geben braucht root.");
+    Lauf l = starten({u"db-info"_s, ziel(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY2(l.aus.contains(quelle() + u" (gehört einem anderen Benutzer, nicht angeboten)"_s), qPrintable(l.aus));
+    l = starten({u"merge"_s, ziel(), quelle(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QCOMPARE(inhalt(ziel()), (QStringList{u"Mail/m1"_s, u"Shop/s1"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestCliZusammenfuehren)
