@@ -54,6 +54,17 @@ private slots:
     void kopienNamenMaskiert();
 
 private:
+    // test.passwort with Bank/b1 as the last file, and the login to it scripted; the copy named
+    // frage is asked about, merged (adding one entry) and left where it is.
+    void kopieZusammenfuehrenErwarten(const QString& frage = u"Konfliktkopie"_s)
+    {
+        QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
+        alsLetzteDatei();
+        m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
+        m_dialoge.erwarten(frage, Antwort::Ja);
+        m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
+        m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    }
     // label/password of test.passwort on the disk, sorted.
     QStringList inhalt(const QString& name = u"test.passwort"_s) const
     {
@@ -275,14 +286,9 @@ void TestZusammenfuehrungsbefehle::abmeldungImDialog()
 // The automatic login at the start offers the copies as every other login does.
 void TestZusammenfuehrungsbefehle::kopienNachAutomatischerAnmeldung()
 {
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
     QVERIFY(testhilfe::schreiben(pfad(Kopie), testhilfe::datei({}, {eintrag("Shop", "s1")})));
-    alsLetzteDatei();
+    kopieZusammenfuehrenErwarten();
     QVERIFY(m_einstellungen->schreiben(u"Setup", u"Check_AutoLogin", u"1"_s));
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja);
-    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
-    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
     m_modell->formLoad(QString());
     QVERIFY(m_modell->angemeldet());
     QCOMPARE(inhalt(), (QStringList{u"Bank/b1"_s, u"Shop/s1"_s}));
@@ -339,12 +345,7 @@ void TestZusammenfuehrungsbefehle::fremdeKopieNichtAngeboten()
     if (::geteuid() != 0 || ::chown(QFile::encodeName(pfad(fremde)).constData(), 65534, 65534) != 0)
         QSKIP("Eine Datei einem anderen Benutzer zu geben braucht root.");
     QVERIFY(testhilfe::schreiben(pfad(Kopie), testhilfe::datei({}, {eintrag("Shop", "s1")})));
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
-    alsLetzteDatei();
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_dialoge.erwarten(u"liegt eine Konfliktkopie"_s, Antwort::Ja);
-    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
-    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    kopieZusammenfuehrenErwarten(u"liegt eine Konfliktkopie"_s);
     m_modell->cmdLogInLast();
     const QString frage = m_dialoge.gezeigt.at(0).text;
     QVERIFY2(frage.contains(Kopie) && !frage.contains(fremde) && frage.contains(u"anderen Benutzer"_s),
@@ -357,12 +358,7 @@ void TestZusammenfuehrungsbefehle::kopienNamenMaskiert()
 {
     const QString name = u"test (conflicted copy x\nGefälscht: Zeile\u2028Zweite \u202edrawkcab).passwort"_s;
     QVERIFY(testhilfe::schreiben(pfad(name), testhilfe::datei({}, {eintrag("Shop", "s1")})));
-    QVERIFY(testhilfe::schreiben(pfad(), testhilfe::datei({}, {eintrag("Bank", "b1")})));
-    alsLetzteDatei();
-    m_dialoge.anmelden(u"max"_s, u"Geheim"_s);
-    m_dialoge.erwarten(u"Konfliktkopie"_s, Antwort::Ja);
-    m_dialoge.erwarten(u"1 Eintrag wurde hinzugefügt"_s);
-    m_dialoge.erwarten(u"umbenannt"_s, Antwort::Nein);
+    kopieZusammenfuehrenErwarten();
     m_modell->cmdLogInLast();
     QCOMPARE(m_dialoge.gezeigt.size(), std::size_t(3));
     for (const plattform::Meldung& m : m_dialoge.gezeigt) {
