@@ -97,7 +97,8 @@ void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool ob
             fehler << u"%1\r(%2)"_s.arg(anzeigePfad(kopie), e.fehler.meldung());
     }
     if (!fehler.isEmpty())
-        m_dialoge.zeigen({u"Nicht umbenannt werden konnte:\r"_s + fehler.join(u'\r'), titel(), Symbol::Ausrufezeichen});
+        m_dialoge.zeigen(
+            {u"Das Umbenennen ist gescheitert bei:\r"_s + fehler.join(u'\r'), titel(), Symbol::Ausrufezeichen});
 }
 
 bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle, passwortdatei::OffeneDatei& ziel)
