@@ -171,19 +171,13 @@ UebersichtModell::Aenderung UebersichtModell::eintraegeHinzufuegen(
     return nachAenderung(m_speicher.mehrereHinzufuegen(erzeugen));
 }
 
-std::function<bool()> UebersichtModell::sitzungLaeuft() const
-{
-    return [this, nummer = m_z.sitzungsNummer] {
-        return m_z.angemeldet() && m_z.sitzungsNummer == nummer;
-    };
-}
-
 void UebersichtModell::menueImportieren()
 {
     if (!angemeldet())
         return;
     Umzugsbefehle befehle(
-        m_dialoge, m_liste, [this](const auto& erzeugen) { return eintraegeHinzufuegen(erzeugen); }, sitzungLaeuft());
+        m_dialoge, m_liste, [this](const auto& erzeugen) { return eintraegeHinzufuegen(erzeugen); },
+        [datei = offeneDateiDieserSitzung()] { return datei() != nullptr; });
     befehle.importieren(QFileInfo(aktuellerPfad()).absolutePath(), m_uhr.jetzt().date(), m_z.Vordergrund);
 }
 
@@ -191,7 +185,7 @@ void UebersichtModell::menueExportieren()
 {
     if (!angemeldet())
         return;
-    Umzugsbefehle befehle(m_dialoge, m_liste, {}, sitzungLaeuft());
+    Umzugsbefehle befehle(m_dialoge, m_liste, {}, [datei = offeneDateiDieserSitzung()] { return datei() != nullptr; });
     const passwortdatei::KopfErgebnis kopf = m_z.offeneDatei->kopfLesen();
     befehle.exportieren(kopf.ergebnis.ok() ? kopf.kopf.bezeichnung() : QString(),
                         QFileInfo(aktuellerPfad()).absolutePath());
@@ -202,7 +196,7 @@ void UebersichtModell::menueZusammenfuehren()
     if (!angemeldet())
         return;
     m_kopienLaufen = true;
-    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, offeneDateiDieserSitzung(),
                                      [this](const auto& erzeugen, const QString& nichtGespeichert) {
                                          return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
                                      });
@@ -215,22 +209,35 @@ void UebersichtModell::konfliktkopienAnbieten()
 {
     if (!angemeldet() || m_kopienLaufen || m_endeLaeuft)
         return;
+    // Another user's copies are not offered, only counted.
     QStringList neue;
+    qsizetype fremde = 0;
     for (const QString& kopie : sitzung::konfliktkopienFinden(m_z.offeneDatei->pfad())) {
-        if (!m_angeboteneKopien.contains(kopie))
+        if (m_angeboteneKopien.contains(kopie))
+            continue;
+        m_angeboteneKopien << kopie;
+        if (sitzung::eigeneDatei(kopie))
             neue << kopie;
+        else
+            ++fremde;
     }
     if (neue.isEmpty())
         return;
-    m_angeboteneKopien += neue;
     m_kopienLaufen = true;
-    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, *m_z.offeneDatei,
+    Zusammenfuehrungsbefehle befehle(m_einstellungen, m_dialoge, m_liste, offeneDateiDieserSitzung(),
                                      [this](const auto& erzeugen, const QString& nichtGespeichert) {
                                          return nachAenderung(m_speicher.alleSetzen(erzeugen, nichtGespeichert));
                                      });
-    befehle.kopienAnbieten(neue, m_z.Vordergrund);
+    befehle.kopienAnbieten(neue, m_z.Vordergrund, fremde);
     m_kopienLaufen = false;
     emit geaendert();
+}
+
+std::function<passwortdatei::OffeneDatei*()> UebersichtModell::offeneDateiDieserSitzung()
+{
+    return [this, nummer = m_z.sitzungsNummer]() -> passwortdatei::OffeneDatei* {
+        return m_z.sitzungsNummer == nummer && !m_endeLaeuft ? m_z.offeneDatei.get() : nullptr;
+    };
 }
 
 UebersichtModell::Aenderung UebersichtModell::nachAenderung(Aenderung ausgang)

@@ -92,10 +92,6 @@ public:
     // Many rows in one rewrite (an import); see Eintragsspeicher::mehrereHinzufuegen.
     Aenderung eintraegeHinzufuegen(const std::function<bool(const std::vector<sitzung::Zeile>& vorhandene,
                                                             std::vector<sitzung::Zeile>& neu)>& erzeugen);
-    // Whether the file open now is still the open one when the returned function is called (false
-    // after a logout, also after a logout and a new login): for commands whose dialogs can
-    // outlive a logout.
-    std::function<bool()> sitzungLaeuft() const;
     // Menu "Datei": "Importieren …" and "Exportieren …" (the marked rows, or all), while logged in.
     void menueImportieren();
     void menueExportieren();
@@ -252,6 +248,15 @@ private:
     // After a login and when a change found the file changed by another program: the sync
     // services' conflict copies beside the open file, each offered once per login.
     void konfliktkopienAnbieten();
+    // After every login (the menu's, the last file's, the automatic one at the start).
+    void kopienNachDerAnmeldung()
+    {
+        m_angeboteneKopien.clear();
+        konfliktkopienAnbieten();
+    }
+    // The open file while the present login lasts and the program is not ending, else nullptr: for
+    // a flow that shows dialogs, during which a logout may come.
+    std::function<passwortdatei::OffeneDatei*()> offeneDateiDieserSitzung();
 
     sitzung::UebersichtZustand m_z;
     plattform::Einstellungen& m_einstellungen;

@@ -107,8 +107,7 @@ void UebersichtModell::nachDemOeffnen()
     if (m_z.gesetzt(Option::ZurUebersicht))
         m_z.SSTab = 1;
     emit geaendert();
-    m_angeboteneKopien.clear();
-    konfliktkopienAnbieten();
+    kopienNachDerAnmeldung();
 }
 
 } // namespace app

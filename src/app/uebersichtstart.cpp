@@ -136,6 +136,8 @@ void UebersichtModell::formLoad(const QString& befehlszeile)
     if (m_z.gesetzt(Option::PasswortVerstecken))
         passwortSpalteVerstecken();
     emit geaendert();
+    if (m_z.Check_AutoLogin)
+        kopienNachDerAnmeldung();
 }
 
 void UebersichtModell::cmdEnde()

@@ -3,6 +3,7 @@
 #include "dialoge/dateimeldungen.h"
 #include "dialoge/zusammenfuehrungmodell.h"
 #include "passwortdatei/ausgabedatei.h"
+#include "plattform/sichtbar.h"
 #include "sitzung/anmeldung.h"
 #include "sitzung/konfliktkopien.h"
 #include "sitzung/zusammenfuehrung.h"
@@ -23,39 +24,88 @@ namespace app {
 void Zusammenfuehrungsbefehle::menue(const QString& startordner, bool obenHalten)
 {
     const auto pfad = m_dialoge.dateiOeffnen(u"Zusammenführen mit …"_s, u"Passwortdateien (*.passwort)"_s, startordner);
-    if (pfad)
+    if (pfad && m_ziel())
         zusammenfuehren(*pfad, obenHalten);
 }
 
-void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten)
+namespace {
+
+// The first names of a list of copies, one a line, and how many more there are.
+QString kopienZeilen(const QStringList& kopien)
 {
-    for (const QString& kopie : kopien) {
-        if (m_dialoge.zeigen({u"Neben der Passwortdatei liegt eine Konfliktkopie eines Sync-Dienstes:\r%1\rSie "
-                              u"entsteht, wenn die Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen "
-                              u"waren. Sollen ihre Einträge jetzt in die geöffnete Datei übernommen werden? Gelöscht "
-                              u"wird dabei nichts."_s.arg(anzeigePfad(kopie)),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
-            continue;
-        if (!zusammenfuehren(kopie, obenHalten))
-            continue;
-        const QString neu = QFileInfo(kopie).fileName() + QString::fromUtf16(sitzung::ErledigtEndung);
-        if (m_dialoge.zeigen({u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit "
-                              u"sie nicht wieder angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(neu),
-                              titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
-            continue;
-        const sitzung::Erledigung e = sitzung::alsErledigtMarkieren(kopie);
-        if (!e.ok())
-            m_dialoge.zeigen({u"Die Konfliktkopie %1 konnte nicht umbenannt werden.\r(%2)"_s.arg(anzeigePfad(kopie),
-                                                                                                 e.fehler.meldung()),
-                              titel(), Symbol::Ausrufezeichen});
-    }
+    constexpr qsizetype Gezeigt = 5;
+    QStringList zeilen;
+    for (qsizetype i = 0; i < kopien.size() && i < Gezeigt; ++i)
+        zeilen << anzeigePfad(kopien[i]);
+    if (kopien.size() > Gezeigt)
+        zeilen << u"… und %1 weitere"_s.arg(kopien.size() - Gezeigt);
+    return zeilen.join(u'\r');
 }
 
-bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle)
+} // namespace
+
+void Zusammenfuehrungsbefehle::kopienAnbieten(const QStringList& kopien, bool obenHalten, qsizetype fremde)
+{
+    if (kopien.isEmpty())
+        return;
+    const bool eine = kopien.size() == 1;
+    const QString frage =
+        eine ? u"Neben der Passwortdatei liegt eine Konfliktkopie eines Sync-Dienstes:\r%1\rSie entsteht, wenn die "
+               u"Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen waren. Sollen ihre Einträge jetzt in "
+               u"die geöffnete Datei übernommen werden? Gelöscht wird dabei nichts."_s.arg(kopienZeilen(kopien))
+             : u"Neben der Passwortdatei liegen %1 Konfliktkopien eines Sync-Dienstes:\r%2\rSie entstehen, wenn die "
+               u"Datei auf zwei Rechnern geändert wurde, bevor sie abgeglichen waren. Sollen ihre Einträge jetzt "
+               u"nacheinander in die geöffnete Datei übernommen werden? Gelöscht wird dabei nichts; mit „Nein“ werden "
+               u"alle übersprungen."_s.arg(kopien.size())
+                   .arg(kopienZeilen(kopien));
+    const QString fremdeZeile =
+        fremde == 0 ? QString()
+        : fremde == 1
+            ? u"\rEine weitere Konfliktkopie gehört einem anderen Benutzer und wird nicht angeboten."_s
+            : u"\r%1 weitere Konfliktkopien gehören einem anderen Benutzer und werden nicht angeboten."_s.arg(fremde);
+    if (m_dialoge.zeigen({frage + fremdeZeile, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja)
+        return;
+    QStringList zusammengefuehrt;
+    for (const QString& kopie : kopien) {
+        // Checked again right before the merge: another user may have put a file of his in its place.
+        if (!sitzung::eigeneDatei(kopie))
+            continue;
+        const bool ok = zusammenfuehren(kopie, obenHalten);
+        if (!m_ziel())
+            return;
+        if (ok)
+            zusammengefuehrt << kopie;
+    }
+    if (zusammengefuehrt.isEmpty())
+        return;
+    const QString umbenennen =
+        zusammengefuehrt.size() == 1
+            ? u"Die Konfliktkopie ist nun zusammengeführt. Soll sie in „%1“ umbenannt werden, damit sie nicht wieder "
+              u"angeboten wird? (Sie wird nicht gelöscht.)"_s.arg(plattform::steuerzeichenSichtbar(
+                  QFileInfo(zusammengefuehrt[0]).fileName() + QString::fromUtf16(sitzung::ErledigtEndung)))
+            : u"Die %1 Konfliktkopien sind nun zusammengeführt. Sollen sie umbenannt werden (ihr Name mit „%2“ am "
+              u"Ende), damit sie nicht wieder angeboten werden? (Sie werden nicht gelöscht.)"_s
+                  .arg(zusammengefuehrt.size())
+                  .arg(QString::fromUtf16(sitzung::ErledigtEndung));
+    if (m_dialoge.zeigen({umbenennen, titel(), Symbol::Frage, Knoepfe::JaNein, Antwort::Ja}) != Antwort::Ja ||
+        !m_ziel())
+        return;
+    QStringList fehler;
+    for (const QString& kopie : zusammengefuehrt) {
+        const sitzung::Erledigung e = sitzung::alsErledigtMarkieren(kopie);
+        if (!e.ok())
+            fehler << u"%1\r(%2)"_s.arg(anzeigePfad(kopie), e.fehler.meldung());
+    }
+    if (!fehler.isEmpty())
+        m_dialoge.zeigen(
+            {u"Das Umbenennen ist gescheitert bei:\r"_s + fehler.join(u'\r'), titel(), Symbol::Ausrufezeichen});
+}
+
+bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle, passwortdatei::OffeneDatei& ziel)
 {
     passwortdatei::KopfErgebnis k = quelle.kopfLesen();
-    if (k.ergebnis.status == passwortdatei::Status::Verschluesselt && m_ziel.hatSchluessel() &&
-        quelle.entsperrenWie(m_ziel).ok())
+    if (k.ergebnis.status == passwortdatei::Status::Verschluesselt && ziel.hatSchluessel() &&
+        quelle.entsperrenWie(ziel).ok())
         k = quelle.kopfLesen();
     if (k.ergebnis.ok()) {
         if (!k.kopf.signaturGueltig()) {
@@ -64,7 +114,7 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         }
         // The same access data as the open file's, or none: no question.
         if (passwortdatei::ohneKennwort(k.kopf) ||
-            (k.kopf.Benutzer == m_ziel.kopf().Benutzer && k.kopf.Kennwort == m_ziel.kopf().Kennwort))
+            (k.kopf.Benutzer == ziel.kopf().Benutzer && k.kopf.Kennwort == ziel.kopf().Kennwort))
             return true;
     } else if (k.ergebnis.status != passwortdatei::Status::Verschluesselt) {
         m_dialoge.zeigen({dialoge::meldungText(k.ergebnis), titel(), Symbol::Kritisch});
@@ -92,19 +142,22 @@ bool Zusammenfuehrungsbefehle::quelleAnmelden(passwortdatei::OffeneDatei& quelle
         });
     anmeldung.aktivieren();
     m_dialoge.zeigen(anmeldung);
-    return anmeldung.angemeldet();
+    return anmeldung.angemeldet() && m_ziel();
 }
 
 bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHalten)
 {
-    if (sitzung::dieselbeDatei(pfad, m_ziel.pfad())) {
+    passwortdatei::OffeneDatei* offen = m_ziel();
+    if (!offen)
+        return false;
+    if (sitzung::dieselbeDatei(pfad, offen->pfad())) {
         m_dialoge.zeigen({u"Das ist die geöffnete Passwortdatei selbst."_s, titel(), Symbol::Ausrufezeichen});
         return false;
     }
     std::vector<sitzung::Zeile> quelle;
     {
         passwortdatei::OffeneDatei datei(pfad);
-        if (!quelleAnmelden(datei))
+        if (!quelleAnmelden(datei, *offen))
             return false;
         passwortdatei::Ladung l = datei.laden(m_liste.liste().datumsFormat());
         if (!l.ergebnis.ok()) {
@@ -129,6 +182,8 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         dialoge::ZusammenfuehrungModell modell(anzeigePfad(pfad), text::vergleich(v), zeilen);
         modell.obenHalten = obenHalten;
         m_dialoge.zeigen(modell);
+        if (!m_ziel())
+            return false;
         if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Abbrechen) {
             m_dialoge.zeigen(
                 {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
@@ -137,16 +192,19 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         if (modell.wahl() == dialoge::ZusammenfuehrungModell::Wahl::Neuere)
             wahl = sitzung::Konfliktwahl::Neuere;
     }
-    const std::int16_t zielId = m_ziel.kopf().DatenbankID;
     // Older versions of this file that newer ones replace go into a report first.
     QString bericht;
-    if (!sitzung::zusammenfuehren(gezeigt, quelle, v, wahl, zielId).aeltere.empty()) {
+    if (!sitzung::zusammenfuehren(gezeigt, quelle, v, wahl, offen->kopf().DatenbankID).aeltere.empty()) {
         m_dialoge.zeigen({u"Neuere Fassungen aus der anderen Datei ersetzen Einträge dieser Datei. Die älteren "
                           u"Fassungen werden vorher als Bericht gespeichert (CSV, Passwörter im Klartext, nur für Sie "
                           u"lesbar); wählen Sie, wohin."_s,
                           titel(), Symbol::Information});
+        if (!m_ziel())
+            return false;
         const auto ziel = m_dialoge.dateiSpeichern(u"Bericht der ersetzten Einträge"_s, u"CSV (*.csv)"_s,
-                                                   QFileInfo(m_ziel.pfad()).absolutePath(), false, nullptr);
+                                                   QFileInfo(offen->pfad()).absolutePath(), false, nullptr);
+        if (!m_ziel())
+            return false;
         if (!ziel) {
             m_dialoge.zeigen(
                 {u"Es wurde nichts zusammengeführt; beide Dateien sind unverändert."_s, titel(), Symbol::Information});
@@ -163,6 +221,9 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
         }
     }
 
+    // No dialog since the last look: the file is still the open one.
+    const std::int16_t zielId = offen->kopf().DatenbankID;
+    const QString bezeichnung = offen->kopf().bezeichnung();
     QString abschluss, abgelehnt;
     bool berichtGeschrieben = false;
     const auto ausgang = m_schreiben(
@@ -181,8 +242,8 @@ bool Zusammenfuehrungsbefehle::zusammenfuehren(const QString& pfad, bool obenHal
                                 u"nichts zusammengeführt; bitte erneut zusammenführen."_s;
                     return false;
                 }
-                const umzug::ExportErgebnis e = umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere,
-                                                                   m_ziel.kopf().bezeichnung(), false);
+                const umzug::ExportErgebnis e =
+                    umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere, bezeichnung, false);
                 if (!e.ergebnis.ok()) {
                     abgelehnt = dialoge::meldungText(e.ergebnis) + u"\rEs wurde nichts zusammengeführt."_s;
                     return false;

@@ -166,7 +166,8 @@ int dbInfo(const Argumente& a, Eingabe& eingabe)
     if (!kopien.isEmpty()) {
         text += u"Konfliktkopien daneben (mit merge zusammenführen):\n"_s;
         for (const QString& kopie : kopien)
-            text += u"  %1\n"_s.arg(sicher(anzeigePfad(kopie)));
+            text += u"  %1%2\n"_s.arg(sicher(anzeigePfad(kopie)),
+                                      sitzung::eigeneDatei(kopie) ? QString() : u' ' + sitzung::fremdeKopieVermerk());
     }
     ausgabe(text);
     return Erfolg;

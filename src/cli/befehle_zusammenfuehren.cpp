@@ -131,7 +131,8 @@ int merge(const Argumente& a, Eingabe& eingabe)
                 const umzug::ExportErgebnis e =
                     umzug::exportieren(bericht, umzug::ExportFormat::Csv, z.aeltere, ziel.kopf.bezeichnung(), false);
                 if (!e.ergebnis.ok()) {
-                    meldung = dialoge::meldungText(e.ergebnis) + u" Es wurde nichts zusammengeführt."_s;
+                    meldung = dialoge::meldung::satzAnfuegen(dialoge::meldungText(e.ergebnis),
+                                                             u"Es wurde nichts zusammengeführt."_s);
                     return false;
                 }
                 berichtGeschrieben = true;

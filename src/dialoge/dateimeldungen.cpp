@@ -81,6 +81,17 @@ QString exportLaeuft()
 {
     return u"Export läuft …"_s;
 }
+QString satzAnfuegen(const QString& text, const QString& satz)
+{
+    QString t = text;
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    if (t.isEmpty())
+        return satz;
+    const QChar ende = t.back();
+    return t + (ende == u'.' || ende == u'!' || ende == u'?' || ende == u'…' ? u" "_s : u". "_s) + satz;
+}
+
 } // namespace meldung
 
 namespace {

@@ -32,6 +32,9 @@ QString schluesselAbleiten();
 QString verschluesseltSpeichern();
 QString importLaeuft();
 QString exportLaeuft();
+// satz after the message text as a sentence of its own: a full stop is put between them when text
+// does not end in one (system error texts do not).
+QString satzAnfuegen(const QString& text, const QString& satz);
 } // namespace meldung
 
 } // namespace dialoge

@@ -7,6 +7,7 @@
 
 #include "plattform/dateisperre.h"
 #include "plattform/dateizugriff.h"
+#include "plattform/sichtbar.h"
 #include "plattform/systemfehler.h"
 
 #include <QDir>
@@ -29,14 +30,9 @@ using plattform::LeseDatei;
 
 QString anzeigePfad(const QString& pfad)
 {
-    // Control characters in a file name are shown escaped, so a name cannot fake message lines.
-    QString text = QDir::toNativeSeparators(plattform::ordnerAufloesen(pfad));
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t z = text[i].unicode();
-        if (z < 0x20 || (z >= 0x7F && z <= 0x9F))
-            text.replace(i, 1, u"\\x%1"_s.arg(int(z), 2, 16, QChar(u'0')));
-    }
-    return text;
+    // Control characters, line breaks and bidirectional controls in a file name are shown escaped,
+    // so a name cannot fake message lines nor turn the message around.
+    return plattform::steuerzeichenSichtbar(QDir::toNativeSeparators(plattform::ordnerAufloesen(pfad)));
 }
 
 namespace {

@@ -35,6 +35,17 @@ bool dieselbeDatei(const QString& a, const QString& b)
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool eigeneDatei(const QString& pfad)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+QString fremdeKopieVermerk()
+{
+    return u"(gehört einem anderen Benutzer, nicht angeboten)"_s;
+}
+
 bool istKonfliktkopie(const QString& name, const QString& datei)
 {
     const auto [stamm, endung] = stammUndEndung(datei);

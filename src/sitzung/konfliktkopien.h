@@ -29,6 +29,13 @@ bool istKonfliktkopie(const QString& name, const QString& datei);
 // in pfad's folder.
 QStringList konfliktkopienFinden(const QString& pfad);
 
+// Whether the file pfad (a link itself, not its target) belongs to the user the program runs as.
+// Another user's copy (a co-user of a shared folder may put one there) is never offered for a
+// merge; only a merge the user asks for by name takes it.
+bool eigeneDatei(const QString& pfad);
+// The mark of another user's copy where copies are listed.
+QString fremdeKopieVermerk();
+
 // The ending of a merged copy's new name.
 inline constexpr char16_t ErledigtEndung[] = u".zusammengefuehrt";
 

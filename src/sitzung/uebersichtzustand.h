@@ -85,7 +85,8 @@ struct UebersichtZustand
     // file (the labels above only show the login).
     std::unique_ptr<passwortdatei::OffeneDatei> offeneDatei;
     bool angemeldet() const { return offeneDatei != nullptr; }
-    // Counts every login and logout: a command whose dialogs can outlive its session compares it.
+    // Counts every login and logout: a flow that waited for a dialog sees whether the file it
+    // started with is still the open one (a logout may have come meanwhile).
     std::uint64_t sitzungsNummer = 0;
 
     Kasten& option(Option o) { return Check_Option[std::size_t(nr(o))]; }

@@ -296,17 +296,18 @@ void TestUmzugsbefehle::exportZiel()
 // ends there, the export writes nothing and the import adds nothing.
 void TestUmzugsbefehle::abmeldungImDateidialog()
 {
-    m_dialoge.waehrendDateidialog = [this] {
+    const auto abmelden = [this] {
         m_sitzungLaeuft = false;
     };
     m_dialoge.erwarten(u"Alle 2 Einträge werden exportiert. Fortfahren?"_s, Antwort::Ja);
-    m_dialoge.speicherortWaehlen(pfad(u"export.csv"_s));
+    m_dialoge.speicherortWaehlen(pfad(u"export.csv"_s), {}, abmelden);
     m_befehle->exportieren(u"Test"_s, m_dir.path());
     QVERIFY(!QFile::exists(pfad(u"export.csv"_s)));
 
     const QByteArray vorher = testhilfe::lesen(pfad());
     QVERIFY(testhilfe::schreiben(pfad(u"neu.csv"_s), "Title,Username,Password,URL,Notes\nNeu,u,p,,\n"));
-    m_dialoge.dateiWaehlen(pfad(u"neu.csv"_s));
+    m_sitzungLaeuft = true;
+    m_dialoge.dateiWaehlen(pfad(u"neu.csv"_s), abmelden);
     m_befehle->importieren(m_dir.path(), QDate(2026, 12, 13), false);
     QVERIFY2(m_dialoge.fehler.isEmpty(), qPrintable(m_dialoge.fehler.join(u'\n')));
     QCOMPARE(testhilfe::lesen(pfad()), vorher);

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using testhilfe::EintragDaten;
 using testhilfe::KopfDaten;
@@ -57,6 +61,8 @@ private slots:
     void berichtWirdNieErsetzt();
     void dieselbeDateiUndFalscheWahl();
     void dbInfoNenntKonfliktkopien();
+    void fremdeKopie();
+    void berichtNichtGeschrieben();
 
 private:
     Lauf starten(const QStringList& argumente, const QByteArray& eingabe = {}) const
@@ -272,6 +278,45 @@ void TestCliZusammenfuehren::dbInfoNenntKonfliktkopien()
     QCOMPARE(testhilfe::lesen(quelle() + u".zusammengefuehrt"_s), quellBytes);
     l = starten({u"db-info"_s, ziel(), u"-u"_s, u"Max"_s, u"--json"_s}, "Geheim\n");
     QVERIFY(QJsonDocument::fromJson(l.aus.toUtf8()).object()[u"file"_s][u"conflict_copies"_s].toArray().isEmpty());
+}
+
+// A copy of another user is listed with a mark, and merged when the user names it.
+void TestCliZusammenfuehren::fremdeKopie()
+{
+    QVERIFY(testhilfe::schreiben(ziel(), testhilfe::datei({}, {Mail})));
+    QVERIFY(testhilfe::schreiben(quelle(), testhilfe::datei({}, {Shop})));
+    if (::geteuid() != 0 || ::chown(QFile::encodeName(quelle()).constData(), 65534, 65534) != 0)
+        QSKIP("Eine Datei einem anderen Benutzer zu geben braucht root.");
+    Lauf l = starten({u"db-info"_s, ziel(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QCOMPARE(l.status, 0);
+    QVERIFY2(l.aus.contains(quelle() + u" (gehört einem anderen Benutzer, nicht angeboten)"_s), qPrintable(l.aus));
+    l = starten({u"merge"_s, ziel(), quelle(), u"-u"_s, u"Max"_s}, "Geheim\n");
+    QVERIFY2(l.status == 0, qPrintable(l.fehler));
+    QCOMPARE(inhalt(ziel()), (QStringList{u"Mail/m1"_s, u"Shop/s1"_s}));
+}
+
+// The report cannot be written (every file stays at 0 bytes, as on a full disk): the reason and
+// then, as a sentence of its own, that nothing was merged.
+void TestCliZusammenfuehren::berichtNichtGeschrieben()
+{
+    const QByteArray zielBytes = testhilfe::datei({}, {BankAlt});
+    QVERIFY(testhilfe::schreiben(ziel(), zielBytes));
+    QVERIFY(testhilfe::schreiben(quelle(), testhilfe::datei({}, {BankNeu})));
+    rlimit vorher{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &vorher), 0);
+    const auto alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit voll = vorher;
+    voll.rlim_cur = 0;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &voll), 0);
+    const Lauf l = starten(
+        {u"merge"_s, ziel(), quelle(), u"-u"_s, u"Max"_s, u"--conflicts=newer"_s, u"--report"_s, u"bericht.csv"_s},
+        "Geheim\n");
+    setrlimit(RLIMIT_FSIZE, &vorher);
+    std::signal(SIGXFSZ, alterHandler);
+    QVERIFY2(l.status == 1, qPrintable(l.fehler));
+    QVERIFY2(l.fehler.contains(u"zu groß. Es wurde nichts zusammengeführt."_s), qPrintable(l.fehler));
+    QCOMPARE(testhilfe::lesen(ziel()), zielBytes);
+    QVERIFY(!QFile::exists(m_dir.filePath(u"bericht.csv"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestCliZusammenfuehren)

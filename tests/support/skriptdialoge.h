@@ -30,23 +30,25 @@ public:
     {
         QString textTeil;
         plattform::Antwort antwort;
+        std::function<void()> dabei;
     };
 
-    void erwarten(const QString& textTeil, plattform::Antwort antwort = plattform::Antwort::Ok)
+    // dabei: what happens while the message is open (a timer, the screen lock), before the answer.
+    void erwarten(const QString& textTeil, plattform::Antwort antwort = plattform::Antwort::Ok,
+                  std::function<void()> dabei = {})
     {
-        m_erwartet.push_back({textTeil, antwort});
+        m_erwartet.push_back({textTeil, antwort, std::move(dabei)});
     }
-    void dateiWaehlen(const std::optional<QString>& pfad)
+    void dateiWaehlen(const std::optional<QString>& pfad, std::function<void()> dabei = {})
     {
-        m_dateien.push_back({pfad.has_value(), pfad.value_or(QString()), QString()});
+        m_dateien.push_back({pfad.has_value(), pfad.value_or(QString()), QString(), std::move(dabei)});
     }
     // The place the save dialog "chooses" (std::nullopt: cancelled) and the file type chosen there
     // (empty: the filter's first entry, which the dialog starts with).
-    // Runs while a file dialog is open, before its answer (e.g. the screen lock logging out).
-    std::function<void()> waehrendDateidialog;
-    void speicherortWaehlen(const std::optional<QString>& pfad, const QString& filter = {})
+    void speicherortWaehlen(const std::optional<QString>& pfad, const QString& filter = {},
+                            std::function<void()> dabei = {})
     {
-        m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString()), filter});
+        m_speicherorte.push_back({pfad.has_value(), pfad.value_or(QString()), filter, std::move(dabei)});
     }
     // The font the font dialog "chooses" (std::nullopt: cancelled).
     void schriftWaehlen(const std::optional<plattform::Schrift>& schrift)
@@ -82,20 +84,22 @@ public:
         m_erwartet.pop_front();
         if (!meldung.text.contains(e.textTeil))
             fehler << QStringLiteral("erwartet „%1“, gezeigt „%2“").arg(e.textTeil, meldung.text);
+        if (e.dabei)
+            e.dabei();
         return e.antwort;
     }
 
     std::optional<QString> dateiOeffnen(const QString& titel, const QString&, const QString&) override
     {
         letzterDateiTitel = titel;
-        if (waehrendDateidialog)
-            waehrendDateidialog();
         if (m_dateien.empty()) {
             fehler << QStringLiteral("unerwarteter Dateidialog");
             return std::nullopt;
         }
         const Wahl wahl = m_dateien.front();
         m_dateien.pop_front();
+        if (wahl.dabei)
+            wahl.dabei();
         if (!wahl.gewaehlt)
             return std::nullopt;
         return wahl.pfad;
@@ -105,8 +109,6 @@ public:
                                           bool vorhandeneFragen, QString* gewaehlterFilter) override
     {
         letzterDateiTitel = titel;
-        if (waehrendDateidialog)
-            waehrendDateidialog();
         letztesVorhandeneFragen = vorhandeneFragen;
         letzterFilter = filter;
         if (m_speicherorte.empty()) {
@@ -115,6 +117,8 @@ public:
         }
         const Wahl wahl = m_speicherorte.front();
         m_speicherorte.pop_front();
+        if (wahl.dabei)
+            wahl.dabei();
         if (!wahl.gewaehlt)
             return std::nullopt;
         if (gewaehlterFilter)
@@ -263,7 +267,8 @@ private:
     {
         bool gewaehlt = false;
         QString pfad;
-        QString filter; // the file type chosen in a save dialog
+        QString filter;              // the file type chosen in a save dialog
+        std::function<void()> dabei; // what happens while the dialog is open
     };
     std::deque<Wahl> m_dateien;
     std::deque<Wahl> m_speicherorte;
