@@ -124,6 +124,9 @@ BetrachterFenster::BetrachterFenster(dialoge::BetrachterModell& modell, QWidget*
     unten->addStretch();
     unten->addWidget(ende);
     aussen->addLayout(unten);
+    // The keyboard goes through the buttons as they stand, left to right: from "zurück", Tab
+    // comes back to the fields first, not to typing.
+    QWidget::setTabOrder(eintippen, ende);
 
     connect(m_codieren, &QToolButton::clicked, this, [this] {
         m_modell.cmdCodieren();
