@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <deque>
 
 using namespace Qt::Literals::StringLiterals;
 using passwortdatei::Spalte;
@@ -44,17 +43,22 @@ QString entsprechung(const Zeile& z, Spalte zweite)
            QString::number(passwortdatei::nr(zweite)) + u':' + z[zweite].toCaseFolded();
 }
 
-// Each key's rows in order; taken one by one, so that every row pairs at most once.
-using Vorrat = QHash<QString, std::deque<int>>;
+// Each key's rows in order; taken one by one, so that every row pairs at most once. (A vector
+// with a cursor: a deque per key would allocate half a kilobyte for each of 100 000 keys.)
+struct Fach
+{
+    std::vector<int> zeilen;
+    std::size_t naechste = 0;
+};
+using Vorrat = QHash<QString, Fach>;
 
 int nehmen(Vorrat& vorrat, const QString& schluessel, const std::vector<char>& vergeben)
 {
     const auto it = vorrat.find(schluessel);
     if (it == vorrat.end())
         return -1;
-    while (!it->empty()) {
-        const int i = it->front();
-        it->pop_front();
+    while (it->naechste < it->zeilen.size()) {
+        const int i = it->zeilen[it->naechste++];
         if (!vergeben[std::size_t(i)])
             return i;
     }
@@ -83,7 +87,7 @@ Vergleich vergleichen(const std::vector<Zeile>& ziel, const std::vector<Zeile>& 
     Vorrat gleiche;
     gleiche.reserve(qsizetype(ziel.size()));
     for (std::size_t i = 0; i < ziel.size(); ++i)
-        gleiche[inhaltsSchluessel(ziel[i])].push_back(int(i));
+        gleiche[inhaltsSchluessel(ziel[i])].zeilen.push_back(int(i));
     for (std::size_t q = 0; q < quelle.size(); ++q) {
         const int t = nehmen(gleiche, inhaltsSchluessel(quelle[q]), zielVergeben);
         if (t >= 0) {
@@ -99,8 +103,8 @@ Vergleich vergleichen(const std::vector<Zeile>& ziel, const std::vector<Zeile>& 
     for (std::size_t i = 0; i < ziel.size(); ++i) {
         if (zielVergeben[i] || ziel[i].istFremd())
             continue;
-        mitBenutzer[entsprechung(ziel[i], Spalte::Benutzername)].push_back(int(i));
-        mitWebseite[entsprechung(ziel[i], Spalte::Webseite)].push_back(int(i));
+        mitBenutzer[entsprechung(ziel[i], Spalte::Benutzername)].zeilen.push_back(int(i));
+        mitWebseite[entsprechung(ziel[i], Spalte::Webseite)].zeilen.push_back(int(i));
     }
     for (int q : offen) {
         const Zeile& z = quelle[std::size_t(q)];
