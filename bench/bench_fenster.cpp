@@ -228,7 +228,7 @@ bool frischMessen(bench::Prozessstarter& starter, const QString& pfad)
     const long eintraege = long(passwortdatei::OffeneDatei(pfad).laden().zeilen.size());
     const double mib = QFileInfo(pfad).size() / 1048576.0;
     bench::zeileDrucken(bench::absolut("Dekodieren (frischer Prozess)", eintraege, mib, dekodierZeiten));
-    bench::zeileDrucken(bench::verglichen("Start + Login bis Liste gezeichnet (frisch)", eintraege, mib, fensterZeiten,
+    bench::zeileDrucken(bench::verglichen("Start, Login, Liste gezeichnet (frisch)", eintraege, mib, fensterZeiten,
                                           "Dekodieren (frischer Prozess)", dekodierZeiten, 2));
     bench::zeileDrucken(bench::verglichen("Spitze Start + Login bis Liste (frisch)", eintraege, mib, fensterSpitze,
                                           "Spitze Dekodieren (frisch)", dekodierSpitze, 0, "MiB"));
