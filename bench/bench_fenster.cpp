@@ -81,23 +81,41 @@ double msSeit(const QElapsedTimer& uhr)
     return uhr.nsecsElapsed() / 1e6;
 }
 
-bool messen(const QString& pfad)
+// The program's main window with fresh settings whose last file is pfad, shown and logged out;
+// the scripted answers log in as max.
+struct Hauptfenster
 {
-    const QFileInfo info(pfad);
+    explicit Hauptfenster(const QFileInfo& info)
+    {
+        einstellungen.schreiben(u"Pfad", u"InitDir", info.absolutePath());
+        einstellungen.schreiben(u"Pfad", u"File", info.fileName());
+        modell.formLoad(QString());
+    }
+    void zeigen()
+    {
+        fenster.fensterGroesseAnwenden();
+        fenster.show();
+    }
+    QTableView* tabelle() { return fenster.listenAnsicht()->tabelle(); }
+
     QTemporaryDir dir;
-    plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
-    einstellungen.schreiben(u"Pfad", u"InitDir", info.absolutePath());
-    einstellungen.schreiben(u"Pfad", u"File", info.fileName());
+    plattform::Einstellungen einstellungen{dir.filePath(u"Tresoria.ini"_s)};
     Antworten antworten;
     plattform::SystemUhr systemUhr;
     sitzung::ListenModell liste;
-    app::UebersichtModell modell(einstellungen, antworten, systemUhr, liste);
-    app::UebersichtFenster fenster(modell);
-    modell.formLoad(QString());
-    fenster.fensterGroesseAnwenden();
-    fenster.show();
+    app::UebersichtModell modell{einstellungen, antworten, systemUhr, liste};
+    app::UebersichtFenster fenster{modell};
+};
+
+bool messen(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    Hauptfenster h(info);
+    app::UebersichtModell& modell = h.modell;
+    Antworten& antworten = h.antworten;
+    h.zeigen();
     QApplication::processEvents();
-    QTableView* tabelle = fenster.listenAnsicht()->tabelle();
+    QTableView* tabelle = h.tabelle();
 
     long eintraege = 0;
     const auto dekodieren = [&] {
@@ -173,22 +191,12 @@ int frischAnmelden(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QFileInfo info(QString::fromLocal8Bit(argv[2]));
-    QTemporaryDir dir;
-    plattform::Einstellungen einstellungen(dir.filePath(u"Tresoria.ini"_s));
-    einstellungen.schreiben(u"Pfad", u"InitDir", info.absolutePath());
-    einstellungen.schreiben(u"Pfad", u"File", info.fileName());
-    Antworten antworten;
-    plattform::SystemUhr systemUhr;
-    sitzung::ListenModell liste;
-    app::UebersichtModell modell(einstellungen, antworten, systemUhr, liste);
-    app::UebersichtFenster fenster(modell);
-    modell.formLoad(QString());
+    Hauptfenster h(QFileInfo(QString::fromLocal8Bit(argv[2])));
+    app::UebersichtModell& modell = h.modell;
     modell.tabWaehlen(1);
-    fenster.fensterGroesseAnwenden();
-    fenster.show();
+    h.zeigen();
     modell.cmdLogInLast();
-    QTableView* tabelle = fenster.listenAnsicht()->tabelle();
+    QTableView* tabelle = h.tabelle();
     tabelle->viewport()->repaint();
     QApplication::processEvents();
     const bool alle = tabelle->model()->rowCount() > 0 && tabelle->model()->rowCount() == modell.liste().anzahl();
